@@ -1,0 +1,27 @@
+# ClockOut: `make play` runs the game, `make test` runs every test, `make bench` the benchmarks.
+BUILD_DIR ?= build
+BUILD_TYPE ?= Release
+JOBS ?= $(shell nproc)
+
+.PHONY: play test bench build deps clean
+
+deps:
+	@bash scripts/deps.sh
+
+$(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+play: build
+	./$(BUILD_DIR)/clockout $(ARGS)
+
+test: build
+	cd $(BUILD_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	./$(BUILD_DIR)/clockout_bench
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,71 @@
+#include "app/replay.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace clockout {
+namespace {
+bool ParseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  const char* b = s.data();
+  const char* e = s.data() + s.size();
+  if (*b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc{} && p == e && std::isfinite(out);
+}
+}  // namespace
+
+std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::string* error) {
+  std::vector<ReplayEvent> out;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int n = 0;
+  double last = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = fmt::format("line {}: {}", n, why);
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream ls(line);
+    std::string at, verb, arg, extra;
+    ls >> at;
+    if (at.empty() || at[0] == '#') continue;
+    ls >> verb >> arg;
+    std::getline(ls, extra);
+    ReplayEvent ev;
+    ev.line = n;
+    if (!ParseNumber(at, ev.at) || ev.at < 0) return fail("'" + at + "' is not a time in game seconds");
+    if (ev.at < last) return fail("times must not go backwards");
+    last = ev.at;
+    bool wantsName = verb == "click" || verb == "press" || verb == "release";
+    if (wantsName) {
+      if (arg.empty()) return fail(verb + " needs an object name");
+      ev.kind = verb == "click" ? ReplayEvent::Kind::Click
+                : verb == "press" ? ReplayEvent::Kind::Press
+                                  : ReplayEvent::Kind::Release;
+      ev.name = arg;
+    } else if (verb == "key") {
+      if (arg != "Escape") return fail("unknown key '" + arg + "' (only Escape)");
+      ev.kind = ReplayEvent::Kind::KeyEscape;
+    } else if (verb == "pause" || verb == "resume") {
+      if (!arg.empty()) return fail(verb + " takes no argument");
+      ev.kind = verb == "pause" ? ReplayEvent::Kind::Pause : ReplayEvent::Kind::Resume;
+    } else if (verb == "clock") {
+      if (arg.size() < 2 || arg[0] != '+' || !ParseNumber(arg.substr(1), ev.seconds) || ev.seconds < 0)
+        return fail("clock needs +SECONDS");
+      ev.kind = ReplayEvent::Kind::Clock;
+    } else {
+      return fail(verb.empty() ? "missing event" : "unknown event '" + verb + "'");
+    }
+    if (extra.find_first_not_of(" \t") != std::string::npos) return fail("unexpected text after the event");
+    out.push_back(std::move(ev));
+  }
+  return out;
+}
+
+}  // namespace clockout

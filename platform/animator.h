@@ -1,0 +1,73 @@
+#pragma once
+// Clips with a length, events at clip times that call an operation by name, keyed motion of child
+// transforms; triggers that start clips; float parameters; Rebind back to the default pose.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace pf {
+
+struct Keyframe {
+  float time = 0;
+  Vec3 position;
+  float rotation = 0;  // degrees
+};
+
+struct AnimTrack {
+  std::string path;  // child below the animator's object ("" = the object itself)
+  bool animatePosition = true;
+  bool animateRotation = true;
+  std::vector<Keyframe> keys;  // sorted by time; linear between keys
+};
+
+struct AnimEvent {
+  float time = 0;
+  std::string op;  // sent to the animator's object as a message
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1;
+  bool loop = false;
+  std::vector<AnimTrack> tracks;
+  std::vector<AnimEvent> events;
+};
+
+class Animator : public Component {
+ public:
+  std::vector<AnimationClip> clips;
+  std::string defaultClip;                          // played at start and after a one-shot ends
+  std::map<std::string, std::string> triggerToClip; // SetTrigger(name) plays that clip
+  std::string speedParameter;                       // float parameter scaling playback ("" = 1)
+
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  void SetFloat(const std::string& name, float v);
+  float GetFloat(const std::string& name) const;
+  void Play(const std::string& clip);
+  // Back to the default clip at time 0 and the pose recorded before the first frame.
+  void Rebind();
+
+  const std::string& currentClip() const { return current_; }
+  float clipTime() const { return time_; }
+
+  // Advanced by the engine after routines; events fire as playback crosses their times.
+  void Step(float dt);
+  void Awake() override;
+
+ private:
+  const AnimationClip* Find(const std::string& name) const;
+  void Apply(const AnimationClip& c, float t);
+  void RecordRestPose();
+  std::string current_;
+  float time_ = 0;
+  std::map<std::string, float> floats_;
+  std::vector<std::string> pendingTriggers_;
+  std::map<std::string, std::pair<Vec3, float>> rest_;
+};
+
+void StepAnimators(Scene& scene, float dt);
+
+}  // namespace pf

@@ -1,0 +1,45 @@
+#pragma once
+// What the game asks of the application: product name, system language, platform kind,
+// keep-awake, opening a web address, moving to the background.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+enum class PlatformKind { Desktop, Android, IPhone };
+
+class Application {
+ public:
+  std::string productName = "ClockOut";
+  PlatformKind platform = PlatformKind::Desktop;
+
+  // "ko", "en", … from --lang, else LC_ALL / LC_MESSAGES / LANG ("ko_KR.UTF-8" → "ko").
+  std::string systemLanguage() const;
+  void OverrideLanguage(std::string lang) { languageOverride_ = std::move(lang); }
+  static std::string LanguageFromEnvironment();
+
+  // The screen must not dim or sleep while true.
+  void SetKeepAwake(bool on);
+  bool keepAwake() const { return keepAwake_; }
+
+  // Spawns the desktop opener (no shell). Only http(s) addresses are opened; false otherwise.
+  bool OpenURL(std::string_view url);
+  std::string lastOpenedUrl;
+
+  // Minimise; the backend pauses the game as a phone's background would.
+  void MoveToBackground();
+  int backgroundRequests = 0;
+
+  // Installed by the backend.
+  std::function<void(bool)> onKeepAwake;
+  std::function<void()> onMoveToBackground;
+  // Tests replace the opener so no browser starts.
+  std::function<bool(std::string_view)> urlOpener;
+
+ private:
+  std::string languageOverride_;
+  bool keepAwake_ = false;
+};
+
+}  // namespace pf

@@ -1,0 +1,68 @@
+#include "platform/big_number.h"
+
+#include "platform/log.h"
+
+namespace pf {
+
+BigNumber::BigNumber(int32_t v) : v_(static_cast<signed long>(v)) {}
+
+BigNumber::BigNumber(int64_t v) : v_(FromLongLong(v)) {}
+
+mpz_class BigNumber::FromLongLong(long long v) {
+  if constexpr (sizeof(long) >= sizeof(long long)) {
+    return mpz_class(static_cast<long>(v));
+  } else {
+    // gmpxx has no long long constructor; go through the magnitude where long is narrower.
+    const auto u = static_cast<unsigned long long>(v);
+    unsigned long long mag = v < 0 ? 0ULL - u : u;
+    mpz_class r;
+    mpz_import(r.get_mpz_t(), 1, 1, sizeof mag, 0, 0, &mag);
+    if (v < 0) r = -r;
+    return r;
+  }
+}
+
+std::optional<BigNumber> BigNumber::Parse(std::string_view text) {
+  // Checked by hand first: mpz_set_str would also take whitespace, and mpz_class's text
+  // constructor throws.
+  size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
+  if (i == text.size()) return std::nullopt;
+  for (size_t k = i; k < text.size(); ++k)
+    if (text[k] < '0' || text[k] > '9') return std::nullopt;
+  const std::string z(text);
+  mpz_class v;
+  if (mpz_set_str(v.get_mpz_t(), z.c_str(), 10) != 0) return std::nullopt;
+  return BigNumber(std::move(v));
+}
+
+std::string BigNumber::ToString() const { return v_.get_str(10); }
+
+BigNumber BigNumber::operator+(const BigNumber& o) const { return BigNumber(mpz_class(v_ + o.v_)); }
+BigNumber BigNumber::operator-(const BigNumber& o) const { return BigNumber(mpz_class(v_ - o.v_)); }
+BigNumber BigNumber::operator*(const BigNumber& o) const { return BigNumber(mpz_class(v_ * o.v_)); }
+
+BigNumber BigNumber::operator/(const BigNumber& o) const {
+  if (sgn(o.v_) == 0) {
+    // GMP would trap; a bad divisor from data must not take the game down.
+    const size_t digits = mpz_sizeinbase(v_.get_mpz_t(), 10);
+    if (digits <= 40)
+      log::Warn("BigNumber: division of {} by zero, result is 0", ToString());
+    else
+      log::Warn("BigNumber: division of a ~{}-digit number by zero, result is 0", digits);
+    return BigNumber();
+  }
+  mpz_class q;
+  mpz_tdiv_q(q.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
+  return BigNumber(std::move(q));
+}
+
+std::strong_ordering BigNumber::operator<=>(const BigNumber& o) const {
+  const int c = cmp(v_, o.v_);
+  if (c < 0) return std::strong_ordering::less;
+  if (c > 0) return std::strong_ordering::greater;
+  return std::strong_ordering::equal;
+}
+
+bool BigNumber::operator==(const BigNumber& o) const { return cmp(v_, o.v_) == 0; }
+
+}  // namespace pf

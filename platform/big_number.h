@@ -1,0 +1,48 @@
+#pragma once
+// Arbitrary-precision signed integer for gold, prices, HP and damage. A value type: operations
+// make new values and never change their operands.
+#include <gmpxx.h>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace pf {
+
+class BigNumber {
+ public:
+  BigNumber() = default;
+  BigNumber(int32_t v);  // NOLINT: literals like 5000 read naturally
+  BigNumber(int64_t v);  // NOLINT
+  // int64_t is `long` here, so a `long long` would otherwise be ambiguous between the two above.
+  template <class T>
+    requires(std::is_same_v<T, long long> && !std::is_same_v<int64_t, long long>)
+  BigNumber(T v) : v_(FromLongLong(v)) {}  // NOLINT
+  explicit BigNumber(mpz_class v) : v_(std::move(v)) {}
+
+  // Base-10 text: optional leading '-', digits only. Anything else is nullopt, never a throw.
+  static std::optional<BigNumber> Parse(std::string_view text);
+  // Decimal text: digits, leading '-' for negatives, no separators, "0" for zero.
+  std::string ToString() const;
+
+  BigNumber operator+(const BigNumber& o) const;
+  BigNumber operator-(const BigNumber& o) const;
+  BigNumber operator*(const BigNumber& o) const;
+  // Truncating division; dividing by zero yields zero (and is logged) rather than crashing.
+  BigNumber operator/(const BigNumber& o) const;
+
+  std::strong_ordering operator<=>(const BigNumber& o) const;
+  bool operator==(const BigNumber& o) const;
+
+  const mpz_class& raw() const { return v_; }
+
+ private:
+  static mpz_class FromLongLong(long long v);
+
+  mpz_class v_;
+};
+
+}  // namespace pf

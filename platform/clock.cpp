@@ -1,0 +1,82 @@
+#include "platform/clock.h"
+
+#include <fmt/format.h>
+
+#include <ctime>
+
+#include "platform/log.h"
+
+namespace pf {
+
+TimePoint SystemClock::Now() const {
+  return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+}
+
+std::string FormatDateTime(TimePoint t) {
+  using namespace std::chrono;
+  // floor, not cast: before 1970 the fraction must stay non-negative.
+  const auto secs = floor<seconds>(t);
+  const auto us = (t - secs).count();
+  const std::time_t tt = secs.time_since_epoch().count();
+  std::tm lt{};
+  if (!localtime_r(&tt, &lt)) {
+    log::Warn("FormatDateTime: time {} s is out of range", static_cast<long long>(tt));
+    return {};
+  }
+  return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}.{:06d}", lt.tm_year + 1900, lt.tm_mon + 1,
+                     lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, us);
+}
+
+namespace {
+// Exactly `len` ASCII digits at `pos`.
+bool Digits(std::string_view s, size_t pos, size_t len, int& out) {
+  if (pos + len > s.size()) return false;
+  int v = 0;
+  for (size_t i = pos; i < pos + len; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  out = v;
+  return true;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+}  // namespace
+
+std::optional<TimePoint> ParseDateTime(std::string_view s) {
+  // YYYY-MM-DD?HH:MM:SS[.f{1,6}]
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!Digits(s, 0, 4, year) || s.size() < 19 || s[4] != '-' || !Digits(s, 5, 2, month) || s[7] != '-' ||
+      !Digits(s, 8, 2, day) || (s[10] != ' ' && s[10] != 'T') || !Digits(s, 11, 2, hour) || s[13] != ':' ||
+      !Digits(s, 14, 2, minute) || s[16] != ':' || !Digits(s, 17, 2, second))
+    return std::nullopt;
+  int micros = 0;
+  if (s.size() > 19) {
+    const size_t n = s.size() - 20;
+    if (s[19] != '.' || n < 1 || n > 6 || !Digits(s, 20, n, micros)) return std::nullopt;
+    for (size_t i = n; i < 6; ++i) micros *= 10;
+  }
+  // mktime would quietly roll "02-30" into March; a stored text like that is corrupt, not a date.
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+      second > 59)
+    return std::nullopt;
+
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  tm.tm_wday = -1;  // -1 is a valid mktime result, so failure shows as tm left untouched
+  const std::time_t tt = std::mktime(&tm);
+  if (tm.tm_wday == -1) return std::nullopt;
+  return TimePoint(std::chrono::seconds(tt)) + std::chrono::microseconds(micros);
+}
+
+}  // namespace pf

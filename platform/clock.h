@@ -1,0 +1,39 @@
+#pragma once
+// Local wall-clock time behind an interface, with a text form that parses back to the same instant.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+using TimePoint = std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds>;
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual TimePoint Now() const = 0;
+};
+
+class SystemClock final : public Clock {
+ public:
+  TimePoint Now() const override;
+};
+
+class FakeClock final : public Clock {
+ public:
+  explicit FakeClock(TimePoint start) : now_(start) {}
+  TimePoint Now() const override { return now_; }
+  void Set(TimePoint t) { now_ = t; }
+  void Advance(std::chrono::microseconds d) { now_ += d; }
+
+ private:
+  TimePoint now_;
+};
+
+// Local date-time text, "YYYY-MM-DD HH:MM:SS.ffffff".
+std::string FormatDateTime(TimePoint t);
+// Reads that form back (fraction optional; 'T' accepted in place of the space); nullopt on bad text.
+std::optional<TimePoint> ParseDateTime(std::string_view text);
+
+}  // namespace pf

@@ -1,0 +1,122 @@
+#include "platform/engine.h"
+
+#include <stdexcept>
+
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+#include "platform/widgets.h"
+
+namespace pf {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(Services services) : s_(services), router_(std::make_unique<PointerRouter>()) {
+  previous_ = g_current;
+  g_current = this;
+  Time::time = Time::deltaTime = Time::unscaledTime = Time::unscaledDeltaTime = 0;
+  Time::timeD = Time::unscaledTimeD = 0;
+  Time::frameCount = 0;
+  Input::escapeDown = false;
+  Input::pointerHeld = false;
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::Get() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Engine::LoadSceneNow(const std::string& name) {
+  auto it = builders_.find(name);
+  if (it == builders_.end()) throw std::runtime_error("unknown scene: " + name);
+  router_ = std::make_unique<PointerRouter>();
+  scene_.reset();  // the old scene ends completely before the new one begins
+  scene_ = std::make_unique<Scene>(*this, name);
+  ++sceneLoads_;
+  log::Info("scene '{}' loaded", name);
+  scene_->BeginBuild();
+  try {
+    it->second(*scene_);
+  } catch (...) {
+    scene_->EndBuild();
+    throw;
+  }
+  scene_->EndBuild();
+}
+
+void Engine::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    log::Error("scene load refused: unknown scene '{}'", name);
+    return;
+  }
+  pendingLoad_ = name;
+}
+
+void Engine::DispatchInput() {
+  Input::escapeDown = false;
+  while (!keys_.empty()) {
+    Key k = keys_.front();
+    keys_.pop_front();
+    if (k == Key::Escape) Input::escapeDown = true;
+    router_->Key(*scene_, k);
+  }
+  while (!text_.empty()) {
+    router_->Text(*scene_, text_.front());
+    text_.pop_front();
+  }
+  while (!pointer_.empty()) {
+    PointerEvent e = pointer_.front();
+    pointer_.pop_front();
+    Input::pointerPosition = e.pos;
+    if (e.type == PointerEvent::Type::Down) Input::pointerHeld = true;
+    if (e.type == PointerEvent::Type::Up) Input::pointerHeld = false;
+    router_->Handle(*scene_, e);
+  }
+}
+
+// The one place that fixes the order of a frame.
+void Engine::Frame(float deltaTime, float unscaledDeltaTime) {
+  if (!scene_) return;
+  Time::frameCount += 1;
+  Time::deltaTime = deltaTime;
+  Time::unscaledDeltaTime = unscaledDeltaTime;
+  Time::timeD += deltaTime;
+  Time::unscaledTimeD += unscaledDeltaTime;
+  Time::time = static_cast<float>(Time::timeD);
+  Time::unscaledTime = static_cast<float>(Time::unscaledTimeD);
+
+  Scene& s = *scene_;
+  DispatchInput();                  // 1. input events and widget callbacks
+  ProcessTriggerContacts(s);        // 2. trigger contacts
+  s.DeliverStarts();                // 3. Start of new components,
+  s.RunUpdates();                   //    then Update in creation order
+  s.RunRoutines();                  // 4. routines and delayed calls that are due
+  StepAnimators(s, deltaTime);      // 5. animators (and their events),
+  s.tweens().Step(deltaTime);       //    tweens (and their completions)
+  s.FlushDestroyed();
+  if (!pendingLoad_.empty()) {      // 6. a deferred scene load
+    std::string name;
+    name.swap(pendingLoad_);
+    LoadSceneNow(name);
+  }
+}
+
+void Engine::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  log::Info("{}", paused ? "application paused" : "application resumed");
+  if (scene_) scene_->NotifyPause(paused);
+}
+
+}  // namespace pf

@@ -1,0 +1,35 @@
+#pragma once
+// Diagnostic log: a file under the state directory, and stderr with --verbose. Never the screen.
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+enum class LogLevel { Info, Warn, Error };
+
+namespace log {
+// Opens (appending) the log file; until then lines only go to stderr when verbose.
+bool OpenFile(const std::filesystem::path& file);
+void SetVerbose(bool verbose);
+void Write(LogLevel level, std::string_view line);
+// Last lines written, for tests that check a read was logged.
+const std::string& LastLine();
+int CountContaining(std::string_view needle);
+void ClearHistory();
+
+template <class... A>
+void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void Warn(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warn, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+}  // namespace log
+
+// $XDG_STATE_HOME/clockout (or ~/.local/state/clockout) and $XDG_DATA_HOME/clockout.
+std::filesystem::path DefaultStateDir();
+std::filesystem::path DefaultDataDir();
+
+}  // namespace pf

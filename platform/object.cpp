@@ -1,0 +1,168 @@
+#include "platform/object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/scene.h"
+
+namespace pf {
+namespace {
+Vec3 Rotate(Vec3 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+// --- Transform ---------------------------------------------------------------------------
+
+Vec3 Transform::position() const {
+  Vec3 p = localPosition;
+  for (GameObject* o = owner_.parent(); o; o = o->parent()) {
+    const Transform& t = o->transform;
+    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
+    p = Rotate(p, t.localRotation) + t.localPosition;
+  }
+  return p;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  GameObject* par = owner_.parent();
+  if (!par) {
+    localPosition = world;
+    return;
+  }
+  const Transform& pt = par->transform;
+  Vec3 d = Rotate(world - pt.position(), -pt.rotation());
+  Vec3 s = pt.lossyScale();
+  localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale;
+  for (GameObject* o = owner_.parent(); o; o = o->parent())
+    s = {s.x * o->transform.localScale.x, s.y * o->transform.localScale.y, s.z * o->transform.localScale.z};
+  return s;
+}
+
+float Transform::rotation() const {
+  float r = localRotation;
+  for (GameObject* o = owner_.parent(); o; o = o->parent()) r += o->transform.localRotation;
+  return r;
+}
+
+Transform* Transform::parent() const { return owner_.parent() ? &owner_.parent()->transform : nullptr; }
+int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
+Transform* Transform::GetChild(int i) const {
+  const auto& ch = owner_.children();
+  return (i >= 0 && i < static_cast<int>(ch.size())) ? &ch[i]->transform : nullptr;
+}
+Transform* Transform::Find(std::string_view path) const {
+  GameObject* o = owner_.FindChild(path);
+  return o ? &o->transform : nullptr;
+}
+
+// --- Component ---------------------------------------------------------------------------
+
+Transform& Component::transform() const { return gameObject->transform; }
+Scene& Component::scene() const { return gameObject->scene(); }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  gameObject->scene().Refresh(this);
+}
+bool Component::isActiveAndEnabled() const { return live_; }
+
+RoutineId Component::StartCoroutine(Routine r) { return scene().StartRoutine(this, std::move(r)); }
+void Component::StopCoroutine(RoutineId id) { scene().StopRoutine(id); }
+void Component::StopAllCoroutines() { scene().StopRoutines(this); }
+void Component::Invoke(std::function<void()> fn, float seconds) { scene().AddInvoke(this, std::move(fn), seconds); }
+void Component::CancelInvoke() { scene().CancelInvokes(this); }
+bool Component::IsInvoking() const { return gameObject->scene().HasInvokes(this); }
+
+// --- GameObject --------------------------------------------------------------------------
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(scene) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return !destroyed_;
+}
+
+void GameObject::SetActive(bool on) {
+  if (activeSelf_ == on || destroyed_) return;
+  bool before = activeInHierarchy();
+  activeSelf_ = on;
+  if (before != activeInHierarchy()) scene_.RefreshSubtree(this);
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  Vec3 world = transform.position();
+  bool before = activeInHierarchy();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) transform.SetPosition(world);
+  if (before != activeInHierarchy()) scene_.RefreshSubtree(this);
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+  const GameObject* cur = this;
+  while (!path.empty() && cur) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (GameObject* ch : cur->children_)
+      if (!ch->destroyed_ && ch->name == part) { next = ch; break; }
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(cur == this ? nullptr : cur);
+}
+
+int GameObject::SiblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void GameObject::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  sib.push_back(this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->gameObject = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  scene_.OnAttached(raw);
+}
+
+bool GameObject::SendMessage(std::string_view op) {
+  bool handled = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->destroyed_ && c->OnMessage(op)) handled = true;
+  }
+  return handled;
+}
+
+void GameObject::Destroy() {
+  if (destroyed_) return;
+  scene_.MarkDestroyed(this);
+}
+
+}  // namespace pf

@@ -1,0 +1,194 @@
+#pragma once
+// Objects and components with the lifecycle the game relies on:
+//  - Awake once, the first time the component's object is active in the hierarchy;
+//  - OnEnable / OnDisable on every change of (enabled && active in hierarchy);
+//  - Start once, before the first Update;
+//  - deactivating an object stops the routines of its components.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace pf {
+
+class GameObject;
+class Scene;
+class Collider;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  Vec3 localPosition;
+  Vec3 localScale{1, 1, 1};
+  float localRotation = 0;  // degrees about z
+
+  Vec3 position() const;  // world
+  void SetPosition(Vec3 world);
+  Vec3 lossyScale() const;
+  float rotation() const;  // world degrees about z
+  void Translate(Vec3 d) { localPosition += d; }
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const;
+  int childCount() const;
+  Transform* GetChild(int i) const;
+  // A direct child by name, or a path "a/b/c" below this transform; null when absent.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  GameObject& owner_;
+};
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  GameObject* gameObject = nullptr;
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Runs r at once until its first wait; the scene resumes it afterwards.
+  RoutineId StartCoroutine(Routine r);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+  // Calls fn after `seconds` of game time. Not stopped by deactivation, only by CancelInvoke.
+  void Invoke(std::function<void()> fn, float seconds);
+  void CancelInvoke();
+  bool IsInvoking() const;
+
+  // Lifecycle hooks, called by the scene.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerEnter2D(Collider& /*other*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  // Animation events and SendMessage: an operation called by name. True when handled.
+  virtual bool OnMessage(std::string_view /*op*/) { return false; }
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  bool enabled_ = true;
+  bool awakened_ = false;
+  bool live_ = false;     // OnEnable delivered and not yet matched by OnDisable
+  bool started_ = false;
+  bool destroyed_ = false;
+  uint64_t order_ = 0;    // creation order in the scene
+};
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  Transform transform{*this};
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool on);
+
+  Scene& scene() const { return scene_; }
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // Keeps the local position unless worldPositionStays.
+  void SetParent(GameObject* parent, bool worldPositionStays = false);
+  // A direct child by name or a path "a/b" below this object (inactive ones included).
+  GameObject* FindChild(std::string_view path) const;
+  int SiblingIndex() const;
+  void SetAsLastSibling();
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* ch : children_)
+      if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls OnMessage(op) on every component of this object; true when one handled it.
+  bool SendMessage(std::string_view op);
+  // Removed at the end of the frame, with its children.
+  void Destroy();
+  bool destroyed() const { return destroyed_; }
+
+ private:
+  friend class Scene;
+  void Attach(std::unique_ptr<Component> c);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    for (GameObject* ch : children_) ch->CollectInChildren(out, includeInactive);
+  }
+
+  Scene& scene_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+};
+
+// An object template: builds a fresh object tree under a root the scene made. Templates are
+// plain functions so every clone starts from the template's own values.
+struct Prefab {
+  std::string name;
+  std::function<void(GameObject& root)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+}  // namespace pf

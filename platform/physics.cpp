@@ -1,0 +1,134 @@
+#include "platform/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "platform/scene.h"
+
+namespace pf {
+namespace {
+float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
+
+struct Box {
+  Vec3 c, half;
+};
+Box WorldBox(const BoxCollider& b) {
+  Vec3 s = b.transform().lossyScale();
+  return {b.WorldCenter(), {std::fabs(b.size.x * s.x) / 2, std::fabs(b.size.y * s.y) / 2, std::fabs(b.size.z * s.z) / 2}};
+}
+float WorldRadius(float r, const Transform& t) {
+  Vec3 s = t.lossyScale();
+  return r * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+float WorldRadius2D(float r, const Transform& t) {
+  Vec3 s = t.lossyScale();
+  return r * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+bool BoxSphere(const Box& b, Vec3 c, float r, bool useZ) {
+  float dx = c.x - Clamp(c.x, b.c.x - b.half.x, b.c.x + b.half.x);
+  float dy = c.y - Clamp(c.y, b.c.y - b.half.y, b.c.y + b.half.y);
+  float dz = useZ ? c.z - Clamp(c.z, b.c.z - b.half.z, b.c.z + b.half.z) : 0;
+  return dx * dx + dy * dy + dz * dz <= r * r;
+}
+bool BoxBox(const Box& a, const Box& b, bool useZ) {
+  return std::fabs(a.c.x - b.c.x) <= a.half.x + b.half.x && std::fabs(a.c.y - b.c.y) <= a.half.y + b.half.y &&
+         (!useZ || std::fabs(a.c.z - b.c.z) <= a.half.z + b.half.z);
+}
+Box WorldBox2D(const BoxCollider2D& b) {
+  Vec3 s = b.transform().lossyScale();
+  return {b.WorldCenter(), {std::fabs(b.size.x * s.x) / 2, std::fabs(b.size.y * s.y) / 2, 0}};
+}
+}  // namespace
+
+Vec3 Collider::WorldCenter() const {
+  Vec3 s = transform().lossyScale();
+  return transform().position() + Vec3{center.x * s.x, center.y * s.y, center.z * s.z};
+}
+
+bool SphereCollider::OverlapsSphere(Vec3 c, float r) const {
+  float rr = WorldRadius(radius, transform()) + r;
+  Vec3 d = WorldCenter() - c;
+  return d.x * d.x + d.y * d.y + d.z * d.z <= rr * rr;
+}
+bool SphereCollider::Overlaps(const Collider& o) const {
+  return o.OverlapsSphere(WorldCenter(), WorldRadius(radius, transform()));
+}
+
+bool BoxCollider::OverlapsSphere(Vec3 c, float r) const { return BoxSphere(WorldBox(*this), c, r, true); }
+bool BoxCollider::Overlaps(const Collider& o) const {
+  if (auto* b = dynamic_cast<const BoxCollider*>(&o)) return BoxBox(WorldBox(*this), WorldBox(*b), true);
+  return o.Overlaps(*this);
+}
+
+bool BoxCollider2D::OverlapsSphere(Vec3 c, float r) const { return BoxSphere(WorldBox2D(*this), c, r, false); }
+bool BoxCollider2D::Overlaps(const Collider& o) const {
+  if (auto* b = dynamic_cast<const BoxCollider2D*>(&o)) return BoxBox(WorldBox2D(*this), WorldBox2D(*b), false);
+  return o.Overlaps(*this);
+}
+
+bool CircleCollider2D::OverlapsSphere(Vec3 c, float r) const {
+  float rr = WorldRadius2D(radius, transform()) + r;
+  Vec3 w = WorldCenter();
+  float dx = w.x - c.x, dy = w.y - c.y;
+  return dx * dx + dy * dy <= rr * rr;
+}
+bool CircleCollider2D::Overlaps(const Collider& o) const {
+  Vec3 w = WorldCenter();
+  return o.OverlapsSphere({w.x, w.y, o.WorldCenter().z}, WorldRadius2D(radius, transform()));
+}
+
+namespace Physics {
+std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask) {
+  std::vector<Collider*> out;
+  for (Collider* col : scene.colliders()) {
+    if (col->is2D() || !col->isActiveAndEnabled()) continue;
+    if (!(layerMask & (1 << col->gameObject->layer))) continue;
+    if (col->OverlapsSphere(center, radius)) out.push_back(col);
+  }
+  return out;
+}
+}  // namespace Physics
+
+void ProcessTriggerContacts(Scene& scene) {
+  std::vector<Collider*> cols;
+  for (Collider* col : scene.colliders())
+    if (col->isActiveAndEnabled()) cols.push_back(col);
+
+  std::set<std::pair<const Collider*, const Collider*>> now;
+  std::vector<std::pair<Collider*, Collider*>> entered;
+  for (size_t i = 0; i < cols.size(); ++i)
+    for (size_t j = i + 1; j < cols.size(); ++j) {
+      Collider* a = cols[i];
+      Collider* b = cols[j];
+      if (a->gameObject == b->gameObject) continue;
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if (a->is2D() != b->is2D()) continue;
+      if (!a->Overlaps(*b)) continue;
+      std::pair<const Collider*, const Collider*> key{a, b};
+      now.insert(key);
+      if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);
+    }
+  scene.triggerContacts = std::move(now);
+
+  for (auto [a, b] : entered) {
+    // Either side may have been switched off by the other's handler.
+    auto deliver = [](Collider* self, Collider* other) {
+      if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+      for (Component* c : [&] {
+             std::vector<Component*> v;
+             for (auto& u : self->gameObject->components()) v.push_back(u.get());
+             return v;
+           }()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (self->is2D()) c->OnTriggerEnter2D(*other);
+        else c->OnTriggerEnter(*other);
+      }
+    };
+    deliver(a, b);
+    deliver(b, a);
+  }
+}
+
+}  // namespace pf

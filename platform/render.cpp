@@ -1,0 +1,203 @@
+#include "platform/render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/draw_order.h"
+#include "platform/scene.h"
+#include "platform/widgets.h"
+
+namespace pf {
+namespace {
+
+std::vector<std::string>& LayerNames() {
+  static std::vector<std::string> names{"Default"};
+  return names;
+}
+
+bool UnderCanvas(const GameObject* o) {
+  for (; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (draw_order::KindOf(*c) & draw_order::kCanvas) return true;
+  return false;
+}
+
+// Reuses the slot (and its text's buffer) from the last frame when there is one.
+DrawCmd& Next(std::vector<DrawCmd>& out, size_t& n) {
+  if (n == out.size()) {
+    ++n;
+    return out.emplace_back();
+  }
+  DrawCmd& c = out[n++];
+  std::string keep = std::move(c.text);
+  c = DrawCmd{};
+  keep.clear();
+  c.text = std::move(keep);
+  return c;
+}
+
+void EmitSprite(const SpriteRenderer& r, std::vector<DrawCmd>& out, size_t& n, const Rect* clip) {
+  const Transform& t = r.transform();
+  Vec3 s = t.lossyScale();
+  Vec2 size = r.DrawSize();
+  size = {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
+  if (size.x <= 0 || size.y <= 0 || r.color.a <= 0) return;
+  DrawCmd& c = Next(out, n);
+  Vec3 p = t.position();
+  c.kind = DrawCmd::Kind::Quad;
+  c.sprite = r.sprite.get();
+  c.center = {p.x, p.y};
+  c.size = size;
+  c.rotation = t.rotation();
+  c.color = r.color;
+  c.flipX = r.flipX != (s.x < 0);
+  if (clip) c.clip = true, c.clipRect = *clip;
+}
+
+void EmitTextMesh(const TextMesh& m, std::vector<DrawCmd>& out, size_t& n, const Rect* clip) {
+  if (m.text.empty() || m.color.a <= 0) return;
+  DrawCmd& c = Next(out, n);
+  Vec3 p = m.transform().position();
+  c.kind = DrawCmd::Kind::Text;
+  c.center = {p.x, p.y};
+  c.size = {0, 0};  // no box: one line centred on the position
+  c.rotation = m.transform().rotation();
+  c.color = m.color;
+  c.text = m.text;
+  c.fontSize = m.fontSize;
+  c.align = m.alignment;
+  c.wrap = false;
+  c.outline = m.outline;
+  if (clip) c.clip = true, c.clipRect = *clip;
+}
+
+// Canvas contents: images, labels, and any world renderer placed inside the widget tree.
+struct WidgetEmitter {
+  std::vector<DrawCmd>& out;
+  size_t& n;
+  void operator()(const Component& comp, unsigned kind, const Rect* clip) {
+    using namespace draw_order;
+    if (kind & kGraphic) {
+      auto* g = static_cast<const Graphic*>(&comp);
+      if (g->color.a <= 0) return;
+      Rect r = g->WorldRect();
+      if (kind & kImage) {
+        auto* img = static_cast<const Image*>(g);
+        if (r.size.x <= 0 || r.size.y <= 0) return;
+        DrawCmd& c = Next(out, n);
+        c.kind = DrawCmd::Kind::Quad;
+        c.sprite = img->sprite.get();
+        c.fill = img->fillMethod;
+        c.fillAmount = std::clamp(img->fillAmount, 0.0f, 1.0f);
+        c.fillOrigin = img->fillOrigin;
+        Finish(c, *g, r, clip);
+      } else if (kind & kText) {
+        auto* txt = static_cast<const Text*>(g);
+        if (txt->text.empty()) return;
+        DrawCmd& c = Next(out, n);
+        c.kind = DrawCmd::Kind::Text;
+        c.text = txt->text;
+        c.fontSize = txt->fontSize;
+        c.align = txt->alignment;
+        c.wrap = txt->wrap;
+        c.outline = txt->outline;
+        Finish(c, *g, r, clip);
+      }
+    } else if (kind & kSprite) {
+      EmitSprite(static_cast<const SpriteRenderer&>(comp), out, n, clip);
+    } else if (kind & kTextMesh) {
+      EmitTextMesh(static_cast<const TextMesh&>(comp), out, n, clip);
+    }
+  }
+  static void Finish(DrawCmd& c, const Graphic& g, const Rect& r, const Rect* clip) {
+    c.center = r.center;
+    c.size = r.size;
+    c.rotation = g.transform().rotation();
+    c.color = g.color;
+    if (clip) c.clip = true, c.clipRect = *clip;
+  }
+};
+
+}  // namespace
+
+void SortingLayers::Set(std::vector<std::string> names) { LayerNames() = std::move(names); }
+
+int SortingLayers::Index(const std::string& name) {
+  const auto& names = LayerNames();
+  auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? 0 : static_cast<int>(it - names.begin());
+}
+
+const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
+
+namespace draw_order {
+
+unsigned KindOf(const Component& c) {
+  // Keyed by the type's own type_info object; a type seen under two such objects is classified
+  // twice, which is harmless.
+  static thread_local std::unordered_map<const std::type_info*, unsigned> known;
+  const std::type_info* t = &typeid(c);
+  if (auto it = known.find(t); it != known.end()) return it->second;
+  unsigned k = 0;
+  if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas;
+  if (dynamic_cast<const SpriteRenderer*>(&c)) k |= kSprite;
+  if (dynamic_cast<const TextMesh*>(&c)) k |= kTextMesh;
+  if (dynamic_cast<const Graphic*>(&c)) k |= kGraphic;
+  if (dynamic_cast<const Image*>(&c)) k |= kImage;
+  if (dynamic_cast<const Text*>(&c)) k |= kText;
+  if (dynamic_cast<const ScrollRect*>(&c)) k |= kScroll;
+  known.emplace(t, k);
+  return k;
+}
+
+void Collect(const Scene& scene, std::vector<Layered>& out) {
+  out.clear();
+  size_t seq = 0;
+  for (const GameObject* o : scene.Objects()) {
+    for (const auto& up : o->components()) {
+      const Component* c = up.get();
+      if (!c->isActiveAndEnabled()) continue;
+      const unsigned kind = KindOf(*c);
+      if (kind & kCanvas) {
+        auto* cv = static_cast<const Canvas*>(c);
+        if (!UnderCanvas(o->parent())) out.push_back({cv->sortingLayer, cv->sortingOrder, seq++, c, true});
+      } else if (kind & kSprite) {
+        auto* s = static_cast<const SpriteRenderer*>(c);
+        if (!UnderCanvas(o)) out.push_back({s->sortingLayer, s->sortingOrder, seq++, c, false});
+      } else if (kind & kTextMesh) {
+        auto* m = static_cast<const TextMesh*>(c);
+        if (!UnderCanvas(o)) out.push_back({m->sortingLayer, m->sortingOrder, seq++, c, false});
+      }
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const Layered& a, const Layered& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+}
+
+}  // namespace draw_order
+
+void BuildDrawList(const Scene& scene, std::vector<DrawCmd>& out) {
+  static thread_local std::vector<draw_order::Layered> items;
+  static thread_local std::vector<draw_order::ContentClip> scrolls;
+  draw_order::Collect(scene, items);
+  size_t n = 0;
+  WidgetEmitter emit{out, n};
+  for (const auto& it : items) {
+    if (it.canvas) {
+      scrolls.clear();
+      draw_order::Walk(*it.c->gameObject, nullptr, scrolls, emit);
+    } else if (draw_order::KindOf(*it.c) & draw_order::kSprite) {
+      EmitSprite(static_cast<const SpriteRenderer&>(*it.c), out, n, nullptr);
+    } else {
+      EmitTextMesh(static_cast<const TextMesh&>(*it.c), out, n, nullptr);
+    }
+  }
+  out.resize(n);
+}
+
+}  // namespace pf

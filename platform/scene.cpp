@@ -1,0 +1,368 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/engine.h"
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+#include "platform/widgets.h"
+
+namespace pf {
+namespace {
+constexpr double kTimeEpsilon = 1e-5;
+
+template <class F>
+void Guarded(Component* c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    log::Error("{} of a component on '{}' failed: {}", hook, c->gameObject->name, e.what());
+  } catch (...) {
+    log::Error("{} of a component on '{}' failed", hook, c->gameObject->name);
+  }
+}
+
+void CollectSubtree(GameObject* o, std::vector<Component*>& out) {
+  for (auto& c : o->components()) out.push_back(c.get());
+  for (GameObject* ch : o->children()) CollectSubtree(ch, out);
+}
+}  // namespace
+
+// Routine waits record when they were awaited; the scene resumes them from a later frame on.
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitSeconds w) {
+  wait = WaitKind::GameSeconds;
+  wakeAt = Time::timeD + w.seconds;
+  frameAwaited = Time::frameCount;
+  return {};
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitRealSeconds w) {
+  wait = WaitKind::RealSeconds;
+  wakeAt = Time::unscaledTimeD + w.seconds;
+  frameAwaited = Time::frameCount;
+  return {};
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) {
+  wait = WaitKind::NextFrame;
+  frameAwaited = Time::frameCount;
+  return {};
+}
+
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), tweens_(std::make_unique<TweenSystem>()) {}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  for (Component* c : components_) {
+    if (!c) continue;
+    if (c->live_) {
+      c->live_ = false;
+      Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+    }
+  }
+  for (Component* c : components_)
+    if (c && c->awakened_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  for (auto& r : routines_)
+    if (r.h) r.h.destroy();
+  routines_.clear();
+  invokes_.clear();
+  tweens_.reset();
+  objects_.clear();
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* o = objects_.back().get();
+  if (parent) o->SetParent(parent);
+  return o;
+}
+
+GameObject* Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
+  BeginBuild();
+  GameObject* root = CreateObject(prefab.name, parent);
+  if (prefab.build) {
+    try {
+      prefab.build(*root);
+    } catch (...) {
+      EndBuild();
+      throw;
+    }
+  }
+  EndBuild();
+  return root;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->name == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindIncludingInactive(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->name == name && !o->destroyed()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->parent() && !o->destroyed()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Scene::Objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_)
+    if (!o->destroyed()) out.push_back(o.get());
+  return out;
+}
+
+void Scene::BeginBuild() { ++buildDepth_; }
+
+void Scene::EndBuild() {
+  if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+  std::vector<Component*> pending;
+  pending.swap(pendingLifecycle_);
+  for (Component* c : pending) Refresh(c);
+}
+
+void Scene::OnAttached(Component* c) {
+  c->order_ = nextOrder_++;
+  components_.push_back(c);
+  if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
+  if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
+  Refresh(c);
+}
+
+void Scene::RefreshSubtree(GameObject* root) {
+  std::vector<Component*> list;
+  CollectSubtree(root, list);
+  for (Component* c : list) Refresh(c);
+}
+
+void Scene::Refresh(Component* c) {
+  if (c->destroyed_ || tearingDown_) return;
+  if (buildDepth_ > 0) {
+    pendingLifecycle_.push_back(c);
+    return;
+  }
+  GameObject* o = c->gameObject;
+  if (!c->awakened_ && o->activeInHierarchy()) {
+    c->awakened_ = true;
+    Guarded(c, "Awake", [&] { c->Awake(); });
+  }
+  bool want = c->awakened_ && c->enabled_ && o->activeInHierarchy() && !c->destroyed_;
+  if (want && !c->live_) {
+    c->live_ = true;
+    Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+  } else if (!want && c->live_) {
+    c->live_ = false;
+    Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+    if (!o->activeInHierarchy()) StopRoutines(c);
+  }
+}
+
+std::vector<Component*> Scene::ComponentsSnapshot() const {
+  std::vector<Component*> out;
+  out.reserve(components_.size());
+  for (Component* c : components_)
+    if (c && !c->destroyed_) out.push_back(c);
+  return out;
+}
+
+void Scene::DeliverStarts() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && !c->started_) {
+      c->started_ = true;
+      Guarded(c, "Start", [&] { c->Start(); });
+    }
+  }
+}
+
+void Scene::RunUpdates() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) Guarded(c, "Update", [&] { c->Update(); });
+  }
+}
+
+RoutineId Scene::StartRoutine(Component* owner, Routine r) {
+  if (!owner->gameObject->activeInHierarchy()) {
+    log::Warn("routine not started: '{}' is inactive", owner->gameObject->name);
+    return 0;
+  }
+  Routine::Handle h = r.Release();
+  if (!h) return 0;
+  RoutineId id = nextRoutine_++;
+  routines_.push_back({id, owner, h});
+  // Runs until its first wait now, as the caller expects.
+  Running copy = routines_.back();
+  if (!Resume(copy)) {
+    for (auto& x : routines_)
+      if (x.id == id) x.h = {};
+    h.destroy();
+  }
+  return id;
+}
+
+bool Scene::Resume(Running& r) {
+  auto& p = r.h.promise();
+  p.wait = WaitKind::None;
+  r.h.resume();
+  if (p.error) {
+    try {
+      std::rethrow_exception(p.error);
+    } catch (const std::exception& e) {
+      log::Error("routine on '{}' failed: {}", r.owner->gameObject->name, e.what());
+    } catch (...) {
+      log::Error("routine on '{}' failed", r.owner->gameObject->name);
+    }
+    return false;
+  }
+  return !r.h.done();
+}
+
+bool Scene::Due(const Running& r) const {
+  const auto& p = r.h.promise();
+  if (Time::frameCount <= p.frameAwaited) return false;
+  switch (p.wait) {
+    case WaitKind::GameSeconds: return Time::timeD + kTimeEpsilon >= p.wakeAt;
+    case WaitKind::RealSeconds: return Time::unscaledTimeD + kTimeEpsilon >= p.wakeAt;
+    case WaitKind::NextFrame:
+    case WaitKind::None: return true;
+  }
+  return true;
+}
+
+void Scene::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r.id == id && r.h) {
+      r.h.destroy();
+      r.h = {};
+    }
+}
+
+void Scene::StopRoutines(Component* owner) {
+  for (auto& r : routines_)
+    if (r.owner == owner && r.h) {
+      // A routine may stop its own owner's routines while it runs; it ends at its next wait.
+      if (r.id == runningRoutine_) { stopRunning_ = true; continue; }
+      r.h.destroy();
+      r.h = {};
+    }
+}
+
+size_t Scene::runningRoutines() const {
+  size_t n = 0;
+  for (auto& r : routines_)
+    if (r.h) ++n;
+  return n;
+}
+
+void Scene::AddInvoke(Component* owner, std::function<void()> fn, float seconds) {
+  invokes_.push_back({owner, Time::timeD + seconds, nextInvoke_++, std::move(fn)});
+  invokes_.back().frame = Time::frameCount;
+}
+
+void Scene::CancelInvokes(Component* owner) {
+  for (auto& d : invokes_)
+    if (d.owner == owner) d.fn = nullptr;
+}
+
+bool Scene::HasInvokes(const Component* owner) const {
+  for (auto& d : invokes_)
+    if (d.owner == owner && d.fn) return true;
+  return false;
+}
+
+void Scene::RunRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!routines_[i].h || !Due(routines_[i])) continue;
+    Running r = routines_[i];
+    runningRoutine_ = r.id;
+    stopRunning_ = false;
+    bool alive = Resume(r);
+    runningRoutine_ = 0;
+    if (!alive || stopRunning_) {
+      r.h.destroy();
+      for (auto& x : routines_)
+        if (x.id == r.id) x.h = {};
+    }
+  }
+  std::erase_if(routines_, [](const Running& r) { return !r.h; });
+
+  // Delayed calls due now, earliest first.
+  std::vector<Delayed> due;
+  for (auto& d : invokes_)
+    if (d.fn && Time::frameCount > d.frame && Time::timeD + kTimeEpsilon >= d.at) {
+      due.push_back(std::move(d));
+      d.fn = nullptr;
+    }
+  std::erase_if(invokes_, [](const Delayed& d) { return !d.fn; });
+  std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
+    return a.at != b.at ? a.at < b.at : a.seq < b.seq;
+  });
+  for (auto& d : due)
+    if (!d.owner->destroyed_) Guarded(d.owner, "Invoke", [&] { d.fn(); });
+}
+
+void Scene::MarkDestroyed(GameObject* o) {
+  std::vector<GameObject*> stack{o};
+  while (!stack.empty()) {
+    GameObject* cur = stack.back();
+    stack.pop_back();
+    if (cur->destroyed_) continue;
+    // Lifecycle ends now; memory goes at the end of the frame.
+    for (auto& c : cur->components_) {
+      Component* comp = c.get();
+      if (comp->live_) {
+        comp->live_ = false;
+        Guarded(comp, "OnDisable", [&] { comp->OnDisable(); });
+      }
+      StopRoutines(comp);
+      CancelInvokes(comp);
+      if (comp->awakened_) Guarded(comp, "OnDestroy", [&] { comp->OnDestroy(); });
+      comp->destroyed_ = true;
+    }
+    cur->destroyed_ = true;
+    tweens_->KillAll(cur);
+    engine_.pointer().Forget(cur);
+    for (GameObject* ch : cur->children_) stack.push_back(ch);
+  }
+  haveDestroyed_ = true;
+}
+
+void Scene::FlushDestroyed() {
+  if (!haveDestroyed_) return;
+  haveDestroyed_ = false;
+  for (Component*& c : components_)
+    if (c && c->destroyed_) c = nullptr;
+  std::erase(components_, nullptr);
+  std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
+  std::erase_if(animators_, [](Animator* a) { return a->destroyed_; });
+  std::erase_if(triggerContacts, [](const auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
+  std::erase_if(invokes_, [](const Delayed& d) { return d.owner->destroyed_; });
+  std::erase_if(routines_, [](const Running& r) { return r.owner->destroyed_ && !r.h; });
+  for (auto& o : objects_) {
+    if (!o->destroyed_ || !o->parent_ || o->parent_->destroyed_) continue;
+    auto& sib = o->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
+    o->parent_ = nullptr;
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void Scene::NotifyPause(bool paused) {
+  for (Component* c : ComponentsSnapshot())
+    if (c->live_) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+}  // namespace pf

@@ -1,0 +1,122 @@
+#pragma once
+// A scene owns its objects. Each scene is made anew by its builder; nothing survives a load
+// except what lives in the store.
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace pf {
+
+class Engine;
+class TweenSystem;
+class Collider;
+class Animator;
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return engine_; }
+
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // A fresh tree from the template; lifecycle calls run once the whole tree is built.
+  GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+
+  // First object with that name, in creation order. Find skips objects not active in the
+  // hierarchy, as the game's own lookups expect.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindIncludingInactive(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  std::vector<GameObject*> Roots() const;
+  // Every live object in creation order.
+  std::vector<GameObject*> Objects() const;
+  size_t objectCount() const { return objects_.size(); }
+
+  // While building (scene load, Instantiate), Awake/OnEnable wait until EndBuild.
+  void BeginBuild();
+  void EndBuild();
+  bool building() const { return buildDepth_ > 0; }
+
+  TweenSystem& tweens() { return *tweens_; }
+  // Kept as components come and go, so per-frame passes need not scan every component.
+  const std::vector<Collider*>& colliders() const { return colliders_; }
+  const std::vector<Animator*>& animators() const { return animators_; }
+  // Collider pairs touching after the last contact pass (owned by the physics pass).
+  std::set<std::pair<const Collider*, const Collider*>> triggerContacts;
+
+  // Frame phases, driven by Engine::Frame.
+  void DeliverStarts();
+  void RunUpdates();
+  void RunRoutines();
+  void FlushDestroyed();
+  void NotifyPause(bool paused);
+  // Every live component in creation order (a snapshot; safe to change the scene while walking).
+  std::vector<Component*> ComponentsSnapshot() const;
+
+  // Lifecycle plumbing for GameObject/Component.
+  void OnAttached(Component* c);
+  void RefreshSubtree(GameObject* root);
+  void Refresh(Component* c);
+  RoutineId StartRoutine(Component* owner, Routine r);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(Component* owner);
+  void AddInvoke(Component* owner, std::function<void()> fn, float seconds);
+  void CancelInvokes(Component* owner);
+  bool HasInvokes(const Component* owner) const;
+  void MarkDestroyed(GameObject* o);
+  size_t runningRoutines() const;
+
+ private:
+  struct Running {
+    RoutineId id;
+    Component* owner;
+    Routine::Handle h;
+  };
+  struct Delayed {
+    Component* owner;
+    double at;
+    uint64_t seq;
+    std::function<void()> fn;
+    uint64_t frame = 0;
+  };
+  bool Resume(Running& r);  // false when it finished or failed
+  bool Due(const Running& r) const;
+
+  Engine& engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null slots swept
+  std::vector<Component*> pendingLifecycle_;
+  std::vector<Collider*> colliders_;
+  std::vector<Animator*> animators_;
+  std::vector<Running> routines_;
+  std::vector<Delayed> invokes_;
+  std::unique_ptr<TweenSystem> tweens_;
+  uint64_t nextOrder_ = 1;
+  RoutineId nextRoutine_ = 1;
+  uint64_t nextInvoke_ = 1;
+  int buildDepth_ = 0;
+  bool haveDestroyed_ = false;
+  bool tearingDown_ = false;
+  RoutineId runningRoutine_ = 0;
+  bool stopRunning_ = false;
+};
+
+}  // namespace pf

@@ -1,0 +1,91 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace pf::sdl {
+namespace {
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::Warn("no audio device ({}); playing without sound", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log::Warn("the mixer could not open the audio device ({}); playing without sound", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  open_ = true;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [file, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioDevice::Chunk(const AudioClip& clip) {
+  const std::string& key = clip.file.native();
+  if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+  Mix_Chunk* c = Mix_LoadWAV(key.c_str());
+  if (!c) log::Warn("sound \"{}\" could not be loaded from \"{}\": {}; it stays silent", clip.path, key, Mix_GetError());
+  chunks_[key] = c;
+  return c;
+}
+
+// A voice id names its channel and a serial, so a channel handed to a newer voice no longer
+// answers for the old one.
+int SdlAudioDevice::ChannelOf(VoiceId v) const {
+  if (v <= 0) return -1;
+  int ch = (v - 1) % kChannels;
+  return owner_[ch] == v ? ch : -1;
+}
+
+VoiceId SdlAudioDevice::Play(const AudioClip& clip, bool loop, float volume) {
+  if (!open_) return 0;
+  Mix_Chunk* chunk = Chunk(clip);
+  if (!chunk) return 0;
+  int ch = Mix_GroupAvailable(-1);
+  if (ch < 0) {
+    // Taking a busy channel could cut the music; a dropped one-shot is the lesser loss.
+    if (!fullLogged_) log::Warn("all {} sound channels are busy; dropping sounds until one frees", kChannels);
+    fullLogged_ = true;
+    return 0;
+  }
+  Mix_Volume(ch, MixVolume(volume));  // before it starts, so no sample plays at the old level
+  ch = Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+  if (ch < 0 || ch >= kChannels) return 0;
+  serial_ = serial_ >= INT_MAX / kChannels - 1 ? 1 : serial_ + 1;
+  VoiceId v = serial_ * kChannels + ch + 1;
+  owner_[ch] = v;
+  return v;
+}
+
+void SdlAudioDevice::Stop(VoiceId v) {
+  int ch = ChannelOf(v);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  owner_[ch] = 0;
+}
+
+void SdlAudioDevice::SetVolume(VoiceId v, float volume) {
+  int ch = ChannelOf(v);
+  if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
+}
+
+bool SdlAudioDevice::IsPlaying(VoiceId v) const {
+  int ch = ChannelOf(v);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+}  // namespace pf::sdl

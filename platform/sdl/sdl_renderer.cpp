@@ -1,0 +1,341 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/log.h"
+
+namespace pf::sdl {
+namespace {
+
+Uint8 To255(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
+SDL_Color ToSdl(Color c) { return {To255(c.r), To255(c.g), To255(c.b), To255(c.a)}; }
+
+bool Unrotated(float degrees) { return std::fabs(std::remainder(degrees, 360.0f)) < 1e-4f; }
+
+// Screen space is y-down, so SDL's clockwise angle is the world's counter-clockwise one negated.
+struct ScreenRotation {
+  float cs, sn;
+  explicit ScreenRotation(float worldDegrees) {
+    float a = -worldDegrees * std::numbers::pi_v<float> / 180.0f;
+    cs = std::cos(a);
+    sn = std::sin(a);
+  }
+  SDL_FPoint About(SDL_FPoint pivot, float dx, float dy) const {
+    return {pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs};
+  }
+};
+
+int TtfAlign(TextAlign a) {
+  switch (a) {
+    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlign::Center: break;
+  }
+  return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+SDL_FRect CanvasRect(Vec2 center, Vec2 size) {
+  SDL_FPoint c = CanvasPoint(center);
+  float w = size.x * kPixelsPerUnit, h = size.y * kPixelsPerUnit;
+  return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+}
+
+SDL_FPoint CanvasPoint(Vec2 world) {
+  return {world.x * kPixelsPerUnit + kCanvasWidth * 0.5f, kCanvasHeight * 0.5f - world.y * kPixelsPerUnit};
+}
+
+Vec2 WorldFromCanvas(float px, float py) {
+  return {(px - kCanvasWidth * 0.5f) / kPixelsPerUnit, (kCanvasHeight * 0.5f - py) / kPixelsPerUnit};
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, std::string fontFile) : r_(r), fontFile_(std::move(fontFile)) {
+  if (TTF_Init() != 0) {
+    log::Error("SDL_ttf could not start: {}", TTF_GetError());
+    fontFile_.clear();
+  }
+  IMG_Init(IMG_INIT_PNG);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [file, s] : sprites_)
+    if (s.tex) SDL_DestroyTexture(s.tex);
+  for (auto& t : textLru_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto* m : {&fonts_, &outlineFonts_})
+    for (auto& [size, f] : *m)
+      if (f) TTF_CloseFont(f);
+  TTF_Quit();  // counted: only the last user shuts SDL_ttf down
+}
+
+void SdlRenderer::Draw(const std::vector<DrawCmd>& cmds) {
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(r_, nullptr);
+  clipOn_ = false;
+  for (const DrawCmd& c : cmds) {
+    if (!ApplyClip(c)) continue;
+    if (c.kind == DrawCmd::Kind::Text)
+      DrawText(c);
+    else
+      DrawQuad(c);
+  }
+  if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
+  clipOn_ = false;
+}
+
+bool SdlRenderer::ApplyClip(const DrawCmd& c) {
+  if (!c.clip) {
+    if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
+    clipOn_ = false;
+    return true;
+  }
+  SDL_FRect f = CanvasRect(c.clipRect.center, c.clipRect.size);
+  int l = static_cast<int>(std::lround(f.x)), t = static_cast<int>(std::lround(f.y));
+  SDL_Rect rect{l, t, static_cast<int>(std::lround(f.x + f.w)) - l, static_cast<int>(std::lround(f.y + f.h)) - t};
+  // SDL reads an empty clip rect as "no clipping"; an empty clip shows nothing.
+  if (rect.w <= 0 || rect.h <= 0) return false;
+  if (!clipOn_ || !SDL_RectEquals(&rect, &clip_)) {
+    SDL_RenderSetClipRect(r_, &rect);
+    clip_ = rect;
+    clipOn_ = true;
+  }
+  return true;
+}
+
+const SdlRenderer::SpriteTex* SdlRenderer::SpriteTexture(const pf::Sprite& s) {
+  const std::string& key = s.file.native();
+  if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
+  SpriteTex t;
+  t.tex = IMG_LoadTexture(r_, key.c_str());
+  if (!t.tex) {
+    log::Warn("sprite \"{}\" could not be loaded from \"{}\": {}; it is not drawn", s.path, key, IMG_GetError());
+  } else {
+    SDL_QueryTexture(t.tex, nullptr, nullptr, &t.w, &t.h);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+  }
+  SpriteTex& slot = sprites_[key] = t;
+  return slot.tex ? &slot : nullptr;
+}
+
+void SdlRenderer::DrawQuad(const DrawCmd& c) {
+  SDL_Color col = ToSdl(c.color);
+  if (col.a == 0 || c.size.x <= 0 || c.size.y <= 0) return;
+  const SpriteTex* s = nullptr;
+  if (c.sprite && !(s = SpriteTexture(*c.sprite))) return;
+  if (c.fill == FillMethod::Radial360) return DrawRadial(c, s, col);
+
+  const SDL_FRect full = CanvasRect(c.center, c.size);
+  SDL_FRect dst = full;
+  SDL_Rect src{0, 0, s ? s->w : 0, s ? s->h : 0};
+  float amount = c.fill == FillMethod::None ? 1.0f : std::clamp(c.fillAmount, 0.0f, 1.0f);
+  if (amount <= 0) return;
+  if (amount < 1 && c.fill == FillMethod::Horizontal) {
+    bool fromRight = c.fillOrigin == 1;
+    dst.w = full.w * amount;
+    if (fromRight) dst.x = full.x + full.w - dst.w;
+    if (s) {
+      src.w = std::max(1, static_cast<int>(std::lround(s->w * amount)));
+      // A mirrored sprite shows its other end on that side.
+      if (fromRight != c.flipX) src.x = s->w - src.w;
+    }
+  } else if (amount < 1 && c.fill == FillMethod::Vertical) {
+    bool fromTop = c.fillOrigin == 1;
+    dst.h = full.h * amount;
+    if (!fromTop) dst.y = full.y + full.h - dst.h;
+    if (s) {
+      src.h = std::max(1, static_cast<int>(std::lround(s->h * amount)));
+      if (!fromTop) src.y = s->h - src.h;
+    }
+  }
+  // A cropped quad still turns about the centre of the whole one.
+  SDL_FPoint pivot{full.x + full.w * 0.5f - dst.x, full.y + full.h * 0.5f - dst.y};
+
+  if (s) {
+    SDL_SetTextureColorMod(s->tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(s->tex, col.a);
+    SDL_RenderCopyExF(r_, s->tex, &src, &dst, -c.rotation, &pivot, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    return;
+  }
+  SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+  if (Unrotated(c.rotation)) {
+    SDL_RenderFillRectF(r_, &dst);
+    return;
+  }
+  ScreenRotation rot(c.rotation);
+  SDL_FPoint mid{dst.x + pivot.x, dst.y + pivot.y};
+  SDL_Vertex v[4];
+  const float xs[4] = {dst.x, dst.x + dst.w, dst.x + dst.w, dst.x};
+  const float ys[4] = {dst.y, dst.y, dst.y + dst.h, dst.y + dst.h};
+  for (int i = 0; i < 4; ++i) v[i] = {rot.About(mid, xs[i] - mid.x, ys[i] - mid.y), col, {0, 0}};
+  const int idx[6] = {0, 1, 2, 2, 3, 0};
+  SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+}
+
+// A fan from the centre to the rim of the unit square, clockwise from the origin side (0 bottom,
+// 1 right, 2 top, 3 left). Rim points every 45° land on edge midpoints and corners, so the
+// straight edges between them are exact.
+void SdlRenderer::DrawRadial(const DrawCmd& c, const SpriteTex* s, SDL_Color col) {
+  float amount = std::clamp(c.fillAmount, 0.0f, 1.0f);
+  if (amount <= 0) return;
+  static constexpr float kStart[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  const float* start = kStart[std::clamp(c.fillOrigin, 0, 3)];
+  const SDL_FRect full = CanvasRect(c.center, c.size);
+  const SDL_FPoint mid{full.x + full.w * 0.5f, full.y + full.h * 0.5f};
+  ScreenRotation rot(c.rotation);
+
+  verts_.clear();
+  indices_.clear();
+  auto add = [&](float ux, float uy) {  // unit square, y up
+    SDL_Vertex v;
+    v.position = rot.About(mid, ux * full.w * 0.5f, -uy * full.h * 0.5f);
+    v.color = col;
+    float u = (ux + 1) * 0.5f;
+    v.tex_coord = {c.flipX ? 1 - u : u, (1 - uy) * 0.5f};
+    verts_.push_back(v);
+  };
+  add(0, 0);
+  const float end = amount * 360.0f;
+  for (float a = 0;; a += 45.0f) {
+    float t = std::min(a, end) * std::numbers::pi_v<float> / 180.0f;
+    // Clockwise in a y-up frame.
+    float dx = start[0] * std::cos(t) + start[1] * std::sin(t);
+    float dy = -start[0] * std::sin(t) + start[1] * std::cos(t);
+    float m = std::max(std::fabs(dx), std::fabs(dy));
+    add(dx / m, dy / m);
+    if (a >= end) break;
+  }
+  for (int i = 1; i + 1 < static_cast<int>(verts_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+  if (s) {
+    // Vertex colours carry the tint here.
+    SDL_SetTextureColorMod(s->tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(s->tex, 255);
+  }
+  SDL_RenderGeometry(r_, s ? s->tex : nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+TTF_Font* SdlRenderer::Font(int fontSize, bool outline) {
+  if (fontFile_.empty()) return nullptr;
+  auto& fonts = outline ? outlineFonts_ : fonts_;
+  if (auto it = fonts.find(fontSize); it != fonts.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), fontSize);
+  if (!f)
+    log::Error("font \"{}\" could not be opened at size {}: {}", fontFile_, fontSize, TTF_GetError());
+  else if (outline)
+    TTF_SetFontOutline(f, kTextOutlinePx);
+  fonts[fontSize] = f;
+  return f;
+}
+
+SDL_Point SdlRenderer::MeasureText(const std::string& utf8, int fontSize) {
+  SDL_Point p{0, 0};
+  if (TTF_Font* f = Font(std::clamp(fontSize, 1, 512), false)) TTF_SizeUTF8(f, utf8.c_str(), &p.x, &p.y);
+  return p;
+}
+
+SDL_Surface* SdlRenderer::RenderTextSurface(const std::string& text, int size, SDL_Color col, int wrapPx,
+                                            bool outline, TextAlign align, int* pad) {
+  *pad = 0;
+  TTF_Font* f = Font(size, false);
+  if (!f) return nullptr;
+  TTF_SetFontWrappedAlign(f, TtfAlign(align));
+  // The wrapped call also breaks lines at '\n' when wrapPx is 0.
+  SDL_Surface* fg = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), col, static_cast<Uint32>(wrapPx));
+  if (!fg) {
+    log::Warn("text \"{}\" could not be rendered: {}", text, TTF_GetError());
+    return nullptr;
+  }
+  if (!outline) return fg;
+  TTF_Font* of = Font(size, true);
+  if (!of) return fg;
+  TTF_SetFontWrappedAlign(of, TtfAlign(align));
+  // Every outlined line is 2·outline wider, so this width breaks the lines where `fg` broke them.
+  Uint32 outlineWrap = wrapPx ? static_cast<Uint32>(wrapPx + 2 * kTextOutlinePx) : 0;
+  SDL_Surface* bg = TTF_RenderUTF8_Blended_Wrapped(of, text.c_str(), kTextOutlineColor, outlineWrap);
+  if (!bg) return fg;
+  SDL_SetSurfaceBlendMode(fg, SDL_BLENDMODE_BLEND);
+  SDL_Rect at{kTextOutlinePx, kTextOutlinePx, 0, 0};
+  SDL_BlitSurface(fg, nullptr, bg, &at);
+  SDL_FreeSurface(fg);
+  *pad = kTextOutlinePx;
+  return bg;
+}
+
+const SdlRenderer::TextTex* SdlRenderer::TextTexture(const DrawCmd& c, int size, SDL_Color col, int wrapPx) {
+  keyBuf_.clear();
+  keyBuf_ += std::to_string(size);
+  keyBuf_ += '|';
+  keyBuf_ += std::to_string((col.r << 16) | (col.g << 8) | col.b);
+  keyBuf_ += '|';
+  keyBuf_ += std::to_string(wrapPx);
+  keyBuf_ += c.outline ? "|o" : "|-";
+  keyBuf_ += static_cast<char>('0' + static_cast<int>(c.align));
+  keyBuf_ += '|';
+  keyBuf_ += c.text;
+  if (auto it = textIndex_.find(keyBuf_); it != textIndex_.end()) {
+    textLru_.splice(textLru_.begin(), textLru_, it->second);
+    return &textLru_.front();
+  }
+  TextTex t;
+  t.key = keyBuf_;
+  if (SDL_Surface* surf = RenderTextSurface(c.text, size, {col.r, col.g, col.b, 255}, wrapPx, c.outline, c.align,
+                                            &t.pad)) {
+    t.tex = SDL_CreateTextureFromSurface(r_, surf);
+    t.w = surf->w;
+    t.h = surf->h;
+    SDL_FreeSurface(surf);
+    if (!t.tex) {
+      log::Warn("text \"{}\" ({}×{} px) could not become a texture: {}", c.text, t.w, t.h, SDL_GetError());
+    } else {
+      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+    }
+  }
+  textLru_.push_front(std::move(t));
+  textIndex_[textLru_.front().key] = textLru_.begin();
+  while (textLru_.size() > kTextCacheCap) {
+    TextTex& old = textLru_.back();
+    if (old.tex) SDL_DestroyTexture(old.tex);  // SDL flushes first if this frame still uses it
+    textIndex_.erase(old.key);
+    textLru_.pop_back();
+  }
+  return &textLru_.front();
+}
+
+void SdlRenderer::DrawText(const DrawCmd& c) {
+  if (c.text.empty()) return;
+  SDL_Color col = ToSdl(c.color);
+  if (col.a == 0) return;
+  if (!hasFont()) {
+    if (!fontLogged_) log::Error("no font to draw text with; labels are left out");
+    fontLogged_ = true;
+    return;
+  }
+  int size = std::clamp(c.fontSize, 1, 512);
+  int wrapPx = c.wrap && c.size.x > 0 ? std::max(1, static_cast<int>(std::lround(c.size.x * kPixelsPerUnit))) : 0;
+  const TextTex* t = TextTexture(c, size, col, wrapPx);
+  if (!t || !t->tex) return;
+
+  // Place the ink (not the outline margin) in the box; a zero-width box anchors at its centre.
+  SDL_FRect box = CanvasRect(c.center, c.size);
+  float inkW = static_cast<float>(t->w - 2 * t->pad), inkH = static_cast<float>(t->h - 2 * t->pad);
+  float x = box.x;
+  if (c.align == TextAlign::Center) x = box.x + (box.w - inkW) * 0.5f;
+  if (c.align == TextAlign::Right) x = box.x + box.w - inkW;
+  float y = box.y + (box.h - inkH) * 0.5f;
+  // Whole canvas pixels keep the glyphs sharp.
+  x = std::round(x) - static_cast<float>(t->pad);
+  y = std::round(y) - static_cast<float>(t->pad);
+  SDL_FRect dst{x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
+  SDL_FPoint pivot{box.x + box.w * 0.5f - x, box.y + box.h * 0.5f - y};
+  SDL_SetTextureAlphaMod(t->tex, col.a);
+  SDL_RenderCopyExF(r_, t->tex, nullptr, &dst, -c.rotation, &pivot, SDL_FLIP_NONE);
+}
+
+}  // namespace pf::sdl

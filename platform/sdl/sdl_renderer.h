@@ -1,0 +1,81 @@
+#pragma once
+// Draws the engine's draw list with an SDL_Renderer onto the 720×1280 canvas (a window with a
+// logical size, or a software renderer over a surface). World units map to canvas pixels as
+// px = x·100 + 360, py = 640 − y·100.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render.h"
+
+namespace pf::sdl {
+
+// Behind the canvas: the letterbox bars and anything the scene leaves uncovered.
+inline constexpr SDL_Color kLetterboxColor{18, 18, 24, 255};
+inline constexpr SDL_Color kTextOutlineColor{20, 16, 24, 255};
+inline constexpr int kTextOutlinePx = 2;
+
+SDL_FRect CanvasRect(Vec2 center, Vec2 size);
+SDL_FPoint CanvasPoint(Vec2 world);
+Vec2 WorldFromCanvas(float px, float py);
+
+class SdlRenderer final : public Renderer {
+ public:
+  // Does not own `r`. `fontFile` is a TTF with Hangul; empty or unreadable: text draws nothing
+  // (logged once) and everything else still draws.
+  SdlRenderer(SDL_Renderer* r, std::string fontFile);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void Draw(const std::vector<DrawCmd>& cmds) override;
+
+  // Pixel size of a text as the renderer would draw it unwrapped; {0,0} without a font.
+  SDL_Point MeasureText(const std::string& utf8, int fontSize);
+  // One font object per size (SDL_ttf drops its glyph cache on a size change); null without a font.
+  TTF_Font* Font(int fontSize, bool outline);
+  bool hasFont() const { return !fontFile_.empty(); }
+  size_t cachedTexts() const { return textLru_.size(); }
+  static constexpr size_t kTextCacheCap = 512;
+
+ private:
+  struct SpriteTex {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+  };
+  struct TextTex {
+    std::string key;
+    SDL_Texture* tex = nullptr;  // null: could not be rendered; kept so it is not retried per frame
+    int w = 0, h = 0;
+    int pad = 0;  // outline margin around the glyphs
+  };
+
+  void DrawQuad(const DrawCmd& c);
+  void DrawRadial(const DrawCmd& c, const SpriteTex* s, SDL_Color col);
+  void DrawText(const DrawCmd& c);
+  bool ApplyClip(const DrawCmd& c);
+  const SpriteTex* SpriteTexture(const pf::Sprite& s);
+  const TextTex* TextTexture(const DrawCmd& c, int size, SDL_Color col, int wrapPx);
+  SDL_Surface* RenderTextSurface(const std::string& text, int size, SDL_Color col, int wrapPx, bool outline,
+                                 TextAlign align, int* pad);
+
+  SDL_Renderer* r_;
+  std::string fontFile_;
+  bool fontLogged_ = false;
+  bool clipOn_ = false;
+  SDL_Rect clip_{};
+  std::map<int, TTF_Font*> fonts_, outlineFonts_;
+  std::unordered_map<std::string, SpriteTex> sprites_;
+  std::list<TextTex> textLru_;  // most recent first
+  std::unordered_map<std::string, std::list<TextTex>::iterator> textIndex_;
+  std::string keyBuf_;
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> indices_;
+};
+
+}  // namespace pf::sdl

@@ -1,0 +1,189 @@
+#include "platform/sdl/sdl_window.h"
+
+#include "platform/log.h"
+#include "platform/sdl/sdl_font.h"
+
+namespace pf::sdl {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  // SDL blocks the screensaver by default; here it is blocked only while keep-awake is asked for.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL could not start video");
+  std::unique_ptr<SdlWindow> w(new SdlWindow);
+  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                SDL_WINDOW_RESIZABLE);
+  if (!w->window_) return fail("could not open the window");
+  SDL_SetWindowMinimumSize(w->window_, 180, 320);
+  // The dummy and some virtual drivers refuse vsync; fall back rather than fail.
+  const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
+                             SDL_RENDERER_SOFTWARE};
+  for (Uint32 flags : attempts) {
+    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+    if (w->sdlRenderer_) break;
+    log::Warn("renderer with flags {:#x} not available: {}", flags, SDL_GetError());
+  }
+  if (!w->sdlRenderer_) return fail("could not create a renderer");
+  SDL_RenderSetLogicalSize(w->sdlRenderer_, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+
+  std::string fontFile = o.fontFile;
+  if (fontFile.empty()) {
+    FontLookup font = FindKoreanFont();
+    fontFile = font.file;
+    w->fontError_ = font.error;
+    if (!font.ok()) log::Error("{}", font.error);
+  }
+  w->draw_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, fontFile);
+  log::Info("window open: {}×{}, renderer {}", o.width, o.height, w->rendererName());
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  Detach();
+  draw_.reset();  // its textures belong to the renderer
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_EnableScreenSaver();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+const char* SdlWindow::rendererName() const {
+  SDL_RendererInfo info;
+  if (sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_, &info) == 0) return info.name;
+  return "none";
+}
+
+void SdlWindow::Attach(Application& app) {
+  Detach();
+  app_ = &app;
+  app.onKeepAwake = [this](bool on) { SetKeepAwake(on); };
+  app.onMoveToBackground = [this] { Minimise(); };
+  SetKeepAwake(app.keepAwake());
+}
+
+void SdlWindow::Detach() {
+  if (!app_) return;
+  app_->onKeepAwake = nullptr;
+  app_->onMoveToBackground = nullptr;
+  app_ = nullptr;
+}
+
+void SdlWindow::SetKeepAwake(bool on) {
+  if (on)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+void SdlWindow::Minimise() { SDL_MinimizeWindow(window_); }
+
+void SdlWindow::SetMinimised(bool m, Engine& engine) {
+  if (m == minimised_) return;
+  minimised_ = m;
+  engine.SetPaused(m);
+}
+
+void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
+  // With a logical size SDL has already mapped mouse events to canvas pixels.
+  auto pointer = [&](PointerEvent::Type type, int x, int y) {
+    lastPointer_ = WorldFromCanvas(static_cast<float>(x), static_cast<float>(y));
+    engine.PushPointer({type, lastPointer_, 0});
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      quit = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT)
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up, e.button.x,
+                e.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      pointer(PointerEvent::Type::Move, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      // The wheel's own mouse position is not mapped to the canvas; the last motion is.
+      float dy = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+      engine.PushPointer({PointerEvent::Type::Wheel, lastPointer_, dy});
+      break;
+    }
+    case SDL_KEYDOWN:
+      switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          if (!e.key.repeat) engine.PushKey(Key::Escape);
+          break;
+        case SDLK_BACKSPACE:
+          engine.PushKey(Key::Backspace);  // held down it repeats, as in any text field
+          break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          if (!e.key.repeat) engine.PushKey(Key::Enter);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_TEXTINPUT:
+      engine.PushText(e.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          quit = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          SetMinimised(true, engine);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          // Window managers differ in which of these follow a restore; the flags tell the truth.
+          if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) SetMinimised(false, engine);
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlWindow::PollEvents(Engine& engine, bool& quit) {
+  bool any = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    any = true;
+    Handle(e, engine, quit);
+  }
+  return any;
+}
+
+bool SdlWindow::WaitWhileMinimised(Engine& engine, bool& quit) {
+  bool waited = false;
+  while (minimised_ && !quit) {
+    waited = true;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 500)) Handle(e, engine, quit);
+  }
+  return waited;
+}
+
+void SdlWindow::Present(const std::vector<DrawCmd>& cmds) {
+  SDL_SetRenderDrawColor(sdlRenderer_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
+  SDL_RenderClear(sdlRenderer_);
+  draw_->Draw(cmds);
+  SDL_RenderPresent(sdlRenderer_);
+}
+
+}  // namespace pf::sdl

@@ -1,0 +1,200 @@
+#pragma once
+// Sprites and text in the world; canvases of widgets (images, labels, buttons, sliders, input
+// fields, scroll views). Widget sizes are world units like positions (100 px per unit).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+
+namespace pf {
+
+class SpriteRenderer : public Component {
+ public:
+  std::shared_ptr<const Sprite> sprite;
+  Color color;
+  Vec2 size;  // zero: the sprite's own size
+  bool flipX = false;
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  Vec2 DrawSize() const;
+};
+
+// A text label in the world (damage numbers, floating amounts).
+class TextMesh : public Component {
+ public:
+  std::string text;
+  Color color;
+  int fontSize = 32;
+  TextAlign alignment = TextAlign::Center;
+  bool outline = true;
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+};
+
+// Root of a widget tree. Its widgets draw in hierarchy order; canvases sort with world renderers.
+class Canvas : public Component {
+ public:
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+};
+
+class Graphic : public Component {
+ public:
+  Color color;
+  Vec2 size{1, 1};  // world units, before scale
+  bool raycastTarget = true;
+  Rect WorldRect() const;  // centred on the object's world position, scaled
+};
+
+class Image : public Graphic {
+ public:
+  std::shared_ptr<const Sprite> sprite;
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;
+  int fillOrigin = 0;
+};
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+  std::string text;
+  int fontSize = 32;
+  TextAlign alignment = TextAlign::Center;
+  bool wrap = true;
+  bool outline = false;
+};
+
+struct ColorBlock {
+  Color normal{1, 1, 1, 1};
+  Color highlighted{0.96f, 0.96f, 0.96f, 1};
+  Color pressed{0.78f, 0.78f, 0.78f, 1};
+  Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
+};
+
+// Shared by the interactive widgets: the pointer reaches the nearest one above the hit graphic.
+class Selectable : public Component {
+ public:
+  bool interactable = true;
+  Graphic* targetGraphic = nullptr;  // tinted by state; null: a Graphic on the same object
+  ColorBlock colors;
+  void SetInteractable(bool on) { interactable = on; }
+  Graphic* Target() const;
+  bool pressed() const { return pressed_; }
+
+  // Pointer plumbing, called by the router.
+  virtual void PointerDown(Vec2 p);
+  virtual void PointerDrag(Vec2 p);
+  virtual void PointerUp(Vec2 p, bool inside);
+  void Update() override;  // keeps the target's tint in step with the state
+
+ protected:
+  bool pressed_ = false;
+
+ private:
+  // The tint is written into the target's colour; the base is what the game last set there.
+  Graphic* tinted_ = nullptr;
+  Color base_, applied_;
+};
+
+class Button : public Selectable {
+ public:
+  std::vector<std::function<void()>> onClick;
+  std::vector<std::function<void()>> onPress;    // pointer down
+  std::vector<std::function<void()>> onRelease;  // pointer up, inside or not
+  std::vector<std::function<void(Vec2)>> onDrag;
+  void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+  // A click as the pointer makes it: press then release inside.
+  void Click();
+
+  void PointerDown(Vec2 p) override;
+  void PointerDrag(Vec2 p) override;
+  void PointerUp(Vec2 p, bool inside) override;
+};
+
+class Slider : public Selectable {
+ public:
+  float minValue = 0, maxValue = 1;
+  bool wholeNumbers = false;
+  Image* fillImage = nullptr;     // shown with fillAmount = normalised value
+  GameObject* handle = nullptr;   // moved along the slider's width
+  std::vector<std::function<void(float)>> onValueChanged;
+
+  float value() const { return value_; }
+  void SetValue(float v);               // notifies
+  void SetValueWithoutNotify(float v);
+  float normalizedValue() const;
+  void Update() override;
+
+  void PointerDown(Vec2 p) override;
+  void PointerDrag(Vec2 p) override;
+
+ private:
+  void SetFromPointer(Vec2 p);
+  float value_ = 0;
+};
+
+class InputField : public Selectable {
+ public:
+  std::string text;
+  Text* textComponent = nullptr;
+  Text* placeholder = nullptr;
+  int characterLimit = 0;  // 0: none
+  std::vector<std::function<void(const std::string&)>> onValueChanged;
+  std::vector<std::function<void(const std::string&)>> onEndEdit;
+  bool focused() const { return focused_; }
+  void SetText(std::string t);
+  // Keyboard, routed by the engine to the focused field.
+  void TypeText(const std::string& utf8);
+  void Backspace();
+  void Submit();
+  void Update() override;
+  void PointerUp(Vec2 p, bool inside) override;
+
+ private:
+  bool focused_ = false;
+};
+
+// Drags its content inside the viewport (the Graphic on its object); children outside are clipped.
+class ScrollRect : public Selectable {
+ public:
+  GameObject* content = nullptr;
+  bool vertical = true;
+  bool horizontal = false;
+  float contentHeight = 0;  // world units the content spans; limits the scroll
+  float contentWidth = 0;
+  void PointerDown(Vec2 p) override;
+  void PointerDrag(Vec2 p) override;
+  void ScrollBy(Vec2 d);
+
+ private:
+  Vec2 last_;
+  Vec3 home_;
+  bool homeSet_ = false;
+};
+
+// Routes pointer events to the topmost raycast target's nearest Selectable. A raycast target
+// without one (a panel backdrop) blocks the widgets below it.
+class PointerRouter {
+ public:
+  void Handle(Scene& scene, const PointerEvent& e);
+  void Key(Scene& scene, pf::Key k);
+  void Text(Scene& scene, const std::string& utf8);
+  // The topmost raycast target under p (null when none), as a press would find it.
+  GameObject* HitTest(const Scene& scene, Vec2 p) const;
+  // The Selectable a press at p would reach, or null.
+  Selectable* SelectableAt(const Scene& scene, Vec2 p) const;
+  void Forget(const GameObject* o);  // the object is going away
+
+ private:
+  Selectable* pressed_ = nullptr;  // receives the release
+  Selectable* dragged_ = nullptr;  // receives the moves (an enclosing scroll view once it scrolls)
+  Vec2 pressPos_;
+  InputField* focused_ = nullptr;
+};
+
+}  // namespace pf

@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/scene.h"
+
+namespace clockout {
+void BuildDemoScene(pf::Scene& scene);
+}

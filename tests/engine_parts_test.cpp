@@ -1,0 +1,293 @@
+// Tweens, physics queries and contacts, the animator, audio sources, resources, the application
+// and the simulated ad services.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/ads.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/headless/world.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/tween.h"
+#include "platform/widgets.h"
+
+namespace {
+
+using pf::headless::World;
+
+class PartsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w.engine().RegisterScene("Empty", [](pf::Scene&) {});
+    w.engine().LoadSceneNow("Empty");
+  }
+  pf::GameObject* Obj(const char* name, pf::Vec3 pos = {}, pf::GameObject* parent = nullptr) {
+    auto* o = w.scene().CreateObject(name, parent);
+    o->transform.localPosition = pos;
+    return o;
+  }
+  World w;
+};
+
+TEST_F(PartsTest, TweenReachesTargetOnTimeWithItsEaseAndCallsBackOnce) {
+  auto* o = Obj("coin", {0, 0, 0});
+  int done = 0;
+  w.scene().tweens().Move(o, {2, 4, 0}, 0.5f, pf::Ease::OutQuad, [&] { ++done; });
+  w.StepSeconds(0.25f);
+  // OutQuad is past the half-way point at half time.
+  EXPECT_GT(o->transform.position().x, 1.2f);
+  EXPECT_LT(o->transform.position().x, 2.0f);
+  EXPECT_EQ(done, 0);
+  w.StepSeconds(0.3f);
+  EXPECT_EQ(o->transform.position(), (pf::Vec3{2, 4, 0}));
+  EXPECT_EQ(done, 1);
+  w.StepSeconds(1);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(w.scene().tweens().count(), 0u);
+}
+
+TEST_F(PartsTest, EaseCurvesStartAtZeroAndEndAtOne) {
+  for (auto e : {pf::Ease::Linear, pf::Ease::InQuad, pf::Ease::OutQuad, pf::Ease::InOutQuad, pf::Ease::InCubic,
+                 pf::Ease::OutCubic, pf::Ease::InOutCubic, pf::Ease::InBack, pf::Ease::OutBack, pf::Ease::InOutSine}) {
+    EXPECT_NEAR(pf::Evaluate(e, 0), 0, 1e-5);
+    EXPECT_NEAR(pf::Evaluate(e, 1), 1, 1e-5);
+  }
+  EXPECT_EQ(pf::EaseFromName("OutBack"), pf::Ease::OutBack);
+  EXPECT_EQ(pf::EaseFromName("Wobbly"), pf::Ease::Linear);
+}
+
+TEST_F(PartsTest, OverlapSphereHonoursLayerMaskAndCreationOrder) {
+  auto add = [&](const char* n, float x, int layer) {
+    auto* o = Obj(n, {x, 0, 0});
+    o->layer = layer;
+    auto* c = o->AddComponent<pf::BoxCollider>();
+    c->size = {1, 1, 1};
+    return c;
+  };
+  auto* a = add("a", 1.0f, 6);
+  add("far", 9.0f, 6);
+  add("other", 0.5f, 0);
+  auto* b = add("b", -1.0f, 6);
+  auto hits = pf::Physics::OverlapSphere(w.scene(), {0, 0, 0}, 1.0f, pf::Physics::LayerBit(6));
+  EXPECT_EQ(hits, (std::vector<pf::Collider*>{a, b}));
+  b->gameObject->SetActive(false);
+  EXPECT_EQ(pf::Physics::OverlapSphere(w.scene(), {0, 0, 0}, 1.0f, 1 << 6).size(), 1u);
+}
+
+struct Toucher : pf::Component {
+  int enters = 0;
+  pf::Collider* last = nullptr;
+  void OnTriggerEnter(pf::Collider& other) override {
+    ++enters;
+    last = &other;
+  }
+  int enters2D = 0;
+  void OnTriggerEnter2D(pf::Collider&) override { ++enters2D; }
+};
+
+TEST_F(PartsTest, TriggerEnterFiresOncePerContactAndAgainAfterSeparation) {
+  auto* weapon = Obj("weapon", {-3, 0, 0});
+  auto* wc = weapon->AddComponent<pf::SphereCollider>();
+  wc->isTrigger = true;
+  wc->radius = 0.3f;
+  auto* wt = weapon->AddComponent<Toucher>();
+  auto* enemy = Obj("enemy", {0, 0, 0});
+  auto* ec = enemy->AddComponent<pf::BoxCollider>();
+  auto* et = enemy->AddComponent<Toucher>();
+  w.Step();
+  EXPECT_EQ(et->enters, 0);
+  weapon->transform.localPosition = {0, 0, 0};
+  w.Step(5);
+  EXPECT_EQ(et->enters, 1);
+  EXPECT_EQ(wt->enters, 1);
+  EXPECT_EQ(et->last, wc);
+  EXPECT_EQ(wt->last, ec);
+  weapon->transform.localPosition = {-3, 0, 0};
+  w.Step();
+  weapon->transform.localPosition = {0, 0, 0};
+  w.Step();
+  EXPECT_EQ(et->enters, 2);
+  // Two solid colliders never report; 2D contacts go to the 2D hook.
+  auto* box2 = Obj("box2d", {0, 0, 0});
+  box2->AddComponent<pf::BoxCollider2D>()->isTrigger = true;
+  auto* t2 = box2->AddComponent<Toucher>();
+  auto* circle = Obj("circle", {0.2f, 0, 0})->AddComponent<pf::CircleCollider2D>();
+  (void)circle;
+  w.Step();
+  EXPECT_EQ(t2->enters2D, 1);
+  EXPECT_EQ(t2->enters, 0);
+}
+
+struct EventSink : pf::Component {
+  std::vector<std::string> ops;
+  bool OnMessage(std::string_view op) override {
+    ops.emplace_back(op);
+    return true;
+  }
+};
+
+TEST_F(PartsTest, AnimatorTriggerPlaysClipFiresEventsMovesChildAndRebinds) {
+  auto* hero = Obj("hero");
+  auto* pivot = Obj("Pivot", {0.5f, 0, 0}, hero);
+  auto* sink = hero->AddComponent<EventSink>();
+  auto* anim = hero->AddComponent<pf::Animator>();
+  pf::AnimationClip idle{"Idle", 1.0f, true, {}, {}};
+  pf::AnimationClip swing{"Attack_0", 0.4f, false,
+                          {{"Pivot", false, true, {{0, {}, 0}, {0.4f, {}, -90}}}},
+                          {{0.2f, "AttackOn"}, {0.35f, "AttackOff"}}};
+  anim->clips = {idle, swing};
+  anim->defaultClip = "Idle";
+  anim->triggerToClip = {{"Attack_0", "Attack_0"}};
+  anim->speedParameter = "AttackSpeed";
+  anim->SetFloat("AttackSpeed", 2.0f);  // twice as fast: the clip takes 0.2 s
+  w.Step();
+  anim->SetTrigger("Attack_0");
+  w.StepSeconds(0.1f);
+  EXPECT_EQ(sink->ops, (std::vector<std::string>{"AttackOn"}));
+  EXPECT_LT(pivot->transform.localRotation, -40.0f);
+  w.StepSeconds(0.15f);
+  EXPECT_EQ(sink->ops, (std::vector<std::string>{"AttackOn", "AttackOff"}));
+  EXPECT_EQ(anim->currentClip(), "Idle");
+  anim->SetTrigger("Attack_0");
+  w.StepSeconds(0.05f);
+  anim->Rebind();
+  EXPECT_EQ(pivot->transform.localRotation, 0.0f);
+  EXPECT_EQ(pivot->transform.localPosition, (pf::Vec3{0.5f, 0, 0}));
+  EXPECT_EQ(anim->currentClip(), "Idle");
+}
+
+TEST_F(PartsTest, AudioSourceMuteKeepsTheLoopAndStopEndsIt) {
+  auto* o = Obj("music");
+  auto* src = o->AddComponent<pf::AudioSource>();
+  auto clip = std::make_shared<pf::AudioClip>();
+  clip->path = "Sound/Music";
+  src->clip = clip;
+  src->loop = true;
+  src->Play();
+  EXPECT_TRUE(src->isPlaying());
+  src->SetMute(true);
+  EXPECT_TRUE(src->isPlaying());
+  src->PlayOneShot(clip);
+  EXPECT_EQ(src->oneShots(), 1);
+  src->Stop();
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(PartsTest, MissingResourceNamesThePathAndPathsCannotClimbOut) {
+  try {
+    w.resources().LoadSprite("Enemy/NoSuchEnemy");
+    FAIL() << "expected a ResourceError";
+  } catch (const pf::ResourceError& e) {
+    EXPECT_NE(std::string(e.what()).find("Enemy/NoSuchEnemy"), std::string::npos);
+  }
+  EXPECT_EQ(w.resources().TryLoadSprite("../../etc/passwd"), nullptr);
+  EXPECT_FALSE(w.resources().Locate("/etc/passwd", {""}).has_value());
+  EXPECT_NO_THROW(w.resources().LoadText("CMakeLists"));  // the source root is a resource root
+}
+
+TEST(ApplicationTest, LanguageComesFromTheEnvironmentUnlessOverridden) {
+  struct Case {
+    const char* lcAll;
+    const char* lang;
+    const char* expected;
+  } cases[] = {{"", "ko_KR.UTF-8", "ko"}, {"", "en_US.UTF-8", "en"}, {"ko_KR", "en_US", "ko"}, {"", "C", "en"},
+               {"", "", "en"}};
+  const char* savedAll = std::getenv("LC_ALL");
+  const char* savedMsg = std::getenv("LC_MESSAGES");
+  const char* savedLang = std::getenv("LANG");
+  std::string a = savedAll ? savedAll : "", m = savedMsg ? savedMsg : "", l = savedLang ? savedLang : "";
+  unsetenv("LC_MESSAGES");
+  for (auto& c : cases) {
+    setenv("LC_ALL", c.lcAll, 1);
+    setenv("LANG", c.lang, 1);
+    EXPECT_EQ(pf::Application::LanguageFromEnvironment(), c.expected) << c.lcAll << "/" << c.lang;
+  }
+  pf::Application app;
+  app.OverrideLanguage("ko");
+  EXPECT_EQ(app.systemLanguage(), "ko");
+  savedAll ? setenv("LC_ALL", a.c_str(), 1) : unsetenv("LC_ALL");
+  savedMsg ? setenv("LC_MESSAGES", m.c_str(), 1) : unsetenv("LC_MESSAGES");
+  savedLang ? setenv("LANG", l.c_str(), 1) : unsetenv("LANG");
+}
+
+TEST(ApplicationTest, OpensOnlyWebAddressesAndNeverThroughAShell) {
+  pf::Application app;
+  std::vector<std::string> opened;
+  app.urlOpener = [&](std::string_view u) {
+    opened.emplace_back(u);
+    return true;
+  };
+  EXPECT_TRUE(app.OpenURL("https://example.invalid/review?id=1;rm -rf ~"));
+  EXPECT_FALSE(app.OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(app.OpenURL("$(reboot)"));
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+class AdsTest : public PartsTest {
+ protected:
+  void SetUp() override {
+    PartsTest::SetUp();
+    pf::ads::settings() = {};
+    pf::ads::settings().adSeconds = 1.0f;
+    pf::ads::VideoService::Reset();
+  }
+};
+
+TEST_F(AdsTest, PrimaryAdRewardsOnlyWhenWatchedToTheEnd) {
+  pf::ads::RewardedAd ad("unit");
+  int rewards = 0;
+  ad.onUserEarnedReward = [&] { ++rewards; };
+  ad.Load();
+  ASSERT_TRUE(ad.IsLoaded());
+  ad.Show();
+  EXPECT_FALSE(ad.IsLoaded());
+  w.Step();
+  ASSERT_TRUE(w.Click("AdCloseButton"));  // closed early
+  w.Step();
+  EXPECT_EQ(rewards, 0);
+  EXPECT_FALSE(pf::ads::OverlayShowing());
+  ad.Load();
+  ad.Show();
+  w.StepSeconds(1.1f);
+  w.Click("AdCloseButton");
+  w.Step();
+  EXPECT_EQ(rewards, 1);
+  pf::ads::settings().primaryLoaded = false;
+  ad.Load();
+  EXPECT_FALSE(ad.IsLoaded());
+}
+
+struct VideoListener : pf::ads::LoadListener, pf::ads::ShowListener {
+  std::vector<std::string> events;
+  void OnAdLoaded(const std::string& id) override { events.push_back("loaded " + id); }
+  void OnAdFailedToLoad(const std::string& id, pf::ads::LoadError e, const std::string&) override {
+    events.push_back("loadfail " + id + " " + pf::ads::Name(e));
+  }
+  void OnShowComplete(const std::string& id, pf::ads::ShowCompletionState s) override {
+    events.push_back("complete " + id + (s == pf::ads::ShowCompletionState::Completed ? " completed" : " skipped"));
+  }
+  void OnShowFailure(const std::string& id, pf::ads::ShowError e, const std::string&) override {
+    events.push_back("showfail " + id + " " + pf::ads::Name(e));
+  }
+};
+
+TEST_F(AdsTest, SecondServiceReportsLoadShowCompletionAndFailures) {
+  VideoListener l;
+  pf::ads::VideoService::Show("Rewarded", &l);  // before initialisation
+  pf::ads::VideoService::Initialize("game", true, nullptr);
+  pf::ads::VideoService::Load("Rewarded", &l);
+  pf::ads::VideoService::Show("Rewarded", &l);
+  pf::ads::VideoService::Show("Rewarded", &l);  // one at a time
+  w.StepSeconds(1.2f);
+  w.Click("AdCloseButton");
+  w.Step();
+  pf::ads::settings().secondLoaded = false;
+  pf::ads::VideoService::Load("Rewarded", &l);
+  EXPECT_EQ(l.events, (std::vector<std::string>{"showfail Rewarded NOT_INITIALIZED", "loaded Rewarded",
+                                                "showfail Rewarded ALREADY_SHOWING", "complete Rewarded completed",
+                                                "loadfail Rewarded NO_FILL"}));
+}
+
+}  // namespace

@@ -1,0 +1,381 @@
+#include "platform/save_store.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "co_store_XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path, ec);
+  }
+  fs::path db() const { return path / "save.db"; }
+};
+
+// A raw connection, opened only while no store has the file open (one connection per process).
+struct Raw {
+  sqlite3* db = nullptr;
+  explicit Raw(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK); }
+  ~Raw() { sqlite3_close(db); }
+  void Exec(const std::string& sql) {
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
+    sqlite3_free(err);
+  }
+  // Every row, columns joined with '|'.
+  std::vector<std::string> Rows(const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        if (c) row += '|';
+        if (auto* t = sqlite3_column_text(st, c)) row.append(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, c));
+      }
+      out.push_back(row);
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+  std::string One(const std::string& sql) {
+    auto rows = Rows(sql);
+    return rows.empty() ? "<none>" : rows[0];
+  }
+};
+
+std::unique_ptr<pf::SaveStore> MustOpen(const fs::path& dir) {
+  std::string error;
+  auto s = pf::SaveStore::Open(dir, &error);
+  EXPECT_TRUE(s) << error;
+  return s;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Log lines name keys quoted, so "\"k1\"" does not also match k10.
+int Warnings(const std::string& key) { return pf::log::CountContaining("\"" + key + "\""); }
+
+const std::string kInjection = "'); DROP TABLE prefs;--";
+
+TEST(SaveStore, ValuesOfEachTypeSurviveReopenWithTheirStoredKinds) {
+  TempDir dir;
+  const float kFloats[] = {0.1f, -2.5e-3f, 1e-40f /* subnormal */, std::numeric_limits<float>::max(),
+                           -std::numeric_limits<float>::infinity()};
+  const int kInts[] = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const std::string kTexts[] = {"", "5000", "골드 한국어", std::string("nul\0inside", 10), std::string(100000, 'x')};
+  {
+    auto s = MustOpen(dir.path / "nested" / "deeper");  // missing directories are created
+    EXPECT_TRUE(fs::exists(dir.path / "nested" / "deeper" / "save.db"));
+  }
+  auto check = [&](pf::SaveStore& s) {
+    for (size_t i = 0; i < std::size(kInts); ++i) EXPECT_EQ(s.GetInt(fmt::format("i{}", i), 7), kInts[i]);
+    for (size_t i = 0; i < std::size(kFloats); ++i) EXPECT_EQ(s.GetFloat(fmt::format("f{}", i), 7), kFloats[i]);
+    for (size_t i = 0; i < std::size(kTexts); ++i) EXPECT_EQ(s.GetString(fmt::format("t{}", i), "?"), kTexts[i]);
+  };
+  {
+    auto s = MustOpen(dir.path);
+    for (size_t i = 0; i < std::size(kInts); ++i) ASSERT_TRUE(s->SetInt(fmt::format("i{}", i), kInts[i]));
+    for (size_t i = 0; i < std::size(kFloats); ++i) ASSERT_TRUE(s->SetFloat(fmt::format("f{}", i), kFloats[i]));
+    for (size_t i = 0; i < std::size(kTexts); ++i) ASSERT_TRUE(s->SetString(fmt::format("t{}", i), kTexts[i]));
+    check(*s);
+  }
+  {
+    auto s = MustOpen(dir.path);
+    check(*s);
+  }
+  Raw raw(dir.db());
+  EXPECT_EQ(raw.One("SELECT type, typeof(value), value FROM prefs WHERE key='i1'"), "int|integer|-1");
+  EXPECT_EQ(raw.One("SELECT type, typeof(value) FROM prefs WHERE key='f0'"), "float|real");
+  EXPECT_EQ(raw.One("SELECT type, typeof(value), value FROM prefs WHERE key='t1'"), "text|text|5000");
+}
+
+TEST(SaveStore, OverwriteWithAnotherTypeReplacesTheRow) {
+  TempDir dir;
+  {
+    auto s = MustOpen(dir.path);
+    ASSERT_TRUE(s->SetInt("k", 5));
+    ASSERT_TRUE(s->SetString("k", "five"));
+    EXPECT_EQ(s->GetString("k"), "five");
+    ASSERT_TRUE(s->SetFloat("k", 5.5f));
+  }
+  auto s = MustOpen(dir.path);
+  pf::log::ClearHistory();
+  EXPECT_EQ(s->GetFloat("k"), 5.5f);
+  EXPECT_EQ(s->GetInt("k", -3), -3);
+  EXPECT_EQ(s->GetString("k", "d"), "d");
+  EXPECT_EQ(Warnings("k"), 1);  // once per key, not once per read
+  s.reset();
+  EXPECT_EQ(Raw(dir.db()).Rows("SELECT type FROM prefs"), std::vector<std::string>{"float"});
+}
+
+TEST(SaveStore, AbsentKeysReadTheDefaultSilently) {
+  auto s = pf::SaveStore::OpenInMemory();
+  ASSERT_TRUE(s);
+  pf::log::ClearHistory();
+  EXPECT_FALSE(s->HasKey("Gold"));
+  EXPECT_EQ(s->GetInt("Gold", 300), 300);
+  EXPECT_EQ(s->GetFloat("Gold", 1.0f), 1.0f);
+  EXPECT_EQ(s->GetString("Gold", "5000"), "5000");
+  EXPECT_EQ(s->GetString("Gold"), "");
+  EXPECT_EQ(pf::log::CountContaining("Gold"), 0);
+  ASSERT_TRUE(s->SetInt("Gold", 1));
+  EXPECT_TRUE(s->HasKey("Gold"));
+  EXPECT_FALSE(s->HasKey("Gol"));
+}
+
+// Rows written by something other than the store: what each getter makes of them.
+struct ForeignRow {
+  const char* type;
+  const char* value;  // an SQL literal
+  enum { Int, Float, Text, None } reads_as;
+  int i = 0;
+  float f = 0;
+  const char* text = "";
+};
+
+const ForeignRow kForeignRows[] = {
+    {"'int'", "42", ForeignRow::Int, 42},
+    {"'int'", "'-17'", ForeignRow::Int, -17},
+    {"'int'", "6.0", ForeignRow::Int, 6},
+    {"'int'", "2147483647", ForeignRow::Int, 2147483647},
+    {"'int'", "'abc'", ForeignRow::None},
+    {"'int'", "' 12'", ForeignRow::None},
+    {"'int'", "'12x'", ForeignRow::None},
+    {"'int'", "''", ForeignRow::None},
+    {"'int'", "2147483648", ForeignRow::None},
+    {"'int'", "-2147483649", ForeignRow::None},
+    {"'int'", "'99999999999'", ForeignRow::None},
+    {"'int'", "3.5", ForeignRow::None},
+    {"'int'", "1e300", ForeignRow::None},
+    {"'int'", "x'2a'", ForeignRow::None},
+    {"'float'", "0.25", ForeignRow::Float, 0, 0.25f},
+    {"'float'", "3", ForeignRow::Float, 0, 3.0f},
+    {"'float'", "'1.5'", ForeignRow::Float, 0, 1.5f},
+    {"'float'", "x'0000803f'", ForeignRow::None},
+    {"'float'", "'fast'", ForeignRow::None},
+    {"'float'", "'nan'", ForeignRow::None},
+    {"'float'", "1e300", ForeignRow::None},
+    {"'text'", "'hello'", ForeignRow::Text, 0, 0, "hello"},
+    {"'text'", "123", ForeignRow::Text, 0, 0, "123"},
+    {"'text'", "1.5", ForeignRow::None},
+    {"'text'", "x'ff00'", ForeignRow::None},
+    {"'bool'", "1", ForeignRow::None},  // outside the CHECK, as an older or foreign writer might leave
+    {"'INT'", "1", ForeignRow::None},
+};
+
+TEST(SaveStore, ForeignRowsReadAsDefaultWithAWarningAndAreNeverRewritten) {
+  TempDir dir;
+  std::vector<std::string> before;
+  {
+    auto s = MustOpen(dir.path);  // creates the table
+  }
+  const std::string kSnapshot = "SELECT key, type, typeof(value), quote(value) FROM prefs ORDER BY key";
+  {
+    Raw raw(dir.db());
+    raw.Exec("PRAGMA ignore_check_constraints=ON");
+    for (size_t n = 0; n < std::size(kForeignRows); ++n)
+      raw.Exec("INSERT INTO prefs VALUES('row" + std::to_string(n) + "', " + kForeignRows[n].type + ", " +
+               kForeignRows[n].value + ")");
+    raw.Exec("INSERT INTO prefs VALUES(x'626c6f62', 'int', 1)");  // a key the game cannot name
+    before = raw.Rows(kSnapshot);
+  }
+  {
+    auto s = MustOpen(dir.path);
+    ASSERT_TRUE(s);
+    for (size_t n = 0; n < std::size(kForeignRows); ++n) {
+      const ForeignRow& r = kForeignRows[n];
+      const std::string key = "row" + std::to_string(n);
+      SCOPED_TRACE(key + ": type " + r.type + ", value " + r.value);
+      pf::log::ClearHistory();
+      EXPECT_TRUE(s->HasKey(key));
+      EXPECT_EQ(s->GetInt(key, -99), r.reads_as == ForeignRow::Int ? r.i : -99);
+      EXPECT_EQ(s->GetFloat(key, -9.5f), r.reads_as == ForeignRow::Float ? r.f : -9.5f);
+      EXPECT_EQ(s->GetString(key, "dflt"), r.reads_as == ForeignRow::Text ? r.text : "dflt");
+      EXPECT_EQ(Warnings(key), 1);  // every row here is unusable for at least one getter
+    }
+    EXPECT_FALSE(s->HasKey("blob"));
+    ASSERT_TRUE(s->SetInt("unrelated", 1));
+  }
+  {
+    Raw raw(dir.db());
+    auto after = raw.Rows(kSnapshot);
+    after.erase(std::remove(after.begin(), after.end(), "unrelated|int|integer|1"), after.end());
+    EXPECT_EQ(after, before);
+  }
+  // The game setting such a key does replace it.
+  auto s = MustOpen(dir.path);
+  ASSERT_TRUE(s->SetInt("row4", 8));
+  s.reset();
+  EXPECT_EQ(Raw(dir.db()).One("SELECT type, typeof(value), value FROM prefs WHERE key='row4'"), "int|integer|8");
+}
+
+TEST(SaveStore, TableAndJournalAreAsDesigned) {
+  TempDir dir;
+  {
+    auto s = MustOpen(dir.path);
+    ASSERT_TRUE(s->SetInt("a", 1));
+  }
+  Raw raw(dir.db());
+  EXPECT_EQ(raw.Rows("SELECT name, sql FROM sqlite_master"),
+            (std::vector<std::string>{
+                "prefs|CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
+                "('int','float','text')), value NOT NULL)",
+                "sqlite_autoindex_prefs_1|"}));
+  EXPECT_EQ(raw.One("PRAGMA journal_mode"), "wal");
+}
+
+TEST(SaveStore, KeysAndValuesThatLookLikeSqlAreStoredVerbatim) {
+  TempDir dir;
+  const std::string keys[] = {kInjection, "it's", "\"quoted\"", "?1", "%s%n", "a;b", "key\nline"};
+  {
+    auto s = MustOpen(dir.path);
+    for (const auto& k : keys) ASSERT_TRUE(s->SetString(k, k + " value'); DELETE FROM prefs;--"));
+  }
+  {
+    auto s = MustOpen(dir.path);
+    for (const auto& k : keys) EXPECT_EQ(s->GetString(k), k + " value'); DELETE FROM prefs;--") << k;
+    EXPECT_TRUE(s->DeleteKey(kInjection));
+    EXPECT_FALSE(s->HasKey(kInjection));
+  }
+  EXPECT_EQ(Raw(dir.db()).One("SELECT count(*) FROM prefs"), std::to_string(std::size(keys) - 1));
+}
+
+TEST(SaveStore, DeleteKeyAndDeleteAllReachTheDisk) {
+  TempDir dir;
+  {
+    auto s = MustOpen(dir.path);
+    ASSERT_TRUE(s->SetInt("a", 1));
+    ASSERT_TRUE(s->SetFloat("b", 2));
+    ASSERT_TRUE(s->SetString("c", "3"));
+    EXPECT_TRUE(s->DeleteKey("b"));
+    EXPECT_TRUE(s->DeleteKey("never set"));
+    EXPECT_FALSE(s->HasKey("b"));
+    EXPECT_EQ(s->GetFloat("b", 9), 9);
+  }
+  {
+    auto s = MustOpen(dir.path);
+    EXPECT_TRUE(s->HasKey("a"));
+    EXPECT_FALSE(s->HasKey("b"));
+    EXPECT_EQ(s->GetString("c"), "3");
+    EXPECT_TRUE(s->DeleteAll());
+    EXPECT_FALSE(s->HasKey("a"));
+    EXPECT_FALSE(s->HasKey("c"));
+    ASSERT_TRUE(s->SetInt("after", 4));  // still usable
+  }
+  auto s = MustOpen(dir.path);
+  EXPECT_FALSE(s->HasKey("a"));
+  EXPECT_FALSE(s->HasKey("c"));
+  EXPECT_EQ(s->GetInt("after"), 4);
+}
+
+TEST(SaveStore, UnopenableDirectoryGivesAnErrorNamingIt) {
+  TempDir dir;
+  std::ofstream(dir.path / "plain") << "a regular file";
+  std::string error;
+  auto s = pf::SaveStore::Open(dir.path / "plain" / "saves", &error);
+  EXPECT_FALSE(s);
+  EXPECT_NE(error.find((dir.path / "plain" / "saves").string()), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(dir.path / "plain"), "a regular file");
+}
+
+TEST(SaveStore, FileThatIsNotADatabaseIsLeftIntact) {
+  const std::string contents[] = {"hello", std::string(5000, 'z') + "player's notes"};
+  for (const auto& junk : contents) {
+    TempDir dir;
+    std::ofstream(dir.db(), std::ios::binary) << junk;
+    std::string error;
+    EXPECT_FALSE(pf::SaveStore::Open(dir.path, &error));
+    EXPECT_NE(error.find("file is not a database"), std::string::npos) << error;
+    EXPECT_NE(error.find(dir.db().string()), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(dir.db()), junk);
+  }
+}
+
+// A write the disk refuses: the set fails, and neither the mirror nor a restart shows the new value.
+TEST(SaveStore, FailedWriteKeepsThePreviousValue) {
+  TempDir dir;
+  auto s = MustOpen(dir.path);
+  ASSERT_TRUE(s->SetString("notes", "old"));
+  ASSERT_TRUE(s->SetInt("n", 1));
+
+  // Files may not grow past 256 KiB, so a 1 MiB value cannot reach the journal.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 256 * 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  pf::log::ClearHistory();
+  bool wrote = s->SetString("notes", std::string(1 << 20, 'n'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_FALSE(wrote);
+  EXPECT_EQ(pf::log::CountContaining("could not write \"notes\""), 1);
+  EXPECT_EQ(s->GetString("notes"), "old");
+  EXPECT_TRUE(s->SetInt("n", 2));  // the connection recovers
+  s.reset();
+  s = MustOpen(dir.path);
+  EXPECT_EQ(s->GetString("notes"), "old");
+  EXPECT_EQ(s->GetInt("n"), 2);
+}
+
+TEST(SaveStore, ReadOnlyPlacesAreReportedAndReadOnlyFilesKeepServingReads) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  fs::create_directory(dir.path / "locked");
+  fs::permissions(dir.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  std::string error;
+  EXPECT_FALSE(pf::SaveStore::Open(dir.path / "locked", &error));
+  EXPECT_NE(error.find((dir.path / "locked" / "save.db").string()), std::string::npos) << error;
+  EXPECT_NE(error.find("unable to open database file"), std::string::npos) << error;
+
+  {
+    auto s = MustOpen(dir.path);
+    ASSERT_TRUE(s->SetInt("lvl", 3));
+  }
+  fs::permissions(dir.db(), fs::perms::owner_read);
+  auto s = MustOpen(dir.path);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->SetInt("lvl", 4));
+  EXPECT_EQ(s->GetInt("lvl"), 3);
+  EXPECT_FALSE(s->DeleteKey("lvl"));
+  EXPECT_TRUE(s->HasKey("lvl"));
+}
+
+TEST(SaveStore, NanIsRefusedRatherThanStoredAsNull) {
+  auto s = pf::SaveStore::OpenInMemory();
+  ASSERT_TRUE(s->SetFloat("speed", 1.5f));
+  EXPECT_FALSE(s->SetFloat("speed", std::nanf("")));
+  EXPECT_EQ(s->GetFloat("speed"), 1.5f);
+}
+
+}  // namespace
