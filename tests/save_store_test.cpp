@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -379,3 +381,35 @@ TEST(SaveStore, NanIsRefusedRatherThanStoredAsNull) {
 }
 
 }  // namespace
+
+// Seeded random rows of every storage class and type name: decoding never throws, and a value it
+// accepts is of the row's own kind.
+TEST(SaveStoreFuzz, RandomStoredValuesDecodeSafely) {
+  std::mt19937_64 rng(77);
+  const char* types[] = {"int", "float", "text", "INT", "", "blob"};
+  const std::string alphabet = "0123456789-+.eE xN\x01\xff";
+  for (int i = 0; i < 20000; ++i) {
+    std::string bytes;
+    int len = static_cast<int>(rng() % 12);
+    for (int k = 0; k < len; ++k) bytes += alphabet[rng() % alphabet.size()];
+    pf::StoredValue v;
+    v.cls = static_cast<pf::StoredValue::Class>(rng() % 5);
+    v.integer = static_cast<long long>(rng());
+    std::memcpy(&v.real, &v.integer, sizeof v.real);  // any bit pattern, NaNs included
+    v.bytes = bytes;
+    std::string_view type = types[rng() % 6];
+    pf::DecodedValue d;
+    ASSERT_NO_THROW(d = pf::DecodeStoredValue(type, v));
+    using K = pf::DecodedValue::Kind;
+    if (d.kind == K::Int) {
+      EXPECT_EQ(type, "int");
+    }
+    if (d.kind == K::Float) {
+      EXPECT_EQ(type, "float");
+      EXPECT_FALSE(std::isnan(d.f));
+    }
+    if (d.kind == K::Text) {
+      EXPECT_EQ(type, "text");
+    }
+  }
+}
