@@ -65,23 +65,24 @@ void Engine::LoadScene(const std::string& name) {
 
 void Engine::DispatchInput() {
   Input::escapeDown = false;
-  while (!keys_.empty()) {
-    Key k = keys_.front();
-    keys_.pop_front();
-    if (k == Key::Escape) Input::escapeDown = true;
-    router_->Key(*scene_, k);
-  }
-  while (!text_.empty()) {
-    router_->Text(*scene_, text_.front());
-    text_.pop_front();
-  }
-  while (!pointer_.empty()) {
-    PointerEvent e = pointer_.front();
-    pointer_.pop_front();
-    Input::pointerPosition = e.pos;
-    if (e.type == PointerEvent::Type::Down) Input::pointerHeld = true;
-    if (e.type == PointerEvent::Type::Up) Input::pointerHeld = false;
-    router_->Handle(*scene_, e);
+  while (!input_.empty()) {
+    InputEvent e = std::move(input_.front());
+    input_.pop_front();
+    switch (e.kind) {
+      case InputEvent::Kind::Key:
+        if (e.key == Key::Escape) Input::escapeDown = true;
+        router_->Key(*scene_, e.key);
+        break;
+      case InputEvent::Kind::Text: router_->Text(*scene_, e.text); break;
+      case InputEvent::Kind::Pointer:
+        Input::pointerPosition = e.pointer.pos;
+        if (e.pointer.type == PointerEvent::Type::Down) Input::pointerHeld = true;
+        if (e.pointer.type == PointerEvent::Type::Up) Input::pointerHeld = false;
+        router_->Handle(*scene_, e.pointer);
+        break;
+    }
+    // A handler may have asked for a new scene; the rest of the input belonged to the old one.
+    if (!scene_) break;
   }
 }
 

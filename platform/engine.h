@@ -58,9 +58,10 @@ class Engine {
   bool hasScene() const { return scene_ != nullptr; }
   int sceneLoads() const { return sceneLoads_; }
 
-  void PushPointer(PointerEvent e) { pointer_.push_back(e); }
-  void PushKey(Key k) { keys_.push_back(k); }
-  void PushText(std::string utf8) { text_.push_back(std::move(utf8)); }
+  // Input is handled at the start of the next frame, in arrival order.
+  void PushPointer(PointerEvent e) { input_.push_back({InputEvent::Kind::Pointer, e, Key::Escape, {}}); }
+  void PushKey(Key k) { input_.push_back({InputEvent::Kind::Key, {}, k, {}}); }
+  void PushText(std::string utf8) { input_.push_back({InputEvent::Kind::Text, {}, Key::Escape, std::move(utf8)}); }
 
   // One frame in the fixed order below; rendering is the backend's, after this returns.
   void Frame(float deltaTime, float unscaledDeltaTime);
@@ -77,9 +78,13 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::string pendingLoad_;
   int sceneLoads_ = 0;
-  std::deque<PointerEvent> pointer_;
-  std::deque<Key> keys_;
-  std::deque<std::string> text_;
+  struct InputEvent {
+    enum class Kind { Pointer, Key, Text } kind;
+    PointerEvent pointer;
+    Key key;
+    std::string text;
+  };
+  std::deque<InputEvent> input_;
   std::unique_ptr<PointerRouter> router_;
   bool paused_ = false;
   Engine* previous_ = nullptr;
