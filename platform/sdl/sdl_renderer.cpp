@@ -97,8 +97,7 @@ bool SdlRenderer::ApplyClip(const DrawCmd& c) {
   SDL_FRect f = CanvasRect(c.clipRect.center, c.clipRect.size);
   int l = static_cast<int>(std::lround(f.x)), t = static_cast<int>(std::lround(f.y));
   SDL_Rect rect{l, t, static_cast<int>(std::lround(f.x + f.w)) - l, static_cast<int>(std::lround(f.y + f.h)) - t};
-  // SDL reads an empty clip rect as "no clipping"; an empty clip shows nothing.
-  if (rect.w <= 0 || rect.h <= 0) return false;
+  if (rect.w <= 0 || rect.h <= 0) return false;  // nothing shows through an empty clip
   if (!clipOn_ || !SDL_RectEquals(&rect, &clip_)) {
     SDL_RenderSetClipRect(r_, &rect);
     clip_ = rect;
@@ -259,6 +258,12 @@ SDL_Surface* SdlRenderer::RenderTextSurface(const std::string& text, int size, S
   Uint32 outlineWrap = wrapPx ? static_cast<Uint32>(wrapPx + 2 * kTextOutlinePx) : 0;
   SDL_Surface* bg = TTF_RenderUTF8_Blended_Wrapped(of, text.c_str(), kTextOutlineColor, outlineWrap);
   if (!bg) return fg;
+  if (bg->h != fg->h + 2 * kTextOutlinePx) {
+    // The outline broke its lines elsewhere; plain text beats a misplaced outline.
+    log::Warn("outline of \"{}\" wrapped differently; drawn without it", text);
+    SDL_FreeSurface(bg);
+    return fg;
+  }
   SDL_SetSurfaceBlendMode(fg, SDL_BLENDMODE_BLEND);
   SDL_Rect at{kTextOutlinePx, kTextOutlinePx, 0, 0};
   SDL_BlitSurface(fg, nullptr, bg, &at);

@@ -1,0 +1,79 @@
+// Headless frames of the Play_01 fight per wall second, on a save store in a temporary folder as
+// `clockout --headless` uses it. One hour of play is 216,000 frames at 1/60 s.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/headless/world.h"
+#include "platform/save_store.h"
+#include "scenes/scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kHourOfFrames = 60 * 60 * 60;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "co_fight_bench_XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+struct Game {
+  TempDir dir;
+  std::unique_ptr<pf::SaveStore> store;
+  std::unique_ptr<pf::headless::World> world;
+
+  explicit Game(benchmark::State& state) {
+    std::string error;
+    store = pf::SaveStore::Open(dir.path, &error);
+    if (!store) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    pf::headless::WorldOptions o;
+    o.store = store.get();
+    world = std::make_unique<pf::headless::World>(o);
+    clockout::RegisterScenes(world->engine(), {});
+    world->engine().LoadSceneNow("Play_01");
+  }
+};
+
+// Steady fighting: the scene has settled and enemies come and go.
+void BM_FightFrame(benchmark::State& state) {
+  Game g(state);
+  if (!g.world) return;
+  g.world->Step(60 * 10);
+  for (auto _ : state) g.world->Step();
+  state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FightFrame);
+
+// One hour of play from the scene's load: the figure the goal is stated in (under 1 s).
+void BM_FightHour(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Game g(state);
+    if (!g.world) return;
+    state.ResumeTiming();
+    g.world->Step(kHourOfFrames);
+    state.PauseTiming();
+    g.world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frames_per_second"] =
+      benchmark::Counter(double(state.iterations()) * kHourOfFrames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FightHour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The pool of floating damage numbers.
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace clockout {
+
+class DamageListCtrl : public pf::Component {
+ public:
+  static constexpr int kPoolSize = 20;
+
+  pf::GameObject* root = nullptr;
+  pf::Prefab damageTextTemplate;  // a world text label with a DamageText
+  std::vector<pf::GameObject*> objectList;
+
+  // pos: the enemy's damage point; damage: already in short form; type: "normal", "critical_1", "critical_2".
+  void DamageText_On(pf::GameObject* pos, const std::string& damage, const std::string& type);
+  pf::GameObject* GetPoolObj_A() const;
+
+  void Start() override;
+};
+
+}  // namespace clockout

@@ -1,0 +1,137 @@
+#include "combat/enemy_info.h"
+
+#include <charconv>
+
+#include "board/build_data_controller.h"
+#include "combat/enemy_button.h"
+#include "combat/enemy_data_controller.h"
+#include "combat/search_warrior_ctrl.h"
+#include "core/coins_manager.h"
+#include "core/test_info_manager.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "progression/quest_manager.h"
+
+namespace clockout {
+namespace {
+constexpr pf::Vec3 kUnit{1, 1, 1};
+constexpr pf::Vec3 kFlinchScale{0.95f, 0.95f, 0.95f};
+constexpr pf::Vec3 kNormalSpriteScale{0.8f, 0.8f, 0.8f};
+constexpr pf::Vec3 kNormalSpritePos{0, -0.08f, 0};
+constexpr pf::Vec3 kBossSpritePos{0, -0.1f, 0};
+constexpr float kFlinchShift = 0.05f;
+constexpr float kFlinchSeconds = 0.05f;
+
+EnemyButton* Level() {
+  auto* edc = EnemyDataController::instance;
+  return edc ? edc->enemyButton : nullptr;
+}
+
+void SetLine(pf::Text* line, const std::string& text) {
+  if (line) line->text = text;
+}
+}  // namespace
+
+pf::BigNumber EnemyInfo::KillGold(const pf::BigNumber& base, const pf::BigNumber& bonusPercent, bool goldbuff) {
+  pf::BigNumber gold = base + (base / pf::BigNumber(100)) * bonusPercent;
+  if (goldbuff) gold = gold * pf::BigNumber(3);
+  return gold;
+}
+
+pf::Vec3 EnemyInfo::RestSpritePos() const {
+  return enemyType == EnemyType::Normal ? kNormalSpritePos : kBossSpritePos;
+}
+
+void EnemyInfo::EnemyInfoStart() {
+  transform().localScale = kUnit;
+  EnemyButton* lv = Level();
+  if (enemyType == EnemyType::Normal) {
+    max = lv ? lv->norHpValueBig : pf::BigNumber(0);
+    if (spriteObj) {
+      spriteObj->transform.localScale = kNormalSpriteScale;
+      spriteObj->transform.localPosition = kNormalSpritePos;
+    }
+  } else {
+    max = lv ? lv->bossHpValueBig : pf::BigNumber(0);
+  }
+  current = max;
+  UpdateUI();
+  // The warrior tags it "Enemy" once it has taken it as target.
+  gameObject->tag = "Untagged";
+  if (auto* box = gameObject->GetComponent<pf::BoxCollider>()) box->SetEnabled(true);
+}
+
+void EnemyInfo::UpdateUI() {
+  Bigvalue = max > pf::BigNumber(0) ? current * pf::BigNumber(100) / max : pf::BigNumber(0);
+  Bigvaluestring = Bigvalue.ToString();
+  if (!slider) return;
+  slider->minValue = 0;
+  slider->maxValue = 100;
+  // A killing blow's negative percentage (or a huge one) lands on the bar's ends.
+  long long pct = 0;
+  auto [end, ec] = std::from_chars(Bigvaluestring.data(), Bigvaluestring.data() + Bigvaluestring.size(), pct);
+  (void)end;
+  if (ec != std::errc()) pct = Bigvalue < pf::BigNumber(0) ? 0 : 100;
+  if (pct < 0) pct = 0;
+  if (pct > 100) pct = 100;
+  slider->SetValueWithoutNotify(static_cast<float>(pct));
+}
+
+void EnemyInfo::OnDamaged(const std::string& power) {
+  if (current > pf::BigNumber(0)) {
+    auto hit = pf::BigNumber::Parse(power);
+    if (!hit) pf::log::Warn("OnDamaged: '{}' is not a decimal number; no damage", power);
+    current = current - hit.value_or(pf::BigNumber(0));
+    DamageScale();
+    if (!(current > pf::BigNumber(0))) {
+      auto* warrior = SearchWarriorCtrl::instance;
+      auto* build = BuildDataController::instance;
+      pf::BigNumber bonus = pf::BigNumber(build ? build->buildGold : 0);
+      if (warrior) bonus = warrior->shieldHold + warrior->shieldEquip + bonus;
+      bool goldbuff = warrior && warrior->goldbuffbool;
+      EnemyButton* lv = Level();
+      auto* edc = EnemyDataController::instance;
+      auto* info = TestInfoManager::instance;
+      pf::BigNumber gold;
+      if (enemyType == EnemyType::Normal) {
+        if (edc && edc->BossBtn && !edc->BossBtn->activeSelf()) edc->BossBtn->SetActive(true);
+        pf::BigNumber base = lv ? lv->norGetgoldBig : pf::BigNumber(0);
+        gold = KillGold(base, bonus, goldbuff);
+        if (info) {
+          SetLine(info->EnemyText[1], "일반기본골드: " + base.ToString());
+          SetLine(info->EnemyText[2], "일반골드획득: " + gold.ToString());
+        }
+      } else {
+        // Paid from the stage being cleared, before it rises.
+        pf::BigNumber base = lv ? lv->bossGetgoldBig : pf::BigNumber(0);
+        gold = KillGold(base, bonus, goldbuff);
+        if (info) {
+          SetLine(info->BossText[1], "보스기본골드: " + base.ToString());
+          SetLine(info->BossText[2], "보스골드획득: " + gold.ToString());
+        }
+        if (edc) edc->BossClearPanel_Call();
+      }
+      if (CoinsManager::instance)
+        CoinsManager::instance->MissionCoinList_call("coin", 3, gold.ToString(), enemyGoldPos, 0.2f);
+      if (auto* quests = QuestManager::instance; quests && quests->QuestTypeStr.find("enemy") != std::string::npos) {
+        quests->currentEnemy(quests->currentEnemy() + 1);
+        quests->Addcurrent();
+      }
+    }
+  }
+  UpdateUI();
+}
+
+void EnemyInfo::DamageScale() {
+  transform().localScale = kFlinchScale;
+  if (spriteObj) spriteObj->transform.localPosition = RestSpritePos() + pf::Vec3{kFlinchShift, 0, 0};
+  StartCoroutine(DamageScaleDelay());
+}
+
+pf::Routine EnemyInfo::DamageScaleDelay() {
+  co_await pf::WaitSeconds{kFlinchSeconds};
+  transform().localScale = kUnit;
+  if (spriteObj) spriteObj->transform.localPosition = RestSpritePos();
+}
+
+}  // namespace clockout

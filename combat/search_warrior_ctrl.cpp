@@ -1,0 +1,169 @@
+#include "combat/search_warrior_ctrl.h"
+
+#include <string>
+
+#include "board/build_data_controller.h"
+#include "combat/auto_controller.h"
+#include "combat/bg_scrolling.h"
+#include "combat/damage_list_ctrl.h"
+#include "combat/enemy_button.h"
+#include "combat/enemy_data_controller.h"
+#include "combat/enemy_info.h"
+#include "combat/enemy_list_ctrl.h"
+#include "combat/enemy_move.h"
+#include "combat/percent_manager.h"
+#include "core/big_integer_ctrl_global.h"
+#include "core/player_data_controller.h"
+#include "core/test_info_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+#include "presentation/bg_sound_ctrl.h"
+#include "upgrades/attack_button.h"
+#include "upgrades/my_level_ctrl.h"
+#include "upgrades/percent_button.h"
+
+namespace clockout {
+
+void SearchWarriorCtrl::Awake() { instance = this; }
+
+void SearchWarriorCtrl::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void SearchWarriorCtrl::Start() {
+  if (!MyObjSpot) return;
+  pf::Vec3 spot = MyObjSpot->transform.position();
+  transform().SetPosition({spot.x, spot.y, 0});
+}
+
+void SearchWarriorCtrl::Update() {
+  if (!target) {
+    SearchEnemy();
+    return;
+  }
+  if (attackButton[0]) attackPower = attackButton[0]->currentValueBig;
+  if (attackButton[1]) criticalPower = attackButton[1]->currentValueBig;
+  if (attackButton[2]) doublePower = attackButton[2]->currentValueBig;
+  AttackEnemy();
+  if (!target) return;
+  if (target->current > pf::BigNumber(0) || diebool) {
+    // Only a taken target can be hit by the weapon.
+    target->gameObject->tag = "Enemy";
+    return;
+  }
+  diebool = true;
+  pf::GameObject* dead = target->gameObject;
+  dead->tag = "Untagged";
+  if (auto* box = dead->GetComponent<pf::BoxCollider>()) box->SetEnabled(false);
+  if (auto* mover = dead->GetComponent<EnemyMove>()) mover->Movebool = false;
+  target = nullptr;
+  ++kills_;
+  TargetDie(dead);
+  if (MyLevelCtrl::instance) MyLevelCtrl::instance->PurchaseExp();
+}
+
+void SearchWarriorCtrl::SearchEnemy() {
+  // The last enemy the query lists wins; no distance comparison between candidates.
+  for (pf::Collider* c : pf::Physics::OverlapSphere(scene(), transform().position(), attackRadius, searchMask))
+    if (auto* e = c->gameObject->GetComponent<EnemyInfo>()) target = e;
+}
+
+void SearchWarriorCtrl::AttackEnemy() {
+  if (!target) return;
+  if (pf::Distance(transform().position(), target->transform().position()) > attackRadius) {
+    target = nullptr;
+    return;
+  }
+  if (nextAttackTime > pf::Time::time || !AutoController::instance || !AutoController::instance->autobool) return;
+  if (anim) anim->Rebind();
+  RandomAttackAni();
+  SetAttackSpeed(PlayerDataController::instance ? PlayerDataController::instance->AnimSpeed() : 1.0f);
+  nextAttackTime = pf::Time::time + attackRate;
+}
+
+void SearchWarriorCtrl::RandomAttackAni() {
+  int ran = pf::Engine::Get().random().Range(0, 3);
+  if (anim) anim->SetTrigger("AtkTrigger" + std::to_string(ran));
+  if (BGSoundCtrl::instance) BGSoundCtrl::instance->HitSound_On(ran);
+}
+
+void SearchWarriorCtrl::SetAttackSpeed(float _attackSpeed) {
+  attackSpeed = _attackSpeed;
+  attackRate = 1.5f / _attackSpeed;
+  if (speedbuffbool) {
+    attackSpeed = _attackSpeed + _attackSpeed;
+    attackRate = (1.5f / _attackSpeed) * 0.5f;
+  }
+  float animSpeed = 1;
+  if (attackSpeed > 1) animSpeed = attackSpeed > 2 ? 2.0f : attackSpeed;
+  if (anim) anim->SetFloat("AttackSpeed", animSpeed);
+}
+
+pf::BigNumber SearchWarriorCtrl::HitDamage(const pf::BigNumber& A, const pf::BigNumber& C, const pf::BigNumber& D,
+                                           const pf::BigNumber& bonusPercent, bool critical, bool doubleCritical,
+                                           bool atkbuff) {
+  pf::BigNumber base = A;
+  if (critical) base = base + C;
+  if (critical && doubleCritical) base = base + D;
+  pf::BigNumber damage = base + (base / pf::BigNumber(100)) * bonusPercent;
+  if (atkbuff) damage = damage * pf::BigNumber(3);
+  return damage;
+}
+
+void SearchWarriorCtrl::TargetDamaged_Call() {
+  if (!target || !(target->current > pf::BigNumber(0))) return;
+  auto* pm = PercentManager::instance;
+  float criChance = percentButton[0] ? percentButton[0]->currentValuefloat : 0.0f;
+  float douChance = percentButton[1] ? percentButton[1]->currentValuefloat : 0.0f;
+  bool critical = pm && pm->ChanceResult_Percentage(criChance);
+  // The double critical is rolled only after a critical: no draw otherwise.
+  bool doubleCritical = critical && pm->ChanceResult_Percentage(douChance);
+  int buildAtk = BuildDataController::instance ? BuildDataController::instance->buildAtk : 0;
+  pf::BigNumber bonus = weaponHold + weaponEquip + pf::BigNumber(buildAtk);
+  pf::BigNumber damage =
+      HitDamage(attackPower, criticalPower, doublePower, bonus, critical, doubleCritical, atkbuffbool);
+  const char* type = !critical ? "normal" : doubleCritical ? "critical_2" : "critical_1";
+  FinalDamage(target->enemyDamagePos, damage.ToString(), type);
+}
+
+void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const std::string& damagestr, const std::string& type) {
+  if (!target) return;
+  auto parsed = pf::BigNumber::Parse(damagestr);
+  if (!parsed) {
+    pf::log::Warn("FinalDamage: '{}' is not a decimal number; the hit is dropped", damagestr);
+    return;
+  }
+  pf::BigNumber defense;
+  if (auto* edc = EnemyDataController::instance; edc && edc->enemyButton) defense = edc->enemyButton->defenseValueBig;
+  pf::BigNumber finalDamage = *parsed - defense / pf::BigNumber(2);
+  // A hit weaker than half the defence deals nothing; it never heals.
+  if (finalDamage < pf::BigNumber(0)) finalDamage = pf::BigNumber(0);
+  std::string finalText = finalDamage.ToString();
+  target->OnDamaged(finalText);
+
+  std::string shortText =
+      BigIntegerCtrl_global::bigInteger ? BigIntegerCtrl_global::bigInteger->ChangeMoney(finalText) : finalText;
+  if (damageListCtrl) damageListCtrl->DamageText_On(pos, shortText, type);
+
+  if (auto* info = TestInfoManager::instance) {
+    if (type == "normal" && info->PlayerText[0]) info->PlayerText[0]->text = "공격력 최종댐: " + shortText;
+    if (type == "critical_1" && info->PlayerText[1]) info->PlayerText[1]->text = "치명피해 최종댐: " + shortText;
+    if (type == "critical_2" && info->PlayerText[2]) info->PlayerText[2]->text = "더블치명 최종댐: " + shortText;
+  }
+}
+
+void SearchWarriorCtrl::TargetDie(pf::GameObject* dietarget) {
+  if (dietarget) dietarget->SetActive(false);
+  diebool = false;
+  if (EnemyListCtrl::instance) {
+    int level = 1;
+    if (auto* edc = EnemyDataController::instance; edc && edc->enemyButton) level = edc->enemyButton->level;
+    EnemyListCtrl::instance->OnClickCreate(level - 1);
+  }
+  if (bgScrolling1) bgScrolling1->MoveTruePlay();
+  if (bgScrolling2) bgScrolling2->MoveTruePlay();
+}
+
+}  // namespace clockout

@@ -1,0 +1,76 @@
+#pragma once
+// The warrior: stands on its spot, takes an enemy in reach as target, swings at it on the attack
+// rhythm, turns each weapon contact into one hit and finishes a dead target.
+#include <array>
+#include <string>
+
+#include "platform/animator.h"
+#include "platform/big_number.h"
+#include "platform/object.h"
+
+namespace clockout {
+
+class AttackButton;
+class PercentButton;
+class DamageListCtrl;
+class BgScrolling;
+class EnemyInfo;
+
+class SearchWarriorCtrl : public pf::Component {
+ public:
+  static inline SearchWarriorCtrl* instance = nullptr;
+
+  int searchMask = 0;  // bit n = layer n
+  pf::BigNumber attackPower;
+  pf::BigNumber criticalPower;
+  pf::BigNumber doublePower;
+  pf::BigNumber weaponHold;   // percent, all owned weapons
+  pf::BigNumber weaponEquip;  // percent, the equipped weapon
+  pf::BigNumber shieldHold;   // percent, gold
+  pf::BigNumber shieldEquip;  // percent, gold
+  float attackRate = 1.5f;
+  float attackRadius = 0;
+  EnemyInfo* target = nullptr;
+  float nextAttackTime = 0;
+  pf::GameObject* MyObjSpot = nullptr;
+  pf::Animator* anim = nullptr;
+  bool atkbuffbool = false;
+  bool goldbuffbool = false;
+  bool speedbuffbool = false;
+  bool diebool = false;
+  std::array<AttackButton*, 3> attackButton{};    // attack, critical damage, double critical damage
+  std::array<PercentButton*, 2> percentButton{};  // critical chance, double critical chance
+  DamageListCtrl* damageListCtrl = nullptr;
+  BgScrolling* bgScrolling1 = nullptr;
+  BgScrolling* bgScrolling2 = nullptr;
+  float attackSpeed = 1;
+
+  // One hit on the current target (the armed weapon touched an enemy).
+  void TargetDamaged_Call();
+  // pos: the target's damage point; damagestr: decimal text; type: "normal", "critical_1", "critical_2".
+  void FinalDamage(pf::GameObject* pos, const std::string& damagestr, const std::string& type);
+  void SetAttackSpeed(float _attackSpeed);
+  void TargetDie(pf::GameObject* dietarget);
+
+  // The damage of one hit before defence: base by the rolls, the percent bonus W + B taken from
+  // the truncated hundredth of the base, then the attack buff.
+  static pf::BigNumber HitDamage(const pf::BigNumber& A, const pf::BigNumber& C, const pf::BigNumber& D,
+                                 const pf::BigNumber& bonusPercent, bool critical, bool doubleCritical,
+                                 bool atkbuff);
+
+  // Kills since the scene started (run summary only).
+  int kills() const { return kills_; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void RandomAttackAni();
+  void SearchEnemy();
+  void AttackEnemy();
+  int kills_ = 0;
+};
+
+}  // namespace clockout

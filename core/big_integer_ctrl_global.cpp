@@ -1,0 +1,78 @@
+#include "core/big_integer_ctrl_global.h"
+
+#include <charconv>
+
+#include "platform/log.h"
+
+namespace clockout {
+
+const std::array<std::string, BigIntegerCtrl_global::kSuffixCount>& BigIntegerCtrl_global::Suffixes() {
+  static const auto table = [] {
+    std::array<std::string, kSuffixCount> t;
+    int k = 1;
+    for (char c = 'A'; c <= 'Z'; ++c) t[k++] = std::string(1, c);
+    for (char first = 'A'; k < kSuffixCount; ++first)
+      for (char second = 'A'; second <= 'Z' && k < kSuffixCount; ++second) t[k++] = {first, second};
+    return t;
+  }();
+  return table;
+}
+
+void BigIntegerCtrl_global::Awake() {
+  if (bigInteger && bigInteger != this) {
+    // One formatter per scene; a second one stays out of the way.
+    pf::log::Warn("a second number formatter on '{}' was switched off", gameObject->name);
+    SetEnabled(false);
+    return;
+  }
+  bigInteger = this;
+}
+
+void BigIntegerCtrl_global::OnDestroy() {
+  if (bigInteger == this) bigInteger = nullptr;
+}
+
+std::string BigIntegerCtrl_global::ChangeMoney(std::string_view haveGold) {
+  index = 0;
+  const size_t n = haveGold.size();
+  if (n <= 3 || n > static_cast<size_t>(kMaxDigits)) return std::string(haveGold);
+
+  // One pass from the left: the top group holds 1 to 3 digits, every later group exactly 3.
+  const int cut = static_cast<int>((n - 1) / 3);
+  size_t digitsLeft = n - 3 * static_cast<size_t>(cut);  // in the group being read
+  int group = cut;
+  int acc = 0;
+  for (char ch : haveGold) {
+    if (ch < '0' || ch > '9') {
+      pf::log::Warn("ChangeMoney: '{}' is not a decimal number; shown as it is", haveGold.substr(0, 64));
+      return std::string(haveGold);
+    }
+    acc = acc * 10 + (ch - '0');
+    if (--digitsLeft == 0) {
+      groups_[group--] = acc;
+      acc = 0;
+      digitsLeft = 3;
+    }
+  }
+  index = cut;
+
+  // top × 1000 + next is below 10^6, so the float quotient by 1000 lies within 0.00004 of the exact
+  // one and "#.###" rounding gives back its digits exactly: integer part and trimmed thousandths.
+  const int top = groups_[index];
+  const int next = groups_[index - 1];
+  char buf[16];
+  char* end = buf;
+  if (top) end = std::to_chars(buf, buf + sizeof buf, top).ptr;
+  if (next) {
+    const char thousandths[3] = {char('0' + next / 100), char('0' + next / 10 % 10), char('0' + next % 10)};
+    int keep = 3;
+    while (thousandths[keep - 1] == '0') --keep;
+    *end++ = '.';
+    for (int i = 0; i < keep; ++i) *end++ = thousandths[i];
+  }
+  std::string out(buf, end);
+  out += Suffixes()[index];
+  return out;
+}
+
+}  // namespace clockout

@@ -1,0 +1,34 @@
+#include "core/ui_manager.h"
+
+#include <fmt/format.h>
+
+#include "core/big_integer_ctrl_global.h"
+#include "core/data_controller.h"
+#include "progression/quest_manager.h"
+
+namespace clockout {
+
+void UIManager::Start() { StartCoroutine(HudLoop()); }
+
+pf::Routine UIManager::HudLoop() {
+  for (;;) {
+    co_await pf::WaitSeconds{kRefreshSeconds};
+    Refresh();
+  }
+}
+
+void UIManager::Refresh() {
+  if (DataController* wallet = DataController::Instance()) {
+    const std::string gold = wallet->gold().ToString();
+    if (goldDisplayer)
+      goldDisplayer->text = BigIntegerCtrl_global::bigInteger ? BigIntegerCtrl_global::bigInteger->ChangeMoney(gold) : gold;
+    if (DiaDisplayer) DiaDisplayer->text = fmt::format("{}", wallet->Dia());
+  }
+  if (dicediaText && DiaDisplayer) dicediaText->text = DiaDisplayer->text;
+  if (TotalbuildText) {
+    const int built = QuestManager::instance ? QuestManager::instance->currentBuild() : 0;
+    TotalbuildText->text = fmt::format("Total: {}/{}", built, kBuildingCount);
+  }
+}
+
+}  // namespace clockout

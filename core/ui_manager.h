@@ -1,0 +1,26 @@
+#pragma once
+// The HUD: ten times a second the gold, the gems and the building total go into their labels.
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/widgets.h"
+
+namespace clockout {
+
+class UIManager : public pf::Component {
+ public:
+  static constexpr float kRefreshSeconds = 0.1f;
+  static constexpr int kBuildingCount = 36;
+
+  pf::Text* goldDisplayer = nullptr;
+  pf::Text* DiaDisplayer = nullptr;
+  pf::Text* dicediaText = nullptr;
+  pf::Text* TotalbuildText = nullptr;
+
+  void Start() override;
+  void Refresh();
+
+ private:
+  pf::Routine HudLoop();
+};
+
+}  // namespace clockout

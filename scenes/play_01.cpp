@@ -1,0 +1,458 @@
+#include "scenes/play_01.h"
+
+#include <string>
+#include <vector>
+
+#include "board/build_data_controller.h"
+#include "combat/atk_collider.h"
+#include "combat/auto_controller.h"
+#include "combat/bg_scrolling.h"
+#include "combat/damage_list_ctrl.h"
+#include "combat/damage_text.h"
+#include "combat/enemy_button.h"
+#include "combat/enemy_data_controller.h"
+#include "combat/enemy_info.h"
+#include "combat/enemy_list_ctrl.h"
+#include "combat/enemy_move.h"
+#include "combat/percent_manager.h"
+#include "combat/search_warrior_ctrl.h"
+#include "combat/warrior_ani.h"
+#include "core/test_info_manager.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/widgets.h"
+#include "presentation/bg_sound_ctrl.h"
+#include "scenes/play_01_shell.h"
+#include "scenes/scene_values.h"
+#include "upgrades/attack_button.h"
+#include "upgrades/my_level_ctrl.h"
+#include "upgrades/percent_button.h"
+
+namespace clockout {
+namespace {
+
+std::shared_ptr<const pf::Sprite> Sprite(const std::string& path) {
+  return pf::Engine::Get().resources().TryLoadSprite(path);
+}
+
+std::shared_ptr<const pf::AudioClip> Clip(const std::string& path) {
+  try {
+    return pf::Engine::Get().resources().LoadClip(path);
+  } catch (const pf::ResourceError& e) {
+    pf::log::Warn("{}; the game stays silent there", e.what());
+    return nullptr;
+  }
+}
+
+pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
+
+pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {
+  pf::GameObject* o = s.CreateObject(name, parent);
+  o->transform.localPosition = pos;
+  return o;
+}
+
+pf::SpriteRenderer* AddSprite(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, int order,
+                              pf::Color color = pf::Color::White()) {
+  auto* r = o->AddComponent<pf::SpriteRenderer>();
+  r->sprite = Sprite(sprite);
+  r->size = size;
+  r->color = color;
+  r->sortingOrder = order;
+  return r;
+}
+
+pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color, bool raycast) {
+  auto* img = o->AddComponent<pf::Image>();
+  img->sprite = Sprite(sprite);
+  img->size = size;
+  img->color = color;
+  img->raycastTarget = raycast;
+  return img;
+}
+
+pf::Text* AddText(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos, pf::Vec2 size,
+                  const std::string& text, int fontSize, pf::Color color,
+                  pf::TextAlign align = pf::TextAlign::Center) {
+  auto* t = Node(s, name, parent, pos)->AddComponent<pf::Text>();
+  t->text = text;
+  t->size = size;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->alignment = align;
+  t->outline = true;
+  return t;
+}
+
+pf::Canvas* AddCanvas(pf::GameObject* o, int order) {
+  auto* c = o->AddComponent<pf::Canvas>();
+  c->sortingLayer = pf::SortingLayers::Index("Default");
+  c->sortingOrder = order;
+  return c;
+}
+
+// [t, x, y, t, x, y, ...] or [t, deg, t, deg, ...] into keyframes.
+std::vector<pf::Keyframe> Keys(const SceneValues& v, const std::string& path, bool rotation) {
+  std::vector<float> f = v.Floats(path);
+  const size_t stride = rotation ? 2 : 3;
+  if (f.size() % stride != 0 || f.empty())
+    throw SceneValueError(v.source() + ": " + path + ": expected groups of " + std::to_string(stride) + " numbers");
+  std::vector<pf::Keyframe> keys;
+  for (size_t i = 0; i < f.size(); i += stride) {
+    pf::Keyframe k;
+    k.time = f[i];
+    if (rotation) k.rotation = f[i + 1];
+    else k.position = {f[i + 1], f[i + 2], 0};
+    keys.push_back(k);
+  }
+  return keys;
+}
+
+pf::AnimationClip MakeClip(const SceneValues& c, const std::string& name, bool loop) {
+  pf::AnimationClip clip;
+  clip.name = name;
+  clip.loop = loop;
+  clip.length = c.Float("length");
+  pf::AnimTrack body{"", true, false, Keys(c, "bodyKeys", false)};
+  pf::AnimTrack sword{"WeaponPivot", false, true, Keys(c, "weaponKeys", true)};
+  clip.tracks = {body, sword};
+  if (c.Has("hitTime")) clip.events.push_back({c.Float("hitTime"), "AttackHitAni"});
+  return clip;
+}
+
+// ---- the background: a static sky, two scrolling layers, the lower panel ----
+struct Backdrop {
+  BgScrolling* far = nullptr;
+  BgScrolling* near = nullptr;
+};
+
+BgScrolling* BuildLayer(pf::Scene& s, const std::string& name, const SceneValues& layer) {
+  pf::GameObject* root = s.CreateObject(name);
+  auto* scroll = root->AddComponent<BgScrolling>();
+  scroll->speed = layer.Float("speed");
+  const std::vector<std::string> sprites = layer.Strings("sprites");
+  const pf::Vec3 size = layer.Vec("size");
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    // Side by side, one screen width apart, starting at the screen's centre.
+    pf::GameObject* tile = Node(s, name + "_" + std::to_string(i), root, {size.x * float(i), layer.Float("y"), 0});
+    AddSprite(tile, sprites[i], Size2(size), layer.Int("sortingOrder"));
+    scroll->backgrounds.push_back(tile);
+  }
+  return scroll;
+}
+
+Backdrop BuildBackdrop(pf::Scene& s, const SceneValues& v) {
+  const SceneValues battle = v.Table("battle");
+  AddSprite(Node(s, "Sky", nullptr, battle.Vec("skyPos")), battle.String("skySprite"), Size2(battle.Vec("skySize")),
+            battle.Int("skySortingOrder"));
+  Backdrop out;
+  out.far = BuildLayer(s, "BgFar", v.Table("background.far"));
+  out.near = BuildLayer(s, "BgNear", v.Table("background.near"));
+  pf::GameObject* panel = Node(s, "LowerPanel", nullptr, battle.Vec("panelPos"));
+  AddSprite(panel, battle.String("panelSprite"), Size2(battle.Vec("panelSize")), battle.Int("panelSortingOrder"),
+            battle.Color("panelColor"));
+  AddSprite(Node(s, "LowerPanelEdge", nullptr, battle.Vec("panelEdgePos")), battle.String("panelSprite"),
+            Size2(battle.Vec("panelEdgeSize")), battle.Int("panelSortingOrder") + 1, battle.Color("panelEdgeColor"));
+  return out;
+}
+
+// ---- the warrior: body, shield and sword on a pivot that the attack clips swing ----
+SearchWarriorCtrl* BuildWarrior(pf::Scene& s, const SceneValues& w) {
+  pf::GameObject* spot = Node(s, "MyObjSpot", nullptr, w.Vec("spot"));
+  pf::GameObject* root = Node(s, "Warrior", nullptr, w.Vec("spot"));
+  auto* warrior = root->AddComponent<SearchWarriorCtrl>();
+  warrior->MyObjSpot = spot;
+  warrior->attackRadius = w.Float("attackRadius");
+  for (int layer : w.Ints("searchLayers")) warrior->searchMask |= pf::Physics::LayerBit(layer);
+
+  pf::GameObject* body = Node(s, "Body", root, {});
+  const float scale = w.Float("bodyScale");
+  body->transform.localScale = {scale, scale, scale};
+  AddSprite(body, w.String("bodySprite"), {}, w.Int("sortingOrder"));
+
+  pf::GameObject* shieldPivot = Node(s, "ShieldPivot", body, w.Vec("shieldPivot"));
+  pf::GameObject* shield = Node(s, "Shield", shieldPivot, w.Vec("shieldOffset"));
+  const float ss = w.Float("shieldScale");
+  shield->transform.localScale = {ss, ss, ss};
+  AddSprite(shield, w.String("shieldSprite"), {}, w.Int("shieldSortingOrder"));
+
+  pf::GameObject* pivot = Node(s, "WeaponPivot", body, w.Vec("weaponPivot"));
+  pivot->transform.localRotation = w.Float("restRotation");
+  pf::GameObject* weapon = Node(s, "Weapon", pivot, w.Vec("weaponOffset"));
+  const float ws = w.Float("weaponScale");
+  weapon->transform.localScale = {ws, ws, ws};
+  AddSprite(weapon, w.String("weaponSprite"), {}, w.Int("weaponSortingOrder"));
+  auto* blade = weapon->AddComponent<pf::SphereCollider>();
+  blade->isTrigger = true;
+  blade->radius = w.Float("weaponHitRadius");
+  auto* atk = weapon->AddComponent<AtkCollider>();
+
+  auto* anim = body->AddComponent<pf::Animator>();
+  anim->clips.push_back(MakeClip(w.Table("idle"), "Idle", true));
+  anim->defaultClip = "Idle";
+  const size_t attacks = w.ArraySize("attacks");
+  for (size_t i = 0; i < attacks; ++i) {
+    const std::string n = std::to_string(i);
+    anim->clips.push_back(MakeClip(w.Table("attacks[" + n + "]"), "Attack" + n, false));
+    anim->triggerToClip["AtkTrigger" + n] = "Attack" + n;
+  }
+  anim->speedParameter = "AttackSpeed";
+  anim->SetFloat("AttackSpeed", 1.0f);
+  body->AddComponent<WarriorAni>()->atkCollider = atk;
+  warrior->anim = anim;
+  return warrior;
+}
+
+// ---- the enemy template: picture, box, HP bar, mover ----
+pf::Prefab EnemyTemplate(const SceneValues& e, pf::GameObject* start, pf::GameObject* end) {
+  const int layer = e.Int("layer");
+  const float speed = e.Float("speed");
+  const pf::Vec2 spriteSize = Size2(e.Vec("spriteSize"));
+  const int order = e.Int("sortingOrder");
+  const pf::Vec3 boxSize = e.Vec("boxSize");
+  const pf::Vec3 boxCenter = e.Vec("boxCenter");
+  const pf::Vec3 damagePos = e.Vec("damagePos");
+  const pf::Vec3 goldPos = e.Vec("goldPos");
+  const pf::Vec3 barPos = e.Vec("hpBarPos");
+  const pf::Vec2 barSize = Size2(e.Vec("hpBarSize"));
+  const std::string barBackSprite = e.String("hpBarBackSprite");
+  const std::string barFillSprite = e.String("hpBarFillSprite");
+  const std::string firstPicture = e.String("firstPicture");
+  const pf::Color barBack = e.Color("hpBarBackColor");
+  const pf::Color barFill = e.Color("hpBarFillColor");
+  const int barOrder = e.Int("hpBarSortingOrder");
+  return pf::Prefab{"Enemy", [=](pf::GameObject& root) {
+                      pf::Scene& s = root.scene();
+                      root.layer = layer;
+                      auto* info = root.AddComponent<EnemyInfo>();
+                      info->enemyType = EnemyType::Normal;
+                      auto* box = root.AddComponent<pf::BoxCollider>();
+                      box->size = {boxSize.x, boxSize.y, boxSize.z == 0 ? 1.0f : boxSize.z};
+                      box->center = boxCenter;
+                      auto* mover = root.AddComponent<EnemyMove>();
+                      mover->StartSpots = start;
+                      mover->EndSpots = end;
+                      mover->speed = speed;
+
+                      // Scale and offset of the picture are set again at every spawn.
+                      pf::GameObject* pic = Node(s, "Sprite", &root, {});
+                      AddSprite(pic, firstPicture, spriteSize, order);
+                      info->spriteObj = pic;
+                      info->enemyDamagePos = Node(s, "DamagePos", &root, damagePos);
+                      info->enemyGoldPos = Node(s, "GoldPos", &root, goldPos);
+
+                      pf::GameObject* bar = Node(s, "HpBar", &root, barPos);
+                      AddCanvas(bar, barOrder);
+                      AddImage(bar, barBackSprite, barSize, barBack, false);
+                      pf::GameObject* fill = Node(s, "Fill", bar, {});
+                      pf::Image* fillImage = AddImage(fill, barFillSprite, barSize, barFill, false);
+                      fillImage->fillMethod = pf::FillMethod::Horizontal;
+                      auto* slider = bar->AddComponent<pf::Slider>();
+                      slider->fillImage = fillImage;
+                      slider->interactable = false;
+                      slider->minValue = 0;
+                      slider->maxValue = 100;
+                      slider->wholeNumbers = true;
+                      slider->SetValueWithoutNotify(100);
+                      info->slider = slider;
+                    }};
+}
+
+pf::Prefab DamageTextTemplate(const SceneValues& d) {
+  const int fontSize = d.Int("fontSize");
+  const float moveSpeed = d.Float("moveSpeed");
+  const float alphaSpeed = d.Float("alphaSpeed");
+  const float falseTime = d.Float("falseTime");
+  const pf::Color normal = d.Color("normalColor");
+  const pf::Color critical = d.Color("criticalColor");
+  const int order = d.Int("sortingOrder");
+  return pf::Prefab{"DamageText", [=](pf::GameObject& root) {
+                      auto* t = root.AddComponent<pf::TextMesh>();
+                      t->fontSize = fontSize;
+                      t->color = normal;
+                      t->outline = true;
+                      t->sortingOrder = order;
+                      auto* dt = root.AddComponent<DamageText>();
+                      dt->moveSpeed = moveSpeed;
+                      dt->alphaSpeed = alphaSpeed;
+                      dt->falseTime = falseTime;
+                      dt->numberText = t;
+                      dt->ColorList = {normal, critical};
+                    }};
+}
+
+// The upgrade values the fight reads. Their buttons come with the upgrade panel; until then they
+// hold the values of a fresh game.
+struct Upgrades {
+  std::array<AttackButton*, 3> attack{};
+  std::array<PercentButton*, 2> percent{};
+};
+
+Upgrades BuildUpgradeValues(pf::Scene& s) {
+  Upgrades out;
+  pf::GameObject* root = s.CreateObject("UpgradeButtons");
+  const char* attackNames[] = {"AttackButton", "CriAtkButton", "DouAtkButton"};
+  const BtnType attackTypes[] = {BtnType::AtkBtn, BtnType::CriBtn, BtnType::DouBtn};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = s.CreateObject(attackNames[i], root)->AddComponent<AttackButton>();
+    b->btnType = attackTypes[i];
+    b->btnSaveName = attackNames[i];
+    out.attack[i] = b;
+  }
+  const char* percentNames[] = {"CriPerButton", "DouPerButton"};
+  const PerBtnType percentTypes[] = {PerBtnType::CriPer, PerBtnType::DouPer};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = s.CreateObject(percentNames[i], root)->AddComponent<PercentButton>();
+    b->perBtnType = percentTypes[i];
+    b->btnSaveName = percentNames[i];
+    out.percent[i] = b;
+  }
+  return out;
+}
+
+// The enemies start once the gear has reached the warrior. The weapon table loader takes this
+// over when the gear is loaded from its table.
+class FirstEnemyCall : public pf::Component {
+ public:
+  float delay = 1.5f;
+  void Start() override {
+    Invoke(
+        [] {
+          if (!EnemyListCtrl::instance) return;
+          int level = 1;
+          if (auto* edc = EnemyDataController::instance; edc && edc->enemyButton) level = edc->enemyButton->level;
+          EnemyListCtrl::instance->OnClickCreate(level - 1);
+        },
+        delay);
+  }
+};
+
+void BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a) {
+  auto* ctrl = s.CreateObject("AutoController")->AddComponent<AutoController>();
+  ctrl->autobool = a.Bool("startOn");
+  pf::GameObject* btn = Node(s, "AutoButton", canvas, a.Vec("pos"));
+  const pf::Vec2 size = Size2(a.Vec("size"));
+  pf::Image* img = AddImage(btn, a.String("sprite"), size, a.Color("color"), true);
+  auto* button = btn->AddComponent<pf::Button>();
+  button->targetGraphic = img;
+  button->AddListener([ctrl] { ctrl->OnClick_AutoBtn(); });
+  ctrl->Objecton = Node(s, "AutoOn", btn, {});
+  AddImage(ctrl->Objecton, a.String("sprite"), size, a.Color("onColor"), false);
+  ctrl->Objectoff = Node(s, "AutoOff", btn, {});
+  AddImage(ctrl->Objectoff, a.String("sprite"), size, a.Color("offColor"), false);
+  AddImage(Node(s, "AutoIcon", btn, {}), a.String("icon"), Size2(a.Vec("iconSize")), pf::Color::White(), false);
+  AddText(s, "AutoCaption", btn, a.Vec("captionPos"), Size2(a.Vec("captionSize")), a.String("caption"),
+          a.Int("fontSize"), a.Color("textColor"));
+  ctrl->Objecton->SetActive(ctrl->autobool);
+  ctrl->Objectoff->SetActive(!ctrl->autobool);
+}
+
+void BuildTestInfo(pf::Scene& s, pf::GameObject* canvas, const SceneValues& t) {
+  auto* info = s.CreateObject("TestInfoManager")->AddComponent<TestInfoManager>();
+  pf::GameObject* panel = Node(s, "TestInfoPanel", canvas, t.Vec("pos"));
+  const pf::Vec2 size = Size2(t.Vec("size"));
+  AddImage(panel, t.String("sprite"), size, t.Color("color"), true);
+  const float step = t.Float("lineHeight");
+  int line = 0;
+  auto label = [&](const std::string& text) {
+    float y = size.y / 2 - step * (float(line) + 1);
+    ++line;
+    return AddText(s, "TestInfoLine" + std::to_string(line), panel, {0, y, 0}, {t.Float("lineWidth"), step}, text,
+                   t.Int("fontSize"), t.Color("textColor"), pf::TextAlign::Left);
+  };
+  info->PlayerText = {label("공격력 최종댐: "), label("치명피해 최종댐: "), label("더블치명 최종댐: ")};
+  info->CommonText = {label("공통 방어력: "), label("경험치획득: ")};
+  info->EnemyText = {label("일반체력: "), label("일반기본골드: "), label("일반골드획득: ")};
+  info->BossText = {label("보스체력: "), label("보스기본골드: "), label("보스골드획득: ")};
+  info->TestInfoPanel = panel;
+  panel->SetActive(false);
+}
+
+}  // namespace
+
+void BuildPlay01(pf::Scene& s) {
+  const SceneValues v = SceneValues::Load(pf::Engine::Get().resources(), "Play_01");
+  pf::SortingLayers::Set({"Default"});
+  BuildShell(s, v);
+
+  // Managers the fight reaches on creation.
+  s.CreateObject("PercentManager")->AddComponent<PercentManager>();
+  s.CreateObject("BuildDataController")->AddComponent<BuildDataController>();
+  {
+    const SceneValues snd = v.Table("sound");
+    pf::GameObject* o = s.CreateObject("BGSoundCtrl");
+    o->AddComponent<pf::AudioSource>();
+    auto* sound = o->AddComponent<BGSoundCtrl>();
+    sound->clip_A = Clip(snd.String("music"));
+    sound->CoinSound = Clip(snd.String("coin"));
+    const std::vector<std::string> hits = snd.Strings("hits");
+    for (size_t i = 0; i < sound->HitSound.size() && i < hits.size(); ++i) sound->HitSound[i] = Clip(hits[i]);
+  }
+
+  const Backdrop backdrop = BuildBackdrop(s, v);
+  pf::GameObject* fightCanvas = s.CreateObject("FightCanvas");
+  AddCanvas(fightCanvas, v.Int("battle.widgetSortingOrder"));
+
+  // The enemy level and the stage controller.
+  const SceneValues startup = v.Table("startup");
+  auto* edc = s.CreateObject("EnemyDataController")->AddComponent<EnemyDataController>();
+  {
+    const SceneValues lv = v.Table("enemy.level");
+    auto* eb = s.CreateObject("EnemyButton")->AddComponent<EnemyButton>();
+    eb->btnSaveName = lv.String("btnSaveName");
+    eb->startnorHpValue = lv.Int("startnorHpValue");
+    eb->startbossHpValue = lv.Int("startbossHpValue");
+    eb->startnorGetgold = lv.Int("startnorGetgold");
+    eb->startbossGetgold = lv.Int("startbossGetgold");
+    eb->startdefenseValue = lv.Int("startdefenseValue");
+    edc->enemyButton = eb;
+    edc->stageLevelText = AddText(s, "StageLevelText", fightCanvas, startup.Vec("stageTextPos"),
+                                  Size2(startup.Vec("stageTextSize")), "", startup.Int("stageFontSize"),
+                                  startup.Color("stageTextColor"));
+  }
+  {
+    const SceneValues lv = v.Table("level");
+    auto* level = s.CreateObject("MyLevelCtrl")->AddComponent<MyLevelCtrl>();
+    level->myname = lv.String("myname");
+    level->startaddcurrent = lv.Int("startaddcurrent");
+    level->startMax = lv.Int("startMax");
+  }
+  const Upgrades upgrades = BuildUpgradeValues(s);
+
+  // The warrior.
+  SearchWarriorCtrl* warrior = BuildWarrior(s, v.Table("warrior"));
+  warrior->attackButton = upgrades.attack;
+  warrior->percentButton = upgrades.percent;
+  warrior->bgScrolling1 = backdrop.far;
+  warrior->bgScrolling2 = backdrop.near;
+
+  // The pool of normal enemies and their spots.
+  {
+    const SceneValues e = v.Table("enemy");
+    pf::GameObject* start = Node(s, "StartSpots", nullptr, e.Vec("startSpot"));
+    pf::GameObject* end = Node(s, "EndSpots", nullptr, e.Vec("endSpot"));
+    pf::GameObject* root = s.CreateObject("EnemyRoot");
+    auto* pool = s.CreateObject("EnemyListCtrl")->AddComponent<EnemyListCtrl>();
+    pool->root = root;
+    pool->enemyTemplate = EnemyTemplate(e, start, end);
+    edc->enemyListCtrl = pool;
+  }
+
+  // The damage numbers, over the fight.
+  {
+    pf::GameObject* root = s.CreateObject("DamageTextRoot");
+    auto* list = s.CreateObject("DamageListCtrl")->AddComponent<DamageListCtrl>();
+    list->root = root;
+    list->damageTextTemplate = DamageTextTemplate(v.Table("damage"));
+    warrior->damageListCtrl = list;
+  }
+
+  BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
+  BuildTestInfo(s, fightCanvas, v.Table("testinfo"));
+  s.CreateObject("FirstEnemyCall")->AddComponent<FirstEnemyCall>()->delay = startup.Float("firstEnemyDelay");
+}
+
+}  // namespace clockout

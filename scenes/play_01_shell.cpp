@@ -1,0 +1,355 @@
+#include "scenes/play_01_shell.h"
+
+#include <string>
+#include <vector>
+
+#include "board/shop_manager.h"
+#include "core/big_integer_ctrl_global.h"
+#include "core/camera.h"
+#include "core/coins_manager.h"
+#include "core/data_controller.h"
+#include "core/game_manager.h"
+#include "core/player_data_controller.h"
+#include "core/ui_manager.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "presentation/loading_cooltimer.h"
+#include "progression/quest_manager.h"
+#include "timers/buff_cool_timer.h"
+#include "timers/go_home_timer_ctrl.h"
+
+namespace clockout {
+namespace {
+
+std::shared_ptr<const pf::Sprite> Sprite(const std::string& path) {
+  return pf::Engine::Get().resources().TryLoadSprite(path);
+}
+
+pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
+
+pf::TextAlign Align(const std::string& name) {
+  if (name == "left") return pf::TextAlign::Left;
+  if (name == "right") return pf::TextAlign::Right;
+  return pf::TextAlign::Center;
+}
+
+pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {
+  pf::GameObject* o = s.CreateObject(name, parent);
+  o->transform.localPosition = pos;
+  return o;
+}
+
+pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color,
+                    bool raycast = true) {
+  auto* img = o->AddComponent<pf::Image>();
+  img->sprite = sprite.empty() ? nullptr : Sprite(sprite);
+  img->size = size;
+  img->color = color;
+  img->raycastTarget = raycast;
+  return img;
+}
+
+pf::Text* AddText(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos, pf::Vec2 size,
+                  const std::string& text, int fontSize, pf::Color color, pf::TextAlign align = pf::TextAlign::Center) {
+  pf::GameObject* o = Node(s, name, parent, pos);
+  auto* t = o->AddComponent<pf::Text>();
+  t->text = text;
+  t->size = size;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->alignment = align;
+  t->outline = true;
+  return t;
+}
+
+// A sprite button with a centred caption; the listener is the scene's binding.
+pf::Button* AddButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& look,
+                      pf::Vec3 pos, const std::string& caption, pf::Color color, std::function<void()> onClick) {
+  pf::GameObject* o = Node(s, name, parent, pos);
+  pf::Image* img = AddImage(o, look.String("sprite"), Size2(look.Vec("size")), color);
+  auto* b = o->AddComponent<pf::Button>();
+  b->targetGraphic = img;
+  if (onClick) b->AddListener(std::move(onClick));
+  AddText(s, name + "Label", o, {}, Size2(look.Vec("size")), caption, look.Int("fontSize"),
+          look.Color("textColor"));
+  return b;
+}
+
+// A full-screen prompt: a dim backdrop that swallows presses, a box, a question and two buttons.
+pf::GameObject* BuildPrompt(pf::Scene& s, pf::GameObject* canvas, const std::string& name, const SceneValues& shell,
+                            const SceneValues& prompt, std::function<void()> yes, std::function<void()> no,
+                            pf::Text** question) {
+  pf::GameObject* panel = Node(s, name, canvas, {});
+  AddImage(panel, "UI/White", {pf::kCanvasWidth / pf::kPixelsPerUnit, pf::kCanvasHeight / pf::kPixelsPerUnit},
+           shell.Color("dimColor"));
+  pf::GameObject* box = Node(s, name + "Box", panel, shell.Vec("promptBoxPos"));
+  AddImage(box, "UI/Panel", Size2(shell.Vec("promptBoxSize")), shell.Color("promptBoxColor"));
+  *question = AddText(s, name + "Question", box, shell.Vec("promptQuestionPos"), Size2(shell.Vec("promptQuestionSize")),
+                      prompt.String("question"), shell.Int("promptFontSize"), shell.Color("promptTextColor"));
+  const SceneValues button = shell.Table("promptButton");
+  const std::string stem = name.substr(0, name.size() - std::string("Panel").size());
+  AddButton(s, stem + "YesButton", box, button, shell.Vec("promptYesPos"), prompt.String("yes"),
+            shell.Color("promptYesColor"), std::move(yes));
+  AddButton(s, stem + "NoButton", box, button, shell.Vec("promptNoPos"), prompt.String("no"),
+            shell.Color("promptNoColor"), std::move(no));
+  panel->SetActive(false);
+  return panel;
+}
+
+// One currency counter: icon, value label, and the spot where its "+amount" labels show.
+struct Counter {
+  pf::GameObject* root;
+  pf::GameObject* icon;
+  pf::Text* text;
+  pf::GameObject* labelPos;
+};
+
+Counter BuildCounter(pf::Scene& s, pf::GameObject* parent, const std::string& name, const SceneValues& c,
+                     const SceneValues& wallet) {
+  Counter out{};
+  out.root = Node(s, name, parent, c.Vec("pos"));
+  AddImage(out.root, "UI/BarBack", Size2(wallet.Vec("backSize")), wallet.Color("backColor"), false);
+  out.icon = Node(s, name + "Icon", out.root, wallet.Vec("iconPos"));
+  AddImage(out.icon, c.String("icon"), Size2(wallet.Vec("iconSize")), pf::Color::White(), false);
+  out.text = AddText(s, name + "Text", out.root, wallet.Vec("textPos"), Size2(wallet.Vec("textSize")), "",
+                     wallet.Int("fontSize"), c.Color("textColor"), pf::TextAlign::Left);
+  out.labelPos = Node(s, name + "LabelPos", out.root, wallet.Vec("labelPos"));
+  return out;
+}
+
+pf::Prefab TokenTemplate(const std::string& name, const SceneValues& coins, const std::string& kind) {
+  const std::string sprite = coins.String(kind + "Sprite");
+  const pf::Vec2 size = Size2(coins.Vec("tokenSize"));
+  const int order = coins.Int("tokenSortingOrder");
+  const int layer = pf::SortingLayers::Index(coins.String("sortingLayer"));
+  return pf::Prefab{name, [sprite, size, order, layer](pf::GameObject& root) {
+                      auto* r = root.AddComponent<pf::SpriteRenderer>();
+                      r->sprite = Sprite(sprite);
+                      r->size = size;
+                      r->sortingLayer = layer;
+                      r->sortingOrder = order;
+                    }};
+}
+
+pf::Prefab LabelTemplate(const SceneValues& coins, Camera* camera) {
+  const int fontSize = coins.Int("labelFontSize");
+  const pf::Color color = coins.Color("labelColor");
+  const int order = coins.Int("labelSortingOrder");
+  const int layer = pf::SortingLayers::Index(coins.String("sortingLayer"));
+  const pf::Vec3 offset = coins.Vec("labelTextOffset");
+  return pf::Prefab{"CoinNum", [=](pf::GameObject& root) {
+                      auto* value = root.AddComponent<CoinValue>();
+                      value->coinNumObject = &root;
+                      value->camSize = camera;
+                      pf::GameObject* text = root.scene().CreateObject("Text", &root);
+                      text->transform.localPosition = offset;
+                      auto* t = text->AddComponent<pf::TextMesh>();
+                      t->fontSize = fontSize;
+                      t->color = color;
+                      t->outline = true;
+                      t->sortingLayer = layer;
+                      t->sortingOrder = order;
+                    }};
+}
+
+}  // namespace
+
+ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
+  const SceneValues wallet = v.Table("wallet");
+  const SceneValues coins = v.Table("coins");
+  const SceneValues shell = v.Table("shell");
+  const SceneValues hud = v.Table("hud");
+  const SceneValues gohome = v.Table("gohome");
+  ShellObjects out;
+
+  // Managers that others reach on creation come first.
+  out.dataController = s.CreateObject("DataCountroller")->AddComponent<DataController>();
+  out.bigInteger = s.CreateObject("BigIntegerCtrl_global")->AddComponent<BigIntegerCtrl_global>();
+  out.playerData = s.CreateObject("PlayerDataController")->AddComponent<PlayerDataController>();
+  out.questManager = s.CreateObject("QuestManager")->AddComponent<QuestManager>();
+
+  pf::GameObject* cam = Node(s, "Main Camera", nullptr, {});
+  out.mainCamera = cam->AddComponent<Camera>();
+  out.mainCamera->orthographicSize = shell.Float("cameraSize");
+  out.mainCamera->aspect = pf::kCanvasWidth / pf::kCanvasHeight;
+
+  // ---- HUD canvas ----
+  out.hudCanvas = s.CreateObject("HudCanvas");
+  {
+    auto* canvas = out.hudCanvas->AddComponent<pf::Canvas>();
+    canvas->sortingLayer = pf::SortingLayers::Index(hud.String("sortingLayer"));
+    canvas->sortingOrder = hud.Int("sortingOrder");
+  }
+  pf::GameObject* topBar = Node(s, "TopBar", out.hudCanvas, hud.Vec("barPos"));
+  AddImage(topBar, "UI/White", Size2(hud.Vec("barSize")), hud.Color("barColor"));
+
+  const Counter gold = BuildCounter(s, topBar, "GoldCounter", wallet.Table("gold"), wallet);
+  const Counter dia = BuildCounter(s, topBar, "DiaCounter", wallet.Table("dia"), wallet);
+  out.goldCounter = gold.root;
+  out.diaCounter = dia.root;
+  out.goldText = gold.text;
+  out.diaText = dia.text;
+  out.totalBuildText = AddText(s, "TotalbuildText", topBar, hud.Vec("totalPos"), Size2(hud.Vec("totalSize")), "",
+                               hud.Int("totalFontSize"), hud.Color("totalColor"), Align(hud.String("totalAlign")));
+  // The dice board screen shows the gem count too; its label waits here until that screen exists.
+  out.dicediaText = AddText(s, "DicediaText", out.hudCanvas, {}, {1, 0.4f}, "", hud.Int("totalFontSize"),
+                            hud.Color("totalColor"));
+  out.dicediaText->gameObject->SetActive(false);
+
+  // The brick shop's bar: the shell hides it at start.
+  pf::GameObject* shopbar = Node(s, "Shopbar", out.hudCanvas, hud.Vec("shopbarPos"));
+  AddImage(shopbar, "UI/BarBack", Size2(hud.Vec("shopbarSize")), hud.Color("barColor"), false);
+  out.shopManager = s.CreateObject("ShopManager")->AddComponent<ShopManager>();
+  out.shopManager->Shopbar = shopbar;
+
+  // ---- buff buttons: attack, gold, speed ----
+  out.buffRoot = Node(s, "BuffRoot", out.hudCanvas, shell.Vec("buffRootPos"));
+  {
+    const SceneValues buff = shell.Table("buff");
+    const std::vector<std::string> names = {"AtkBuffButton", "GoldBuffButton", "SpeedBuffButton"};
+    const std::vector<std::string> titles = buff.Strings("titles");
+    const std::vector<std::string> icons = buff.Strings("icons");
+    const pf::Vec2 size = Size2(buff.Vec("size"));
+    for (size_t i = 0; i < names.size(); ++i) {
+      pf::GameObject* b = Node(s, names[i], out.buffRoot, buff.Vec("firstPos") + buff.Vec("step") * float(i));
+      pf::Image* img = AddImage(b, "UI/ButtonRound", size, buff.Color("color"));
+      auto* button = b->AddComponent<pf::Button>();
+      button->targetGraphic = img;  // pressing changes nothing: the buff is already on
+      auto* timer = b->AddComponent<BuffCoolTimer>();
+      timer->on = Node(s, "On", b, {});
+      AddImage(timer->on, "UI/ButtonRound", size, buff.Color("onColor"), false);
+      timer->off = Node(s, "Off", b, {});
+      AddImage(timer->off, "UI/ButtonRound", size, buff.Color("offColor"), false);
+      timer->permanentLook = Node(s, "PermanentLook", b, {});
+      AddImage(timer->permanentLook, "UI/Circle", size * buff.Float("glowScale"), buff.Color("permanentColor"), false);
+      pf::GameObject* icon = Node(s, "Icon", timer->permanentLook, buff.Vec("iconPos"));
+      AddImage(icon, icons.at(i), Size2(buff.Vec("iconSize")), pf::Color::White(), false);
+      timer->permanentLook->SetActive(false);
+      timer->titleText = AddText(s, "Title", b, buff.Vec("titlePos"), Size2(buff.Vec("titleSize")), titles.at(i),
+                                 buff.Int("fontSize"), buff.Color("textColor"));
+      out.buffCoolTimer[i] = timer;
+      out.buffText[i] = timer->titleText;
+    }
+  }
+
+  // ---- reward drops: tokens and labels above the fight, below the prompts ----
+  out.coinRoot = s.CreateObject("CoinRoot");
+  out.diaRoot = s.CreateObject("DiaRoot");
+  out.labelRoot = s.CreateObject("CoinValueRoot");
+  {
+    pf::GameObject* list = s.CreateObject("CoinValueList");
+    out.coinValueList = list->AddComponent<CoinValueList>();
+    out.coinValueList->root = out.labelRoot;
+    out.coinValueList->coinNumTemplate = LabelTemplate(coins, out.mainCamera);
+
+    pf::GameObject* mgr = s.CreateObject("CoinsManager");
+    CoinsManager* cm = mgr->AddComponent<CoinsManager>();
+    cm->coinValueList = out.coinValueList;
+    cm->goldTextPos = gold.labelPos;
+    cm->diaTextPos = dia.labelPos;
+    cm->CoinRoot = out.coinRoot;
+    cm->DiaRoot = out.diaRoot;
+    cm->animatedCoinTemplate = TokenTemplate("AnimatedCoin", coins, "coin");
+    cm->animatedDiaTemplate = TokenTemplate("AnimatedDia", coins, "dia");
+    cm->cointarget = gold.icon;
+    cm->diatarget = dia.icon;
+    cm->maxCoins = coins.Int("maxCoins");
+    cm->minAnimDuration = coins.Float("minAnimDuration");
+    cm->maxAnimDuration = coins.Float("maxAnimDuration");
+    cm->easeType = pf::EaseFromName(coins.String("easeType"));
+    out.coinsManager = cm;
+  }
+
+  // ---- prompts and the loading cover, above everything ----
+  pf::GameObject* popup = s.CreateObject("PopupCanvas");
+  {
+    auto* canvas = popup->AddComponent<pf::Canvas>();
+    canvas->sortingLayer = pf::SortingLayers::Index(shell.String("sortingLayer"));
+    canvas->sortingOrder = shell.Int("popupSortingOrder");
+  }
+  out.shellObject = Node(s, "GameManager", nullptr, shell.Vec("shellPos"));
+  GameManager* gm = out.shellObject->AddComponent<GameManager>();
+  out.gameManager = gm;
+
+  out.exitPanel = BuildPrompt(s, popup, "ExitPanel", shell, shell.Table("exit"), [gm] { gm->ExitPanel_Yes(); },
+                              [gm] { gm->PanelOnOff(gm->ExitPanel); }, &out.exitText);
+  out.reviewPanel = BuildPrompt(s, popup, "ReviewPanel", shell, shell.Table("review"), [gm] { gm->ReviewLinkurl(); },
+                                [gm] { gm->PanelOnOff(gm->ReviewPanel); }, &out.reviewText);
+  // Options: opened from the top bar, closed from inside; other features put their controls in it.
+  out.optionPanel = Node(s, "OptionPanel", popup, {});
+  {
+    const SceneValues opt = shell.Table("option");
+    AddImage(out.optionPanel, "UI/White",
+             {pf::kCanvasWidth / pf::kPixelsPerUnit, pf::kCanvasHeight / pf::kPixelsPerUnit}, shell.Color("dimColor"));
+    pf::GameObject* box = Node(s, "OptionBox", out.optionPanel, opt.Vec("boxPos"));
+    AddImage(box, "UI/Panel", Size2(opt.Vec("boxSize")), shell.Color("promptBoxColor"));
+    out.optionText = AddText(s, "OptionTitle", box, opt.Vec("titlePos"), Size2(opt.Vec("titleSize")),
+                             opt.String("title"), shell.Int("promptFontSize"), shell.Color("promptTextColor"));
+    AddButton(s, "OptionCloseButton", box, shell.Table("promptButton"), opt.Vec("closePos"), opt.String("close"),
+              shell.Color("promptNoColor"), [gm] { gm->PanelOnOff(gm->OptionPanel); });
+    out.optionPanel->SetActive(false);
+    AddButton(s, "OptionButton", topBar, hud.Table("optionButton"), hud.Vec("optionButton.pos"),
+              hud.String("optionButton.caption"), hud.Color("optionButton.color"),
+              [gm] { gm->PanelOnOff(gm->OptionPanel); });
+  }
+
+  pf::GameObject* loadingCanvas = s.CreateObject("LoadingCanvas");
+  {
+    auto* canvas = loadingCanvas->AddComponent<pf::Canvas>();
+    canvas->sortingLayer = pf::SortingLayers::Index(shell.String("sortingLayer"));
+    canvas->sortingOrder = shell.Int("loadingSortingOrder");
+  }
+  const SceneValues loading = shell.Table("loading");
+  out.loadingPanel = Node(s, "LoadingPanel", loadingCanvas, {});
+  AddImage(out.loadingPanel, loading.String("backSprite"),
+           {pf::kCanvasWidth / pf::kPixelsPerUnit, pf::kCanvasHeight / pf::kPixelsPerUnit}, loading.Color("backColor"));
+  out.enLogo = AddText(s, "LoadingLogo_en", out.loadingPanel, loading.Vec("titlePos"), Size2(loading.Vec("titleSize")),
+                       loading.String("title"), loading.Int("titleFontSize"), loading.Color("titleColor"))
+                   ->gameObject;
+  out.krLogo = AddText(s, "LoadingLogo_kr", out.loadingPanel, loading.Vec("titlePos"), Size2(loading.Vec("titleSize")),
+                       loading.String("titleKo"), loading.Int("titleFontSize"), loading.Color("titleColor"))
+                   ->gameObject;
+  out.krLogo->SetActive(false);
+  out.loadingText = AddText(s, "LoadingText", out.loadingPanel, loading.Vec("noticePos"), Size2(loading.Vec("noticeSize")),
+                            loading.String("notice"), loading.Int("noticeFontSize"), loading.Color("titleColor"));
+  pf::GameObject* bar = Node(s, "LoadingBar", out.loadingPanel, loading.Vec("barPos"));
+  AddImage(bar, "UI/BarBack", Size2(loading.Vec("barSize")), loading.Color("barBackColor"), false);
+  pf::GameObject* fill = Node(s, "LoadingBarFill", bar, {});
+  pf::Image* fillImage = AddImage(fill, "UI/BarFill", Size2(loading.Vec("barSize")), loading.Color("barFillColor"), false);
+  fillImage->fillMethod = pf::FillMethod::Horizontal;
+  fillImage->fillAmount = 0;
+  auto* slider = bar->AddComponent<pf::Slider>();
+  slider->fillImage = fillImage;
+  slider->interactable = false;
+  slider->SetValueWithoutNotify(0);
+  out.loadingPanel->SetActive(false);  // the shell shows it on its first frame
+
+  pf::GameObject* loadingTimer = s.CreateObject("LoadingCooltimer");
+  out.loadingCooltimer = loadingTimer->AddComponent<LoadingCooltimer>();
+  out.loadingCooltimer->itemSlider = slider;
+  out.loadingCooltimer->canSlider = true;
+  out.loadingCooltimer->coolTime = loading.Float("coolTime");
+  out.loadingCooltimer->LoadingPanel = out.loadingPanel;
+
+  // ---- go-home timer and the shell's wiring ----
+  out.goHomeTimer = s.CreateObject("GoHomeTimerCtrl")->AddComponent<GoHomeTimerCtrl>();
+  out.goHomeTimer->MaxTime = gohome.Float("MaxTime");
+
+  gm->LoadingPanel = out.loadingPanel;
+  gm->OptionPanel = out.optionPanel;
+  gm->ReviewPanel = out.reviewPanel;
+  gm->ExitPanel = out.exitPanel;
+  gm->buffCoolTimer = out.buffCoolTimer;
+  gm->goHomeTimerCtrl = out.goHomeTimer;
+  gm->reviewUrl = shell.String("reviewUrl");
+
+  out.uiManager = s.CreateObject("UIManager")->AddComponent<UIManager>();
+  out.uiManager->goldDisplayer = out.goldText;
+  out.uiManager->DiaDisplayer = out.diaText;
+  out.uiManager->dicediaText = out.dicediaText;
+  out.uiManager->TotalbuildText = out.totalBuildText;
+  return out;
+}
+
+}  // namespace clockout

@@ -1,0 +1,501 @@
+// The SDL backend off-screen: draw lists rendered by the software renderer and read back pixel by
+// pixel, fonts with Hangul, and the mixer under the dummy audio driver. Needs no display.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_font.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_screenshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pf::Color;
+using pf::DrawCmd;
+using pf::FillMethod;
+using pf::TextAlign;
+using pf::Vec2;
+
+// Sets (or with null, unsets) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "co_sdl_XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
+  Uint32 p = 0;
+  std::memcpy(&p, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+  SDL_Color c;
+  SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+SDL_Color WorldPixel(SDL_Surface* s, Vec2 world) {
+  SDL_FPoint p = pf::sdl::CanvasPoint(world);
+  return PixelAt(s, static_cast<int>(p.x), static_cast<int>(p.y));
+}
+bool Near(SDL_Color a, SDL_Color b, int tol = 4) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+std::string Str(SDL_Color c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+bool IsBackground(SDL_Color c) { return Near(c, pf::sdl::kLetterboxColor); }
+
+// Bounding box of non-background pixels inside a canvas rectangle; w = 0 when there are none.
+SDL_Rect InkBox(SDL_Surface* s, SDL_Rect area, SDL_Color bg = pf::sdl::kLetterboxColor) {
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+  for (int y = std::max(0, area.y); y < std::min(s->h, area.y + area.h); ++y)
+    for (int x = std::max(0, area.x); x < std::min(s->w, area.x + area.w); ++x)
+      if (!Near(PixelAt(s, x, y), bg, 24)) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+constexpr SDL_Color kBlue{0, 0, 255, 255};
+constexpr SDL_Color kRed{255, 0, 0, 255};
+
+// A 32×32 PNG, left half white, right half blue: every flip and turn shows.
+fs::path WriteTwoToneSprite(const fs::path& dir) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, 16, 32}, right{16, 0, 16, 32};
+  SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  fs::path file = dir / "two_tone.png";
+  EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+  return file;
+}
+
+DrawCmd Quad(Vec2 center, Vec2 size, Color color, const pf::Sprite* sprite = nullptr) {
+  DrawCmd c;
+  c.kind = DrawCmd::Kind::Quad;
+  c.center = center;
+  c.size = size;
+  c.color = color;
+  c.sprite = sprite;
+  return c;
+}
+DrawCmd Label(std::string text, Vec2 center, Vec2 size, int fontSize, Color color = Color::White()) {
+  DrawCmd c;
+  c.kind = DrawCmd::Kind::Text;
+  c.text = std::move(text);
+  c.center = center;
+  c.size = size;
+  c.fontSize = fontSize;
+  c.color = color;
+  return c;
+}
+
+class SdlDrawTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    font_ = new pf::sdl::FontLookup(pf::sdl::FindKoreanFont());
+    dir_ = new TempDir;
+    sprite_ = new pf::Sprite{"Test/TwoTone", WriteTwoToneSprite(dir_->path), 32, 32};
+  }
+  static void TearDownTestSuite() {
+    delete sprite_;
+    delete dir_;
+    delete font_;
+  }
+  // Off-screen, as a screenshot is taken: no video driver, no display.
+  SurfacePtr Render(const std::vector<DrawCmd>& cmds) {
+    ScopedEnv noDriver("SDL_VIDEODRIVER", nullptr), noDisplay("DISPLAY", nullptr);
+    std::string error;
+    SurfacePtr s(pf::sdl::RenderToSurface(cmds, font_->file, &error));
+    EXPECT_TRUE(s) << error;
+    return s;
+  }
+  static inline pf::sdl::FontLookup* font_ = nullptr;
+  static inline TempDir* dir_ = nullptr;
+  static inline pf::Sprite* sprite_ = nullptr;
+};
+
+TEST_F(SdlDrawTest, FindsNanumWithEveryHangulGlyph) {
+  ASSERT_TRUE(font_->ok()) << font_->error;
+  EXPECT_TRUE(fs::is_regular_file(font_->file));
+  ASSERT_EQ(TTF_Init(), 0);
+  TTF_Font* f = TTF_OpenFont(font_->file.c_str(), 32);
+  ASSERT_NE(f, nullptr) << TTF_GetError();
+  // A font without Hangul would still give boxes a width; only the glyph table tells.
+  for (Uint32 ch : {0xD1F4u, 0xADFCu, 0xD558u, 0xC790u, 0xAC00u, 0xB098u, 0xB2E4u})  // 퇴근하자가나다
+    EXPECT_TRUE(TTF_GlyphIsProvided32(f, ch)) << std::hex << ch;
+  TTF_CloseFont(f);
+  TTF_Quit();
+
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  {
+    pf::sdl::SdlRenderer draw(r, font_->file);
+    SDL_Point hangul = draw.MeasureText("가나다", 32), blanks = draw.MeasureText("   ", 32);
+    EXPECT_GT(hangul.x, 2 * blanks.x);
+    EXPECT_GE(hangul.x, 3 * 32 * 8 / 10);  // full-width syllables
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
+TEST_F(SdlDrawTest, ScreenshotWithoutDisplayHasQuadSpriteAndLabels) {
+  ScopedEnv noDriver("SDL_VIDEODRIVER", nullptr), noDisplay("DISPLAY", nullptr);
+  std::vector<DrawCmd> cmds{
+      Quad({-2, 4}, {2, 1}, {1, 0, 0, 1}),
+      Quad({2, 4}, {2, 2}, Color::White(), sprite_),
+      Label("퇴근하자", {0, 0}, {6, 1}, 48),
+      Label("Clock out", {0, -2}, {6, 1}, 48),
+  };
+  fs::path file = dir_->path / "shot.png";
+  std::string error;
+  ASSERT_TRUE(pf::sdl::RenderToPng(cmds, file.string(), &error)) << error;
+  SurfacePtr loaded(IMG_Load(file.c_str()));
+  ASSERT_TRUE(loaded) << IMG_GetError();
+  SurfacePtr png(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  ASSERT_EQ(png->w, 720);
+  ASSERT_EQ(png->h, 1280);
+  EXPECT_TRUE(Near(WorldPixel(png.get(), {-2, 4}), kRed)) << Str(WorldPixel(png.get(), {-2, 4}));
+  EXPECT_TRUE(Near(WorldPixel(png.get(), {1.5f, 4}), kWhite));
+  EXPECT_TRUE(Near(WorldPixel(png.get(), {2.5f, 4}), kBlue));
+  EXPECT_TRUE(IsBackground(WorldPixel(png.get(), {0, 5.5f})));
+  for (float y : {0.0f, -2.0f}) {
+    SDL_Rect ink = InkBox(png.get(), {60, static_cast<int>(640 - y * 100 - 50), 600, 100});
+    EXPECT_GT(ink.w, 100) << "label at y " << y;
+    EXPECT_GT(ink.h, 20) << "label at y " << y;
+  }
+}
+
+TEST_F(SdlDrawTest, ScreenshotToUnwritablePathSaysWhere) {
+  std::string error;
+  EXPECT_FALSE(pf::sdl::RenderToPng({}, "/nonexistent-dir/shot.png", &error));
+  EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+}
+
+// Each case draws one command over the letterbox and probes points in world units.
+struct Probe {
+  Vec2 at;
+  std::optional<SDL_Color> expect;  // nullopt: background
+};
+struct QuadCase {
+  const char* name;
+  DrawCmd cmd;
+  std::vector<Probe> probes;
+};
+
+TEST_F(SdlDrawTest, QuadsTurnFlipFillAndClip) {
+  const Vec2 L{-0.5f, 0}, R{0.5f, 0}, T{0, 0.5f}, B{0, -0.5f};
+  auto sprite = [&](auto&& edit) {
+    DrawCmd c = Quad({0, 0}, {2, 2}, Color::White(), sprite_);
+    edit(c);
+    return c;
+  };
+  auto solid = [&](auto&& edit) {
+    DrawCmd c = Quad({0, 0}, {2, 2}, {1, 0, 0, 1});
+    edit(c);
+    return c;
+  };
+  const std::vector<QuadCase> cases{
+      {"sprite", sprite([](DrawCmd&) {}), {{L, kWhite}, {R, kBlue}, {{1.2f, 0}, {}}}},
+      {"flipX", sprite([](DrawCmd& c) { c.flipX = true; }), {{L, kBlue}, {R, kWhite}}},
+      {"counter-clockwise 90", sprite([](DrawCmd& c) { c.rotation = 90; }), {{T, kBlue}, {B, kWhite}}},
+      {"tinted", sprite([](DrawCmd& c) { c.color = {1, 0, 0, 1}; }), {{L, kRed}, {R, SDL_Color{0, 0, 0, 255}}}},
+      {"half alpha", solid([](DrawCmd& c) { c.color = {1, 1, 1, 0.5f}; }), {{L, SDL_Color{136, 136, 140, 255}}}},
+      {"solid turned 45 counter-clockwise", solid([](DrawCmd& c) { c.size = {3, 0.3f}, c.rotation = 45; }),
+       {{{0.8f, 0.8f}, kRed}, {{-0.8f, -0.8f}, kRed}, {{0.8f, -0.8f}, {}}, {{1.2f, 0}, {}}}},
+      {"radial turned with its quad",
+       solid([](DrawCmd& c) { c.fill = FillMethod::Radial360, c.fillAmount = 0.25f, c.rotation = 90; }),
+       {{{0.5f, -0.5f}, kRed}, {{-0.5f, -0.5f}, {}}}},
+      {"fill from left", solid([](DrawCmd& c) { c.fill = FillMethod::Horizontal, c.fillAmount = 0.5f; }),
+       {{L, kRed}, {R, {}}}},
+      {"fill from right",
+       solid([](DrawCmd& c) { c.fill = FillMethod::Horizontal, c.fillAmount = 0.5f, c.fillOrigin = 1; }),
+       {{L, {}}, {R, kRed}}},
+      {"fill from bottom", solid([](DrawCmd& c) { c.fill = FillMethod::Vertical, c.fillAmount = 0.5f; }),
+       {{B, kRed}, {T, {}}}},
+      {"fill from top",
+       solid([](DrawCmd& c) { c.fill = FillMethod::Vertical, c.fillAmount = 0.5f, c.fillOrigin = 1; }),
+       {{B, {}}, {T, kRed}}},
+      {"sprite fill crops the source too",
+       sprite([](DrawCmd& c) { c.fill = FillMethod::Horizontal, c.fillAmount = 0.5f; }),
+       {{{-0.9f, 0}, kWhite}, {{-0.1f, 0}, kWhite}, {R, {}}}},
+      {"flipped sprite fill shows the mirrored end",
+       sprite([](DrawCmd& c) { c.fill = FillMethod::Horizontal, c.fillAmount = 0.5f, c.flipX = true; }),
+       {{{-0.9f, 0}, kBlue}, {{-0.1f, 0}, kBlue}, {R, {}}}},
+      {"radial quarter, clockwise from bottom",
+       solid([](DrawCmd& c) { c.fill = FillMethod::Radial360, c.fillAmount = 0.25f; }),
+       {{{-0.5f, -0.5f}, kRed}, {{0.5f, -0.5f}, {}}, {{-0.5f, 0.5f}, {}}, {{0.5f, 0.5f}, {}}}},
+      {"radial three quarters",
+       solid([](DrawCmd& c) { c.fill = FillMethod::Radial360, c.fillAmount = 0.75f; }),
+       {{{-0.5f, -0.5f}, kRed}, {{-0.5f, 0.5f}, kRed}, {{0.5f, 0.5f}, kRed}, {{0.5f, -0.5f}, {}}}},
+      {"radial sprite keeps its texture",
+       sprite([](DrawCmd& c) { c.fill = FillMethod::Radial360, c.fillAmount = 1; }),
+       {{{-0.9f, -0.9f}, kWhite}, {{0.9f, 0.9f}, kBlue}}},
+      {"empty fill", solid([](DrawCmd& c) { c.fill = FillMethod::Horizontal, c.fillAmount = 0; }), {{L, {}}}},
+      {"clipped", solid([](DrawCmd& c) { c.clip = true, c.clipRect = {{0.5f, 0}, {1, 2}}; }),
+       {{L, {}}, {R, kRed}}},
+      {"clipped away", solid([](DrawCmd& c) { c.clip = true, c.clipRect = {{0.5f, 0}, {0, 2}}; }),
+       {{L, {}}, {R, {}}}},
+  };
+  for (const QuadCase& k : cases) {
+    SurfacePtr s = Render({k.cmd});
+    ASSERT_TRUE(s);
+    for (const Probe& p : k.probes) {
+      SDL_Color got = WorldPixel(s.get(), p.at);
+      if (p.expect)
+        EXPECT_TRUE(Near(got, *p.expect)) << k.name << " at (" << p.at.x << "," << p.at.y << "): " << Str(got)
+                                          << " instead of " << Str(*p.expect);
+      else
+        EXPECT_TRUE(IsBackground(got)) << k.name << " at (" << p.at.x << "," << p.at.y << "): drew " << Str(got);
+    }
+  }
+}
+
+TEST_F(SdlDrawTest, TextAlignsInsideItsBoxAndCentresVertically) {
+  // Box from canvas x 60 to 660, rows 590..690. The outline margin must not move the glyphs.
+  for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+    for (bool outline : {false, true}) {
+      DrawCmd c = Label("Clock", {0, 0}, {6, 1}, 40);
+      c.align = align;
+      c.outline = outline;
+      SurfacePtr s = Render({c});
+      SDL_Rect ink = InkBox(s.get(), {0, 540, 720, 200});
+      std::string what = "align " + std::to_string(static_cast<int>(align)) + (outline ? " outlined" : "");
+      ASSERT_GT(ink.w, 0) << what;
+      if (align == TextAlign::Left) {
+        EXPECT_NEAR(ink.x, 60, 3) << what;
+      }
+      if (align == TextAlign::Right) {
+        EXPECT_NEAR(ink.x + ink.w, 660, 3) << what;
+      }
+      if (align == TextAlign::Center) {
+        EXPECT_NEAR(ink.x + ink.w / 2.0, 360, 3) << what;
+      }
+      EXPECT_NEAR(ink.y + ink.h / 2.0, 640, 10) << what;
+    }
+  }
+  // No box (a world text): anchored on its position.
+  DrawCmd anchored = Label("Clock", {1, 0}, {0, 0}, 40);
+  anchored.align = TextAlign::Left;
+  SDL_Rect ink = InkBox(Render({anchored}).get(), {0, 540, 720, 200});
+  EXPECT_NEAR(ink.x, 460, 3);
+}
+
+TEST_F(SdlDrawTest, WrapsToTheBoxWidthOnlyWhenAsked) {
+  const std::string text = "오늘도 수고했어요 Clock out now";
+  DrawCmd wrapped = Label(text, {0, 0}, {2.5f, 4}, 32);
+  DrawCmd single = wrapped;
+  single.wrap = false;
+  SDL_Rect w = InkBox(Render({wrapped}).get(), {0, 340, 720, 600});
+  SDL_Rect s = InkBox(Render({single}).get(), {0, 340, 720, 600});
+  EXPECT_LE(w.w, 250 + 2);
+  EXPECT_GT(w.h, 2 * 32);  // three lines or more
+  EXPECT_GT(s.w, 250);
+  EXPECT_LT(s.h, 2 * 32);
+}
+
+TEST_F(SdlDrawTest, OutlineDrawsDarkEdgesAndKeepsTheLineBreaks) {
+  // A box exactly as wide as the line: outlined it is wider, yet must not break.
+  SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(scratch);
+  int lineW = pf::sdl::SdlRenderer(r, font_->file).MeasureText("Clock out now", 48).x;
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(scratch);
+  ASSERT_GT(lineW, 0);
+
+  struct Result {
+    int dark = 0;
+    SDL_Rect ink{};
+  };
+  auto draw = [&](bool outline) {
+    DrawCmd text = Label("Clock out now", {0, 0}, {lineW / 100.0f, 3}, 48);
+    text.outline = outline;
+    Color grey{0.5f, 0.5f, 0.5f, 1};
+    SurfacePtr s = Render({Quad({0, 0}, {7, 3}, grey), text});
+    Result res;
+    for (int y = 500; y < 780; ++y)
+      for (int x = 10; x < 710; ++x) {
+        SDL_Color p = PixelAt(s.get(), x, y);
+        if (p.r + p.g + p.b < 120) ++res.dark;
+      }
+    res.ink = InkBox(s.get(), {10, 500, 700, 280}, {128, 128, 128, 255});
+    return res;
+  };
+  Result plain = draw(false), outlined = draw(true);
+  EXPECT_EQ(plain.dark, 0);
+  EXPECT_GT(outlined.dark, 500);
+  EXPECT_GT(plain.ink.h, 20);
+  EXPECT_LT(plain.ink.h, 60);  // one line
+  EXPECT_NEAR(outlined.ink.h, plain.ink.h, 6);
+  EXPECT_NEAR(outlined.ink.w, plain.ink.w, 6);
+}
+
+// One renderer across frames, as the window uses it.
+class SdlRendererFrames : public SdlDrawTest {
+ protected:
+  void SetUp() override {
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    r_ = SDL_CreateSoftwareRenderer(target_);
+    draw_ = std::make_unique<pf::sdl::SdlRenderer>(r_, font_->file);
+  }
+  void TearDown() override {
+    draw_.reset();
+    SDL_DestroyRenderer(r_);
+    SDL_FreeSurface(target_);
+  }
+  void Frame(const std::vector<DrawCmd>& cmds) {
+    SDL_SetRenderDrawColor(r_, 18, 18, 24, 255);
+    SDL_RenderClear(r_);
+    draw_->Draw(cmds);
+    SDL_RenderFlush(r_);
+  }
+  SDL_Surface* target_ = nullptr;
+  SDL_Renderer* r_ = nullptr;
+  std::unique_ptr<pf::sdl::SdlRenderer> draw_;
+};
+
+TEST_F(SdlRendererFrames, MissingSpriteDrawsNothingAndIsLoggedOnce) {
+  pf::Sprite missing{"Enemy/Enemy_404", "/nonexistent/Enemy_404.png", 0, 0};
+  for (int i = 0; i < 3; ++i) Frame({Quad({0, 0}, {2, 2}, Color::White(), &missing), Quad({2, 2}, {1, 1}, {1, 0, 0, 1})});
+  EXPECT_TRUE(IsBackground(WorldPixel(target_, {0, 0})));
+  EXPECT_TRUE(Near(WorldPixel(target_, {2, 2}), kRed));  // the rest of the list still draws
+  EXPECT_EQ(pf::log::CountContaining("Enemy/Enemy_404"), 1);
+}
+
+TEST_F(SdlRendererFrames, TextCacheStaysBoundedAndStillDraws) {
+  std::vector<DrawCmd> many;
+  for (int i = 0; i < 600; ++i) many.push_back(Label("골드 " + std::to_string(i), {0, 0}, {6, 1}, 24));
+  Frame(many);
+  EXPECT_LE(draw_->cachedTexts(), pf::sdl::SdlRenderer::kTextCacheCap);
+  Frame({Label("골드 0", {0, 0}, {6, 1}, 24)});  // evicted earlier: rendered again
+  EXPECT_GT(InkBox(target_, {0, 590, 720, 100}).w, 0);
+}
+
+TEST_F(SdlRendererFrames, NoFontLeavesTextOutButDrawsTheRest) {
+  draw_ = std::make_unique<pf::sdl::SdlRenderer>(r_, "");
+  Frame({Label("퇴근하자", {0, 0}, {6, 1}, 48), Quad({2, 2}, {1, 1}, {1, 0, 0, 1})});
+  EXPECT_EQ(InkBox(target_, {0, 540, 720, 200}).w, 0);
+  EXPECT_TRUE(Near(WorldPixel(target_, {2, 2}), kRed));
+}
+
+// A mono 16-bit PCM tone.
+fs::path WriteWav(const fs::path& dir, float seconds) {
+  const int rate = 22050, n = static_cast<int>(rate * seconds);
+  std::vector<int16_t> samples(n);
+  for (int i = 0; i < n; ++i) samples[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159f * 440 / rate));
+  fs::path file = dir / "tone.wav";
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  uint32_t bytes = static_cast<uint32_t>(n * 2);
+  out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
+      u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+  return file;
+}
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  pf::AudioClip clip_{"Sound/Tone", WriteWav(dir_.path, 0.5f), 0.5f};
+};
+
+TEST_F(SdlAudioTest, LoopPlaysUntilStoppedAndMuteKeepsItPlaying) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  pf::sdl::SdlAudioDevice audio;
+  ASSERT_TRUE(audio.open());
+  pf::VoiceId v = audio.Play(clip_, true, 1.0f);
+  ASSERT_NE(v, 0);
+  EXPECT_TRUE(audio.IsPlaying(v));
+  audio.SetVolume(v, 0);
+  EXPECT_TRUE(audio.IsPlaying(v));
+  audio.Stop(v);
+  EXPECT_FALSE(audio.IsPlaying(v));
+}
+
+TEST_F(SdlAudioTest, ReusedChannelDoesNotAnswerForTheOldVoice) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  pf::sdl::SdlAudioDevice audio;
+  ASSERT_TRUE(audio.open());
+  pf::VoiceId first = audio.Play(clip_, true, 1.0f);
+  audio.Stop(first);
+  pf::VoiceId second = audio.Play(clip_, true, 1.0f);  // takes the freed channel
+  ASSERT_NE(second, 0);
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(audio.IsPlaying(first));
+  audio.Stop(first);
+  audio.SetVolume(first, 0);
+  EXPECT_TRUE(audio.IsPlaying(second));
+  // All channels at once: the rest are dropped, not stolen from the loops.
+  std::vector<pf::VoiceId> loops{second};
+  for (int i = 1; i < pf::sdl::SdlAudioDevice::kChannels; ++i) loops.push_back(audio.Play(clip_, true, 1.0f));
+  EXPECT_EQ(audio.Play(clip_, false, 1.0f), 0);
+  for (pf::VoiceId v : loops) EXPECT_TRUE(audio.IsPlaying(v));
+}
+
+TEST_F(SdlAudioTest, MissingFileOrNoDeviceIsSilentNotFatal) {
+  {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    pf::sdl::SdlAudioDevice audio;
+    pf::AudioClip missing{"Sound/Gone", dir_.path / "gone.wav", 1};
+    EXPECT_EQ(audio.Play(missing, false, 1), 0);
+    EXPECT_EQ(audio.Play(missing, true, 1), 0);
+    EXPECT_EQ(pf::log::CountContaining("Sound/Gone"), 1);
+  }
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  pf::sdl::SdlAudioDevice audio;
+  EXPECT_FALSE(audio.open());
+  pf::VoiceId v = audio.Play(clip_, true, 1);
+  EXPECT_EQ(v, 0);
+  EXPECT_FALSE(audio.IsPlaying(v));
+  audio.Stop(v);
+  audio.SetVolume(v, 1);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#include "timers/buff_cool_timer.h"
+
+#include "platform/math.h"
+
+namespace clockout {
+
+void BuffCoolTimer::BuffOn_Complete() {
+  if (on) on->SetActive(false);
+  if (off) off->SetActive(false);
+  if (permanentLook) permanentLook->SetActive(true);
+  canSlider = false;
+  updateTime = 0;
+  // The title sits 15 canvas pixels up inside its parent.
+  if (titleText) titleText->transform().localPosition = pf::Vec3{0, 15 / pf::kPixelsPerUnit, 0};
+}
+
+}  // namespace clockout
