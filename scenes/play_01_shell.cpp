@@ -288,6 +288,8 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
                              opt.String("title"), shell.Int("promptFontSize"), shell.Color("promptTextColor"));
     AddButton(s, "OptionCloseButton", box, shell.Table("promptButton"), opt.Vec("closePos"), opt.String("close"),
               shell.Color("promptNoColor"), [gm] { gm->PanelOnOff(gm->OptionPanel); });
+    AddButton(s, "OptionTitleButton", box, shell.Table("promptButton"), opt.Vec("titleButtonPos"),
+              opt.String("titleButton"), shell.Color("promptYesColor"), [gm] { gm->ResetScene(); });
     out.optionPanel->SetActive(false);
     AddButton(s, "OptionButton", topBar, hud.Table("optionButton"), hud.Vec("optionButton.pos"),
               hud.String("optionButton.caption"), hud.Color("optionButton.color"),

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/time.h"
 #include "scenes/demo_scene.h"
+#include "scenes/main_0.h"
 #include "scenes/play_01.h"
 #include "upgrades/my_level_ctrl.h"
 
@@ -16,6 +17,7 @@ namespace clockout {
 void RegisterScenes(pf::Engine& engine, const GameOptions& /*options*/) {
   engine.RegisterScene("Demo", BuildDemoScene);
   engine.RegisterScene("Play_01", BuildPlay01);
+  engine.RegisterScene("Main_0", BuildMain0);
 }
 
 std::string StartScene(const pf::Engine& engine) {

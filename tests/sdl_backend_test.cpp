@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/world.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_font.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace {
 
@@ -422,6 +425,115 @@ TEST_F(SdlRendererFrames, NoFontLeavesTextOutButDrawsTheRest) {
   Frame({Label("퇴근하자", {0, 0}, {6, 1}, 48), Quad({2, 2}, {1, 1}, {1, 0, 0, 1})});
   EXPECT_EQ(InkBox(target_, {0, 540, 720, 200}).w, 0);
   EXPECT_TRUE(Near(WorldPixel(target_, {2, 2}), kRed));
+}
+
+// The window under SDL's offscreen driver: no display, events pushed by hand.
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bool offscreen = false;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) offscreen |= std::strcmp(SDL_GetVideoDriver(i), "offscreen") == 0;
+    if (!offscreen) GTEST_SKIP() << "this SDL has no offscreen video driver";
+    std::string error;
+    window_ = pf::sdl::SdlWindow::Open({}, &error);
+    ASSERT_TRUE(window_) << error;
+    world_.engine().RegisterScene("Empty", [](pf::Scene&) {});
+    world_.engine().LoadSceneNow("Empty");
+    bool quit = false;
+    window_->PollEvents(world_.engine(), quit);  // the window's own start-up events
+  }
+  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(window_->window());
+      e.motion.x = x, e.motion.y = y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(window_->window());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x, e.button.y = y;
+    }
+    Push(e);
+  }
+  void PushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_->window());
+    e.window.event = what;
+    Push(e);
+  }
+  bool Poll() {
+    bool quit = false;
+    window_->PollEvents(world_.engine(), quit);
+    return quit;
+  }
+
+  ScopedEnv driver_{"SDL_VIDEODRIVER", "offscreen"};
+  ScopedEnv noDisplay_{"DISPLAY", nullptr};
+  pf::headless::World world_;
+  std::unique_ptr<pf::sdl::SdlWindow> window_;
+};
+
+TEST_F(SdlWindowTest, PointerArrivesInWorldUnitsThroughTheLetterbox) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_->window(), &w, &h);
+  ASSERT_EQ(w, 450);
+  ASSERT_EQ(h, 800);
+  // Window (350, 250) is canvas (560, 400) at 450/720 scale: world (2, 2.4).
+  PushMouse(SDL_MOUSEBUTTONDOWN, 350, 250);
+  Poll();
+  world_.Step();
+  EXPECT_NEAR(pf::Input::pointerPosition.x, 2.0f, 0.02f);
+  EXPECT_NEAR(pf::Input::pointerPosition.y, 2.4f, 0.02f);
+  EXPECT_TRUE(pf::Input::pointerHeld);
+  PushMouse(SDL_MOUSEMOTION, 225, 400);  // the window centre is the world origin
+  PushMouse(SDL_MOUSEBUTTONUP, 225, 400);
+  Poll();
+  world_.Step();
+  EXPECT_NEAR(pf::Input::pointerPosition.x, 0.0f, 0.02f);
+  EXPECT_NEAR(pf::Input::pointerPosition.y, 0.0f, 0.02f);
+  EXPECT_FALSE(pf::Input::pointerHeld);
+}
+
+TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndCloseQuits) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  Push(key);
+  EXPECT_FALSE(Poll());
+  world_.Step();
+  EXPECT_TRUE(pf::Input::GetKeyDown(pf::Key::Escape));
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_TRUE(Poll());
+}
+
+TEST_F(SdlWindowTest, MinimisePausesAndRestoreEndsTheWait) {
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  Poll();
+  EXPECT_TRUE(window_->minimised());
+  EXPECT_TRUE(world_.engine().paused());
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  bool quit = false;
+  EXPECT_TRUE(window_->WaitWhileMinimised(world_.engine(), quit));
+  EXPECT_FALSE(quit);
+  EXPECT_FALSE(window_->minimised());
+  EXPECT_FALSE(world_.engine().paused());
+  EXPECT_FALSE(window_->WaitWhileMinimised(world_.engine(), quit));  // not minimised: returns at once
+}
+
+TEST_F(SdlWindowTest, KeepAwakeHoldsOffTheScreensaverOnlyWhileAsked) {
+  pf::Application& app = world_.app();
+  window_->Attach(app);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  app.SetKeepAwake(true);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  app.SetKeepAwake(false);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  window_->Present({Quad({0, 0}, {1, 1}, {1, 0, 0, 1}), Label("퇴근하자", {0, -2}, {6, 1}, 40)});
+  window_.reset();
+  EXPECT_FALSE(app.onKeepAwake);  // the window took its hooks with it
 }
 
 // A mono 16-bit PCM tone.
