@@ -1,6 +1,6 @@
 #include "combat/bg_scrolling.h"
 
-#include "core/camera.h"
+#include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -10,7 +10,7 @@ constexpr float kScrollSeconds = 0.1f;
 }
 
 void BgScrolling::Start() {
-  const Camera* cam = scene().FindObjectOfType<Camera>();
+  const pf::Camera* cam = scene().FindObjectOfType<pf::Camera>();
   yScreenHalfSize = cam ? cam->orthographicSize : 6.4f;
   xScreenHalfSize = yScreenHalfSize * (cam ? cam->aspect : 720.0f / 1280.0f);
   leftPosX = -(xScreenHalfSize * 2);

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/big_number.h"
+#include "platform/camera.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/tween.h"
 
 namespace clockout {
 
-class Camera;
+
 
 // One "+amount" label. Its display object's first child carries the world text.
 class CoinValue : public pf::Component {
@@ -21,7 +22,7 @@ class CoinValue : public pf::Component {
   pf::GameObject* coinNumObject = nullptr;
   std::string value = "0";
   pf::BigNumber valueBig;
-  Camera* camSize = nullptr;
+  pf::Camera* camSize = nullptr;
 
   void OnEnable() override;
 

@@ -5,7 +5,7 @@
 
 #include "board/shop_manager.h"
 #include "core/big_integer_ctrl_global.h"
-#include "core/camera.h"
+#include "platform/camera.h"
 #include "core/coins_manager.h"
 #include "core/data_controller.h"
 #include "core/game_manager.h"
@@ -132,7 +132,7 @@ pf::Prefab TokenTemplate(const std::string& name, const SceneValues& coins, cons
                     }};
 }
 
-pf::Prefab LabelTemplate(const SceneValues& coins, Camera* camera) {
+pf::Prefab LabelTemplate(const SceneValues& coins, pf::Camera* camera) {
   const int fontSize = coins.Int("labelFontSize");
   const pf::Color color = coins.Color("labelColor");
   const int order = coins.Int("labelSortingOrder");
@@ -170,7 +170,7 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   out.questManager = s.CreateObject("QuestManager")->AddComponent<QuestManager>();
 
   pf::GameObject* cam = Node(s, "Main Camera", nullptr, {});
-  out.mainCamera = cam->AddComponent<Camera>();
+  out.mainCamera = cam->AddComponent<pf::Camera>();
   out.mainCamera->orthographicSize = shell.Float("cameraSize");
   out.mainCamera->aspect = pf::kCanvasWidth / pf::kCanvasHeight;
 

@@ -5,6 +5,7 @@
 // bar holder, buff buttons). The Play_01 builder calls BuildShell first and hangs the fight on it.
 #include <array>
 
+#include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
@@ -13,7 +14,7 @@
 namespace clockout {
 
 class BigIntegerCtrl_global;
-class Camera;
+
 class BuffCoolTimer;
 class CoinsManager;
 class CoinValueList;
@@ -57,7 +58,7 @@ struct ShellObjects {
   pf::GameObject* labelRoot = nullptr;
 
   // The main camera (orthographic size read by the reward labels).
-  Camera* mainCamera = nullptr;
+  pf::Camera* mainCamera = nullptr;
 
   // The shell's object: start point of reward tokens that have no place of their own.
   pf::GameObject* shellObject = nullptr;

@@ -14,7 +14,7 @@
 #include "combat/enemy_move.h"
 #include "combat/percent_manager.h"
 #include "core/big_integer_ctrl_global.h"
-#include "core/camera.h"
+#include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "tests/play_harness.h"
@@ -480,7 +480,7 @@ class BgScrollTest : public ::testing::Test {
  protected:
   void SetUp() override {
     w.engine().RegisterScene("Bg", [this](pf::Scene& s) {
-      auto* cam = s.CreateObject("Main Camera")->AddComponent<Camera>();
+      auto* cam = s.CreateObject("Main Camera")->AddComponent<pf::Camera>();
       cam->orthographicSize = 5;
       cam->aspect = 1;  // a screen 10 units wide
       auto* root = s.CreateObject("Layer");
