@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "core/big_integer_ctrl_global.h"
-#include "core/camera.h"
+#include "platform/camera.h"
 #include "core/data_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/big_integer_ctrl_global.h"
-#include "core/camera.h"
+#include "platform/camera.h"
 #include "core/coins_manager.h"
 #include "core/data_controller.h"
 #include "platform/engine.h"
