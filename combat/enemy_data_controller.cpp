@@ -1,13 +1,22 @@
 #include "combat/enemy_data_controller.h"
 
+#include "combat/boss_timer_slider.h"
 #include "combat/enemy_button.h"
+#include "combat/enemy_info.h"
+#include "combat/enemy_list_ctrl.h"
+#include "combat/search_warrior_ctrl.h"
+#include "core/game_manager.h"
 #include "core/test_info_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/widgets.h"
+#include "progression/quest_manager.h"
 #include "upgrades/my_level_ctrl.h"
 
 namespace clockout {
 namespace {
+constexpr int kReviewStage = 3;  // the clear that reaches this stage asks for a review
+
 pf::SaveStore& Store() { return pf::Engine::Get().store(); }
 
 // A stored number that does not read back (edited or foreign) falls back to the start value, and
@@ -32,9 +41,9 @@ void EnemyDataController::OnDestroy() {
 
 int EnemyDataController::ImageCount() const { return Store().GetInt("BossImageCount_" + key, 0); }
 void EnemyDataController::ImageCount(int value) { Store().SetInt("BossImageCount_" + key, value); }
-float EnemyDataController::BossTimer() const { return Store().GetFloat("BossTimer_" + key, 5.0f); }
+float EnemyDataController::BossTimer() const { return Store().GetFloat("BossTimer_" + key, startBossTimer); }
 void EnemyDataController::BossTimer(float value) { Store().SetFloat("BossTimer_" + key, value); }
-int EnemyDataController::OfflineReward() const { return Store().GetInt("OfflineReward_" + key, 50); }
+int EnemyDataController::OfflineReward() const { return Store().GetInt("OfflineReward_" + key, startOfflineReward); }
 void EnemyDataController::OfflineReward(int value) { Store().SetInt("OfflineReward_" + key, value); }
 
 void EnemyDataController::LoadEnemyButton(EnemyButton* b) {
@@ -59,15 +68,50 @@ void EnemyDataController::SaveEnemyButton(EnemyButton* b) {
   Store().SetString(k + "_defenseValue", b->defenseValueBig.ToString());
 }
 
+void EnemyDataController::OnClickbtn_BossCall() {
+  if (BossBtn) BossBtn->SetActive(false);
+  if (BossHpbar) BossHpbar->SetActive(true);
+  if (BossEnemy) {
+    BossEnemy->SetActive(true);
+    auto* boss = BossEnemy->GetComponent<EnemyInfo>();
+    if (boss) boss->EnemyInfoStart();
+    // A missing picture keeps the last one (and is logged) rather than stopping the fight.
+    if (boss && boss->spriteObj)
+      if (auto sprite = pf::Engine::Get().resources().TryLoadSprite("Boss/Boss_" + std::to_string(ImageCount())))
+        if (auto* r = boss->spriteObj->GetComponent<pf::SpriteRenderer>()) r->sprite = sprite;
+  }
+  if (bossTimerSlider) {
+    bossTimerSlider->ResetSlider();
+    bossTimerSlider->canSlider = true;
+  }
+  if (enemyListCtrl) enemyListCtrl->OnClickEnemyOff();
+  // The warrior's next search finds the boss, the only enemy left on its layers.
+  if (SearchWarriorCtrl::instance) SearchWarriorCtrl::instance->target = nullptr;
+  if (auto* q = QuestManager::instance; q && q->questMarks.size() > 2 && q->questMarks[2])
+    q->questMarks[2]->SetActive(false);
+}
+
 void EnemyDataController::BossClearPanel_Call() {
+  ++bossWins_;
   if (enemyButton) enemyButton->PurchaseUpgrade();
   if (BossHpbar) BossHpbar->SetActive(false);
   if (BossClearPanel) BossClearPanel->SetActive(true);
+  if (bossTimerSlider) bossTimerSlider->canSlider = false;
 }
 
-}  // namespace clockout
+void EnemyDataController::OnClickbtn_BossOverPanel_Ok() {
+  ++bossLosses_;
+  if (BossHpbar) BossHpbar->SetActive(false);
+  if (BossOverPanel) BossOverPanel->SetActive(false);
+  // Same road as a kill, minus the experience: the boss goes, a normal enemy of this stage comes.
+  if (SearchWarriorCtrl::instance) SearchWarriorCtrl::instance->TargetDie(BossEnemy);
+}
 
-namespace clockout {
+void EnemyDataController::OnClickbtn_BossClearPanel_Ok() {
+  if (BossClearPanel) BossClearPanel->SetActive(false);
+  if (enemyButton && enemyButton->level == kReviewStage)
+    if (auto* gm = GameManager::instance) gm->PanelOnOff(gm->ReviewPanel);
+}
 
 void EnemyDataController::TestInfoPanel_Load() {
   auto* info = TestInfoManager::instance;
@@ -76,7 +120,7 @@ void EnemyDataController::TestInfoPanel_Load() {
     if (line) line->text = text;
   };
   set(info->CommonText[0], "공통 방어력: " + enemyButton->defenseValueBig.ToString());
-  if (MyLevelCtrl::instance) set(info->CommonText[1], "경험치획득: " + MyLevelCtrl::instance->addcurrent.ToString());
+  if (auto* level = MyLevelCtrl::instance) set(info->CommonText[1], "경험치획득: " + level->addcurrent.ToString());
   set(info->EnemyText[0], "일반체력: " + enemyButton->norHpValueBig.ToString());
   set(info->BossText[0], "보스체력: " + enemyButton->bossHpValueBig.ToString());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The stage controller: stores the enemy level and the stage picture, boss time and offline
-// multiplier, and reacts to a beaten boss.
+// multiplier, and runs the boss fight: the call, the clear and the lost fight with their panels.
 #include <string>
 
 #include "platform/object.h"
@@ -27,8 +27,13 @@ class EnemyDataController : public pf::Component {
   BossTimerSlider* bossTimerSlider = nullptr;
   EnemyListCtrl* enemyListCtrl = nullptr;
 
-  // Stored at once: "BossImageCount_" + prefix (0), "BossTimer_" + prefix (5 s),
-  // "OfflineReward_" + prefix (50).
+  // What the two stored tuning values read before anything wrote them; the buildings add their
+  // bonus to these. Scene values.
+  float startBossTimer = 5.0f;
+  int startOfflineReward = 50;
+
+  // Read and written at once: "BossImageCount_" + prefix (0), "BossTimer_" + prefix (seconds,
+  // startBossTimer), "OfflineReward_" + prefix (kills paid while away, startOfflineReward).
   int ImageCount() const;
   void ImageCount(int value);
   float BossTimer() const;
@@ -39,13 +44,27 @@ class EnemyDataController : public pf::Component {
   void LoadEnemyButton(EnemyButton* enemyButton);
   void SaveEnemyButton(EnemyButton* enemyButton);
 
-  // The boss died: raise the stage, swap the boss bar for the clear panel.
+  // The boss button: the normal enemies leave, the boss comes in and its timer starts.
+  void OnClickbtn_BossCall();
+  // The boss died: raise the stage, swap the boss bar for the clear panel, stop the timer.
   void BossClearPanel_Call();
+  // The lost-fight panel's button: the boss leaves, a normal enemy of the same stage comes.
+  void OnClickbtn_BossOverPanel_Ok();
+  // The clear panel's button; the clear that reached stage 3 asks for a review.
+  void OnClickbtn_BossClearPanel_Ok();
   // Fills the developer info panel's defence, experience and HP lines.
   void TestInfoPanel_Load();
 
+  // Bosses beaten and lost fights confirmed since the scene started (run summary only).
+  int bossWins() const { return bossWins_; }
+  int bossLosses() const { return bossLosses_; }
+
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  int bossWins_ = 0;
+  int bossLosses_ = 0;
 };
 
 }  // namespace clockout

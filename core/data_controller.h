@@ -8,6 +8,10 @@
 
 namespace clockout {
 
+class AttackButton;
+class MyLevelCtrl;
+class PercentButton;
+
 class DataController : public pf::Component {
  public:
   DataController();
@@ -25,6 +29,19 @@ class DataController : public pf::Component {
 
   std::string GoldKey() const { return "Gold" + key; }
   std::string DiaKey() const { return "DiaCount_" + key; }
+
+  // The player level's four keys: myname + prefix + "_level", "_max", "_current", "_addcurrent".
+  // An unreadable or impossible stored value reads as the fresh-game value and is logged.
+  void LoadMyLevel(MyLevelCtrl* level);
+  void SaveMyLevel(MyLevelCtrl* level);
+
+  // An upgrade button's three keys: btnSaveName + prefix + "_level", "_value", "_cost". A stored
+  // value that cannot be read (not a number, negative, a level below 1) reads as the fresh-game
+  // value and is logged; the store keeps it until the next purchase replaces it.
+  void LoadAttackButton(AttackButton* button);
+  void SaveAttackButton(AttackButton* button);
+  void LoadPercentButton(PercentButton* button);
+  void SavePercentButton(PercentButton* button);
 
   void Awake() override;
   void OnDestroy() override;

@@ -1,6 +1,7 @@
 #include "presentation/bg_sound_ctrl.h"
 
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace clockout {
 
@@ -16,22 +17,29 @@ void BGSoundCtrl::OnDestroy() {
 int BGSoundCtrl::soundMuteCheck() const { return pf::Engine::Get().store().GetInt("soundMuteCheck" + key, 0); }
 void BGSoundCtrl::soundMuteCheck(int value) { pf::Engine::Get().store().SetInt("soundMuteCheck" + key, value); }
 
-void BGSoundCtrl::Start() {
+void BGSoundCtrl::Start() { SoundStart(); }
+
+void BGSoundCtrl::SoundStart() {
   auto* source = gameObject->GetComponent<pf::AudioSource>();
-  if (!source) return;
+  if (!source) {
+    pf::log::Warn("BGSoundCtrl: no sound source on '{}'; the game stays silent", gameObject->name);
+    return;
+  }
   if (soundMuteCheck() != 0) {
+    // A muted start plays nothing at all; unmuting starts the music.
     source->SetMute(true);
-    if (soundOnBtn) soundOnBtn->SetActive(false);
-    if (soundOffBtn) soundOffBtn->SetActive(true);
+    ShowButtons(false);
     return;
   }
   audioSource = source;
   audioSource->clip = clip_A;
-  audioSource->loop = true;
-  audioSource->Stop();
-  if (clip_A) audioSource->Play();
-  if (soundOnBtn) soundOnBtn->SetActive(true);
-  if (soundOffBtn) soundOffBtn->SetActive(false);
+  audioSource->Play();  // from the beginning, also when it was already running
+  ShowButtons(true);
+}
+
+void BGSoundCtrl::ShowButtons(bool soundOn) {
+  if (soundOnBtn) soundOnBtn->SetActive(soundOn);
+  if (soundOffBtn) soundOffBtn->SetActive(!soundOn);
 }
 
 void BGSoundCtrl::CoinSound_On() {
@@ -45,17 +53,16 @@ void BGSoundCtrl::HitSound_On(int ran) {
 
 void BGSoundCtrl::Sound_MuteOn() {
   soundMuteCheck(1);
+  // The music keeps running silently.
   if (auto* source = gameObject->GetComponent<pf::AudioSource>()) source->SetMute(true);
-  if (soundOnBtn) soundOnBtn->SetActive(false);
-  if (soundOffBtn) soundOffBtn->SetActive(true);
+  ShowButtons(false);
 }
 
 void BGSoundCtrl::Sound_MuteOff() {
   soundMuteCheck(0);
   if (auto* source = gameObject->GetComponent<pf::AudioSource>()) source->SetMute(false);
-  if (soundOnBtn) soundOnBtn->SetActive(true);
-  if (soundOffBtn) soundOffBtn->SetActive(false);
-  Start();  // restarts the music from its beginning
+  ShowButtons(true);
+  SoundStart();
 }
 
 void BGSoundCtrl::BGSound_Off() {

@@ -1,5 +1,6 @@
 #pragma once
-// The one sound source: the music, the coin and hit one-shots, and the remembered mute.
+// The one sound source: the music, the coin and hit one-shots, and the remembered mute. Mute is
+// one flag on that source, so music, coins, hits and button clicks go silent together.
 #include <array>
 #include <memory>
 #include <string>
@@ -15,10 +16,11 @@ class BGSoundCtrl : public pf::Component {
 
   std::shared_ptr<const pf::AudioClip> clip_A;  // the music
   std::shared_ptr<const pf::AudioClip> CoinSound;
-  std::array<std::shared_ptr<const pf::AudioClip>, 3> HitSound{};
+  std::array<std::shared_ptr<const pf::AudioClip>, 3> HitSound{};  // by attack animation 0-2
+  // The source on this object once the music runs; stays null after a muted start until unmuted.
   pf::AudioSource* audioSource = nullptr;
-  pf::GameObject* soundOnBtn = nullptr;
-  pf::GameObject* soundOffBtn = nullptr;
+  pf::GameObject* soundOnBtn = nullptr;   // shown while sound is on; a tap mutes
+  pf::GameObject* soundOffBtn = nullptr;  // shown while muted; a tap unmutes
 
   // "soundMuteCheck" + prefix, 1 = muted.
   int soundMuteCheck() const;
@@ -27,6 +29,7 @@ class BGSoundCtrl : public pf::Component {
   void CoinSound_On();
   void HitSound_On(int ran);
   void Sound_MuteOn();
+  // Unmutes and starts the music again from its beginning.
   void Sound_MuteOff();
   void BGSound_Off();
 
@@ -35,6 +38,10 @@ class BGSoundCtrl : public pf::Component {
   void OnDestroy() override;
 
  private:
+  // The first-frame steps, run again by Sound_MuteOff.
+  void SoundStart();
+  void ShowButtons(bool soundOn);
+
   std::string key;
 };
 

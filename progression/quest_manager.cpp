@@ -1,6 +1,8 @@
 #include "progression/quest_manager.h"
 
 #include "platform/engine.h"
+#include "upgrades/attack_button.h"
+#include "upgrades/percent_button.h"
 
 namespace clockout {
 
@@ -34,6 +36,12 @@ void QuestManager::Addcurrent() {
   Quest& q = quests[at];
   if (QuestTypeStr.find("enemy") != std::string::npos) q.questCurrent = currentEnemy();
   if (QuestTypeStr.find("build") != std::string::npos) q.questCurrent = currentBuild();
+  auto has = [this](const char* word) { return QuestTypeStr.find(word) != std::string::npos; };
+  if (has("attack") && attackButton) q.questCurrent = attackButton->level;
+  if (has("criatk") && criatkButton) q.questCurrent = criatkButton->level;
+  if (has("douatk") && douatkButton) q.questCurrent = douatkButton->level;
+  if (has("criper") && criperBUtton) q.questCurrent = criperBUtton->level;
+  if (has("douper") && douperButton) q.questCurrent = douperButton->level;
 }
 
 }  // namespace clockout

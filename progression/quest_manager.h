@@ -9,6 +9,9 @@
 
 namespace clockout {
 
+class AttackButton;
+class PercentButton;
+
 enum class QuestType { enemy = 0, build = 1, pick_wp = 2, pick_sh = 3, stage = 4, attack = 5, criatk = 6,
                        douatk = 7, criper = 8, douper = 9 };
 const char* QuestTypeName(QuestType t);
@@ -35,6 +38,13 @@ class QuestManager : public pf::Component {
   std::vector<pf::GameObject*> questMarks;
   pf::GameObject* pickwpMark = nullptr;
   pf::GameObject* pickshMark = nullptr;
+  // The upgrade buttons by role: their levels are measured by the upgrade quests, and the chance
+  // buttons' unlock rule reaches the covers through them.
+  AttackButton* attackButton = nullptr;
+  AttackButton* criatkButton = nullptr;
+  AttackButton* douatkButton = nullptr;
+  PercentButton* criperBUtton = nullptr;
+  PercentButton* douperButton = nullptr;
   std::vector<Quest> quests;
 
   int currentQuest() const;

@@ -24,8 +24,11 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
-#include "presentation/bg_sound_ctrl.h"
+#include "scenes/play_01_presentation.h"
+#include "scenes/play_01_level.h"
 #include "scenes/play_01_shell.h"
+#include "scenes/play_01_stages.h"
+#include "scenes/play_01_upgrades.h"
 #include "scenes/scene_values.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/my_level_ctrl.h"
@@ -36,15 +39,6 @@ namespace {
 
 std::shared_ptr<const pf::Sprite> Sprite(const std::string& path) {
   return pf::Engine::Get().resources().TryLoadSprite(path);
-}
-
-std::shared_ptr<const pf::AudioClip> Clip(const std::string& path) {
-  try {
-    return pf::Engine::Get().resources().LoadClip(path);
-  } catch (const pf::ResourceError& e) {
-    pf::log::Warn("{}; the game stays silent there", e.what());
-    return nullptr;
-  }
 }
 
 pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
@@ -284,35 +278,6 @@ pf::Prefab DamageTextTemplate(const SceneValues& d) {
                     }};
 }
 
-// The upgrade values the fight reads. Their buttons come with the upgrade panel; until then they
-// hold the values of a fresh game.
-struct Upgrades {
-  std::array<AttackButton*, 3> attack{};
-  std::array<PercentButton*, 2> percent{};
-};
-
-Upgrades BuildUpgradeValues(pf::Scene& s) {
-  Upgrades out;
-  pf::GameObject* root = s.CreateObject("UpgradeButtons");
-  const char* attackNames[] = {"AttackButton", "CriAtkButton", "DouAtkButton"};
-  const BtnType attackTypes[] = {BtnType::AtkBtn, BtnType::CriBtn, BtnType::DouBtn};
-  for (int i = 0; i < 3; ++i) {
-    auto* b = s.CreateObject(attackNames[i], root)->AddComponent<AttackButton>();
-    b->btnType = attackTypes[i];
-    b->btnSaveName = attackNames[i];
-    out.attack[i] = b;
-  }
-  const char* percentNames[] = {"CriPerButton", "DouPerButton"};
-  const PerBtnType percentTypes[] = {PerBtnType::CriPer, PerBtnType::DouPer};
-  for (int i = 0; i < 2; ++i) {
-    auto* b = s.CreateObject(percentNames[i], root)->AddComponent<PercentButton>();
-    b->perBtnType = percentTypes[i];
-    b->btnSaveName = percentNames[i];
-    out.percent[i] = b;
-  }
-  return out;
-}
-
 // The enemies start once the gear has reached the warrior. The weapon table loader takes this
 // over when the gear is loaded from its table.
 class FirstEnemyCall : public pf::Component {
@@ -376,21 +341,11 @@ void BuildTestInfo(pf::Scene& s, pf::GameObject* canvas, const SceneValues& t) {
 void BuildPlay01(pf::Scene& s) {
   const SceneValues v = SceneValues::Load(pf::Engine::Get().resources(), "Play_01");
   pf::SortingLayers::Set({"Default"});
-  BuildShell(s, v);
+  const ShellObjects shell = BuildShell(s, v);
 
   // Managers the fight reaches on creation.
   s.CreateObject("PercentManager")->AddComponent<PercentManager>();
   s.CreateObject("BuildDataController")->AddComponent<BuildDataController>();
-  {
-    const SceneValues snd = v.Table("sound");
-    pf::GameObject* o = s.CreateObject("BGSoundCtrl");
-    o->AddComponent<pf::AudioSource>();
-    auto* sound = o->AddComponent<BGSoundCtrl>();
-    sound->clip_A = Clip(snd.String("music"));
-    sound->CoinSound = Clip(snd.String("coin"));
-    const std::vector<std::string> hits = snd.Strings("hits");
-    for (size_t i = 0; i < sound->HitSound.size() && i < hits.size(); ++i) sound->HitSound[i] = Clip(hits[i]);
-  }
 
   const Backdrop backdrop = BuildBackdrop(s, v);
   pf::GameObject* fightCanvas = s.CreateObject("FightCanvas");
@@ -413,14 +368,8 @@ void BuildPlay01(pf::Scene& s) {
                                   Size2(startup.Vec("stageTextSize")), "", startup.Int("stageFontSize"),
                                   startup.Color("stageTextColor"));
   }
-  {
-    const SceneValues lv = v.Table("level");
-    auto* level = s.CreateObject("MyLevelCtrl")->AddComponent<MyLevelCtrl>();
-    level->myname = lv.String("myname");
-    level->startaddcurrent = lv.Int("startaddcurrent");
-    level->startMax = lv.Int("startMax");
-  }
-  const Upgrades upgrades = BuildUpgradeValues(s);
+  BuildLevel(s, v);
+  const UpgradeObjects upgrades = BuildUpgrades(s, v, shell.questManager);
 
   // The warrior.
   SearchWarriorCtrl* warrior = BuildWarrior(s, v.Table("warrior"));
@@ -453,6 +402,10 @@ void BuildPlay01(pf::Scene& s) {
   BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
   BuildTestInfo(s, fightCanvas, v.Table("testinfo"));
   s.CreateObject("FirstEnemyCall")->AddComponent<FirstEnemyCall>()->delay = startup.Float("firstEnemyDelay");
+  BuildStages(s, v, edc, fightCanvas, warrior);
+
+  // Last: it wires the labels and buttons every other part has made.
+  BuildPresentation(s, v, shell, PresentationLabels{upgrades.mainBtnText, upgrades.mainLockText});
 }
 
 }  // namespace clockout

@@ -1,6 +1,10 @@
 #include "upgrades/attack_button.h"
 
+#include "core/data_controller.h"
 #include "platform/log.h"
+#include "platform/time.h"
+#include "upgrades/image_scaler.h"
+#include "upgrades/upgrade_rules.h"
 
 namespace clockout {
 
@@ -10,6 +14,65 @@ void AttackButton::Awake() {
   if (!cost) pf::log::Warn("AttackButton '{}': start cost '{}' is not a decimal number", btnSaveName, startCurrentCost);
   currentCostBig = cost.value_or(pf::BigNumber(0));
   level = 1;
+}
+
+void AttackButton::Start() {
+  if (DataController* wallet = DataController::Instance()) wallet->LoadAttackButton(this);
+  UpdateUI();
+  StartCoroutine(UpdateLoop());
+}
+
+void AttackButton::Update() {
+  if (!isDownbool) return;
+  timer += pf::Time::deltaTime;
+  if (timer > waitingTime) PurchaseUpgrade();  // every frame once the hold is long enough
+}
+
+void AttackButton::PointerDown() {
+  if (!upgradeBtn || !upgradeBtn->interactable) return;
+  timer = 0;
+  waitingTime = kHoldWaitingTime;
+  isDownbool = true;
+}
+
+void AttackButton::PointerUp() { isDownbool = false; }
+
+void AttackButton::PurchaseUpgrade() {
+  DataController* wallet = DataController::Instance();
+  if (!wallet) return;
+  const pf::BigNumber gold = wallet->gold();
+  if (gold < currentCostBig) {
+    WarnNotEnoughGold();
+    return;
+  }
+  if (level >= maxlevel) {
+    if (upgradeClear) upgradeClear->SetActive(true);
+    return;
+  }
+  level += 1;
+  wallet->gold(gold - currentCostBig);
+  UpdateUpgrade();
+  UpdateUI();
+  wallet->SaveAttackButton(this);
+  if (imageScaler) imageScaler->isIncreasing = true;
+  QuestHook({"attack", "criatk", "douatk"});
+}
+
+void AttackButton::UpdateUpgrade() {
+  currentValueBig = currentValueBig + pf::BigNumber(1);
+  currentCostBig = GrowPrice(currentCostBig, percent);
+}
+
+void AttackButton::UpdateUI() {
+  if (currentValueText) currentValueText->text = ShortText(currentValueBig);
+  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, currentCostBig, level, maxlevel);
+}
+
+pf::Routine AttackButton::UpdateLoop() {
+  for (;;) {
+    co_await pf::WaitSeconds{kFaceRefreshSeconds};
+    UpdateUI();
+  }
 }
 
 }  // namespace clockout

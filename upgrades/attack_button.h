@@ -1,11 +1,13 @@
 #pragma once
-// A damage stat upgrade (attack, critical damage, double critical damage). The warrior copies
-// currentValueBig every frame while it has a target.
+// A damage stat upgrade (attack, critical damage, double critical damage). A tap on the buy
+// button buys one level; a hold longer than half a second buys one level every frame until
+// release. The warrior copies currentValueBig every frame while it has a target.
 #include <array>
 #include <string>
 
 #include "platform/big_number.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 #include "platform/widgets.h"
 
 namespace clockout {
@@ -16,28 +18,44 @@ enum class BtnType { AtkBtn = 0, CriBtn = 1, DouBtn = 2 };
 
 class AttackButton : public pf::Component {
  public:
-  BtnType btnType = BtnType::AtkBtn;
-  std::string btnSaveName;
+  BtnType btnType = BtnType::AtkBtn;  // informational
+  std::string btnSaveName;            // this button's part of its save keys
   pf::BigNumber currentValueBig;
   int startCurrentValue = 1;
   pf::BigNumber currentCostBig;
-  std::string startCurrentCost = "0";
+  std::string startCurrentCost = "0";  // decimal text
   int level = 1;
   int maxlevel = 0;
-  int percent = 0;
+  int percent = 0;  // price growth per level
   pf::Text* titleText = nullptr;
   pf::Text* currentValueText = nullptr;
   pf::Text* currentCostText = nullptr;
   pf::Text* levelText = nullptr;
-  bool isDownbool = false;
-  std::array<pf::Color, 2> btnColorList{};
+  bool isDownbool = false;  // the buy button is held
+  std::array<pf::Color, 2> btnColorList{};  // [0] affordable, [1] not
   pf::Button* upgradeBtn = nullptr;
-  pf::GameObject* upgradeClear = nullptr;
+  pf::GameObject* upgradeClear = nullptr;  // shown once the last level is reached
   ImageScaler* imageScaler = nullptr;
-  pf::GameObject* Lock = nullptr;
+  pf::GameObject* Lock = nullptr;  // the cover; only the chance buttons' unlock rule hides it
 
-  // The values of a fresh game: value startCurrentValue, price startCurrentCost, level 1.
+  // Buys one level (the buy button's click).
+  void PurchaseUpgrade();
+  // The buy button's press and release: a press on a usable button starts a hold.
+  void PointerDown();
+  void PointerUp();
+
+  // The values of a fresh game until the stored ones are loaded on the first frame.
   void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void UpdateUpgrade();
+  void UpdateUI();
+  pf::Routine UpdateLoop();
+
+  float timer = 0;        // how long the present hold has lasted
+  float waitingTime = 0;  // how long a hold lasts before it repeats
 };
 
 }  // namespace clockout

@@ -2,20 +2,13 @@
 
 #include <charconv>
 
-#include "platform/engine.h"
+#include "core/coins_manager.h"
+#include "core/data_controller.h"
+#include "core/game_manager.h"
 #include "platform/log.h"
+#include "progression/level_pass_controller.h"
 
 namespace clockout {
-namespace {
-pf::SaveStore& Store() { return pf::Engine::Get().store(); }
-
-pf::BigNumber ReadBig(const std::string& key, const std::string& def) {
-  std::string text = Store().GetString(key, def);
-  if (auto v = pf::BigNumber::Parse(text)) return *v;
-  pf::log::Warn("'{}' holds '{}', not a decimal number; using {}", key, text, def);
-  return pf::BigNumber::Parse(def).value_or(pf::BigNumber(0));
-}
-}  // namespace
 
 void MyLevelCtrl::Awake() { instance = this; }
 
@@ -24,33 +17,24 @@ void MyLevelCtrl::OnDestroy() {
 }
 
 void MyLevelCtrl::Start() {
-  Load();
+  if (DataController* wallet = DataController::Instance()) wallet->LoadMyLevel(this);
   UpdateUI();
-}
-
-void MyLevelCtrl::Load() {
-  const std::string k = myname + pf::Engine::Get().app().productName;
-  level = Store().GetInt(k + "_level", 1);
-  max = ReadBig(k + "_max", std::to_string(startMax));
-  current = ReadBig(k + "_current", "0");
-  addcurrent = ReadBig(k + "_addcurrent", std::to_string(startaddcurrent));
+  if (LevelPassController::instance) LevelPassController::instance->LvPassInfoReward_StartCheck();
 }
 
 void MyLevelCtrl::Save() {
-  const std::string k = myname + pf::Engine::Get().app().productName;
-  Store().SetInt(k + "_level", level);
-  Store().SetString(k + "_max", max.ToString());
-  Store().SetString(k + "_current", current.ToString());
-  Store().SetString(k + "_addcurrent", addcurrent.ToString());
+  if (DataController* wallet = DataController::Instance()) wallet->SaveMyLevel(this);
 }
 
 void MyLevelCtrl::PurchaseExp() {
-  // At most one level per kill; experience beyond the need is dropped.
   if (current >= max) {
+    // Only the kill after the need was reached levels up, so a kill raises one level at most.
     level += 1;
     UpdateUpgrade();
     Save();
     if (LevelUpText) LevelUpText->text = "Level " + std::to_string(level);
+    if (LevelPassController::instance) LevelPassController::instance->LvPassInfoReward_UpdateUICheck();
+    LvupPopup();
     UpdateUI();
     return;
   }
@@ -78,10 +62,31 @@ void MyLevelCtrl::UpdateUI() {
   if (!slider) return;
   slider->minValue = 0;
   slider->maxValue = 100;
+  // Past the need (a stored value edited by hand) the figure has more digits than an int holds.
   long long pct = 0;
   auto res = std::from_chars(Bigvaluestring.data(), Bigvaluestring.data() + Bigvaluestring.size(), pct);
   if (res.ec != std::errc()) pct = 100;
   slider->SetValueWithoutNotify(static_cast<float>(pct < 0 ? 0 : pct > 100 ? 100 : pct));
 }
+
+void MyLevelCtrl::LvupPopup() {
+  if (LevelUpPanel) LevelUpPanel->SetActive(true);
+}
+
+void MyLevelCtrl::PayGems(int gems) {
+  if (CoinsManager* drops = CoinsManager::instance) {
+    pf::GameObject* from = GameManager::instance ? GameManager::instance->gameObject : gameObject;
+    drops->MissionCoinList_call("dia", gems, std::to_string(gems), from, 1.0f);
+  } else {
+    pf::log::Warn("level-up reward: no reward drops in the scene; {} gems not paid", gems);
+  }
+  if (LevelUpPanel) LevelUpPanel->SetActive(false);
+}
+
+void MyLevelCtrl::LvUpReward_OkBtn() { PayGems(kOkReward); }
+
+void MyLevelCtrl::LvUpReward_ReOkBtn() { PayGems(kReOkReward); }
+
+void MyLevelCtrl::LvUpReward_AdsBtn() { LvUpReward_ReOkBtn(); }
 
 }  // namespace clockout

@@ -1,5 +1,7 @@
 #pragma once
-// The player level: one step of experience per kill, a level-up when the need is reached.
+// The player level: one step of experience per kill, a level-up when the need is reached, the
+// need growing by a third at each level. The level bar shows the progress in whole percent and
+// the level-up panel offers its gem rewards at every level-up.
 #include <string>
 
 #include "platform/big_number.h"
@@ -12,11 +14,15 @@ class MyLevelCtrl : public pf::Component {
  public:
   static inline MyLevelCtrl* instance = nullptr;
 
+  // Gems of the panel's plain reward and of its bigger one; each flies that many tokens.
+  static constexpr int kOkReward = 3;
+  static constexpr int kReOkReward = 15;
+
   pf::Slider* slider = nullptr;  // 0 to 100
   int level = 1;
-  pf::BigNumber addcurrent;
-  pf::BigNumber current;
-  pf::BigNumber max;
+  pf::BigNumber addcurrent;  // experience of one kill
+  pf::BigNumber current;     // collected within the present level
+  pf::BigNumber max;         // needed to leave the present level
   int startaddcurrent = 0;
   int startMax = 1000;
   std::string myname;
@@ -24,23 +30,29 @@ class MyLevelCtrl : public pf::Component {
   pf::Text* expText = nullptr;
   pf::Text* LevelUpText = nullptr;
   pf::GameObject* LevelUpPanel = nullptr;
-  pf::BigNumber Bigvalue;
+  pf::BigNumber Bigvalue;      // progress in whole percent, as last shown
   std::string Bigvaluestring;
 
-  // The experience of one kill; levels up at most once.
+  // The experience of one kill; levels up at most once, dropping what is beyond the need.
   void PurchaseExp();
-  // Every later kill is worth a quarter more (truncating).
+  // Every later kill is worth a quarter more (truncating). Stored with the next kill.
   void addcurentUpgrade();
+  // The level-up growth: the new level starts at 0 and needs a third more.
   void UpdateUpgrade();
   void UpdateUI();
+
+  // The level-up panel's buttons.
+  void LvUpReward_OkBtn();
+  void LvUpReward_AdsBtn();
+  void LvUpReward_ReOkBtn();
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
-  // myname + prefix + "_level", "_max", "_current", "_addcurrent".
-  void Load();
+  void LvupPopup();
+  void PayGems(int gems);
   void Save();
 };
 

@@ -1,8 +1,21 @@
 #include "upgrades/percent_button.h"
 
+#include "core/data_controller.h"
 #include "platform/log.h"
+#include "platform/time.h"
+#include "progression/quest_manager.h"
+#include "upgrades/attack_button.h"
+#include "upgrades/image_scaler.h"
+#include "upgrades/upgrade_rules.h"
 
 namespace clockout {
+namespace {
+
+void Hide(pf::GameObject* cover) {
+  if (cover) cover->SetActive(false);
+}
+
+}  // namespace
 
 void PercentButton::Awake() {
   currentValuefloat = 0;
@@ -10,6 +23,79 @@ void PercentButton::Awake() {
   if (!cost) pf::log::Warn("PercentButton '{}': start cost '{}' is not a decimal number", btnSaveName, startCurrentCost);
   currentCostBig = cost.value_or(pf::BigNumber(0));
   level = 1;
+}
+
+void PercentButton::Start() {
+  if (DataController* wallet = DataController::Instance()) wallet->LoadPercentButton(this);
+  UpdateUI();
+  StartCoroutine(UpdateLoop());
+  Lock_Check();  // a saved level opens its covers at once
+}
+
+void PercentButton::Update() {
+  if (!isDownbool) return;
+  timer += pf::Time::deltaTime;
+  if (timer > waitingTime) PurchaseUpgrade();
+}
+
+void PercentButton::PointerDown() {
+  if (!upgradeBtn || !upgradeBtn->interactable) return;
+  timer = 0;
+  waitingTime = kHoldWaitingTime;
+  isDownbool = true;
+}
+
+void PercentButton::PointerUp() { isDownbool = false; }
+
+void PercentButton::PurchaseUpgrade() {
+  DataController* wallet = DataController::Instance();
+  if (!wallet) return;
+  const pf::BigNumber gold = wallet->gold();
+  if (!(gold >= currentCostBig)) {
+    WarnNotEnoughGold();
+    return;
+  }
+  if (level >= maxlevel) {
+    if (upgradeClear) upgradeClear->SetActive(true);
+    return;
+  }
+  level += 1;
+  wallet->gold(gold - currentCostBig);
+  UpdateUpgrade();
+  UpdateUI();
+  wallet->SavePercentButton(this);
+  if (imageScaler) imageScaler->isIncreasing = true;
+  QuestHook({"criper", "douper"});
+  Lock_Check();
+}
+
+void PercentButton::UpdateUpgrade() {
+  currentValuefloat += 0.01f;  // summed steps, not level × 0.01
+  currentCostBig = GrowPrice(currentCostBig, percent);
+}
+
+void PercentButton::UpdateUI() {
+  if (currentValueText) currentValueText->text = ChanceText(currentValuefloat);
+  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, currentCostBig, level, maxlevel);
+}
+
+pf::Routine PercentButton::UpdateLoop() {
+  for (;;) {
+    co_await pf::WaitSeconds{kFaceRefreshSeconds};
+    UpdateUI();
+  }
+}
+
+void PercentButton::Lock_Check() {
+  // The covers are reached through the quest manager's references to the buttons.
+  QuestManager* q = QuestManager::instance;
+  if (!q) return;
+  if (perBtnType == PerBtnType::CriPer) {
+    if (level >= kUnlockLevel && q->criatkButton) Hide(q->criatkButton->Lock);
+    if (level >= kDoubleChanceLevel && q->douperButton) Hide(q->douperButton->Lock);
+  } else if (perBtnType == PerBtnType::DouPer) {
+    if (level >= kUnlockLevel && q->douatkButton) Hide(q->douatkButton->Lock);
+  }
 }
 
 }  // namespace clockout

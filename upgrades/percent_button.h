@@ -1,11 +1,13 @@
 #pragma once
-// A chance upgrade (critical chance, double critical chance), in percent. The warrior reads
-// currentValuefloat at every hit.
+// A chance upgrade (critical chance, double critical chance), in percent: each level adds 0.01 in
+// single precision. Bought like an AttackButton; its levels also open the lock covers of three
+// buttons. The warrior reads currentValuefloat at every hit.
 #include <array>
 #include <string>
 
 #include "platform/big_number.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 #include "platform/widgets.h"
 
 namespace clockout {
@@ -16,9 +18,13 @@ enum class PerBtnType { CriPer = 0, DouPer = 1 };
 
 class PercentButton : public pf::Component {
  public:
-  PerBtnType perBtnType = PerBtnType::CriPer;
+  // Levels at which the chance buttons open the covers.
+  static constexpr int kUnlockLevel = 500;       // critical damage, double critical damage
+  static constexpr int kDoubleChanceLevel = 2000;  // double critical chance
+
+  PerBtnType perBtnType = PerBtnType::CriPer;  // drives the unlock rule
   std::string btnSaveName;
-  float currentValuefloat = 0;
+  float currentValuefloat = 0;  // percent
   pf::BigNumber currentCostBig;
   std::string startCurrentCost = "0";
   int level = 1;
@@ -35,8 +41,23 @@ class PercentButton : public pf::Component {
   ImageScaler* imageScaler = nullptr;
   pf::GameObject* Lock = nullptr;
 
+  void PurchaseUpgrade();
+  void PointerDown();
+  void PointerUp();
+
   // The values of a fresh game: chance 0, price startCurrentCost, level 1.
   void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void UpdateUpgrade();
+  void UpdateUI();
+  pf::Routine UpdateLoop();
+  void Lock_Check();
+
+  float timer = 0;
+  float waitingTime = 0;
 };
 
 }  // namespace clockout

@@ -1,0 +1,40 @@
+#pragma once
+// A player for headless runs: it looks at the screen a few times a second and presses buttons as
+// an engaged player would, through the same pointer presses a player makes.
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "scenes/scene_values.h"
+
+namespace clockout {
+
+class Bot : public pf::Component {
+ public:
+  float thinkSeconds = 0.25f;
+  float passCheckSeconds = 30;               // how often it opens the level pass to claim rows
+  std::vector<std::string> confirmButtons;   // closes result and reward panels, first shown wins
+  std::vector<std::string> upgradeButtons;   // objects carrying an AttackButton or PercentButton
+  std::string bossButton;
+  std::string passOpenButton, passCloseButton;
+  std::vector<std::string> passClaimPrefixes;  // claim buttons are named prefix + row number
+
+  void Start() override;
+  int presses() const { return presses_; }
+
+ private:
+  pf::Routine Think();
+  bool Act();
+  bool PressIfUsable(const std::string& name);
+  bool PressObject(pf::GameObject* o);
+  bool BuyCheapestUpgrade();
+  bool ClaimPass();
+  int presses_ = 0;
+  float nextPassCheck_ = 0;
+};
+
+// Adds the bot to a built Play_01 scene, tuned by the [bot] section of its values.
+void AddBot(pf::Scene& scene, const SceneValues& values);
+
+}  // namespace clockout

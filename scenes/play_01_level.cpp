@@ -1,0 +1,382 @@
+#include "scenes/play_01_level.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "presentation/Language_Ctrl.h"
+#include "progression/level_pass_controller.h"
+#include "progression/lv_pass_info.h"
+#include "upgrades/my_level_ctrl.h"
+
+namespace clockout {
+namespace {
+
+std::shared_ptr<const pf::Sprite> Sprite(const std::string& path) {
+  return pf::Engine::Get().resources().TryLoadSprite(path);
+}
+
+pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
+
+pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {
+  pf::GameObject* o = s.CreateObject(name, parent);
+  o->transform.localPosition = pos;
+  return o;
+}
+
+pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color, bool raycast) {
+  auto* img = o->AddComponent<pf::Image>();
+  img->sprite = Sprite(sprite);
+  img->size = size;
+  img->color = color;
+  img->raycastTarget = raycast;
+  return img;
+}
+
+pf::Text* AddText(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos, pf::Vec2 size,
+                  const std::string& text, int fontSize, pf::Color color) {
+  auto* t = Node(s, name, parent, pos)->AddComponent<pf::Text>();
+  t->text = text;
+  t->size = size;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->outline = true;
+  return t;
+}
+
+// Fixed texts in Korean and English, written on the first frame once the language is decided.
+class LevelTexts : public pf::Component {
+ public:
+  struct Entry {
+    pf::Text* label;
+    std::string ko, en;
+  };
+  std::vector<Entry> entries;
+
+  void Start() override {
+    bool korean = false;
+    if (Language_Ctrl* lang = Language_Ctrl::instance) {
+      korean = lang->Korean();
+    } else {
+      korean = Language_Ctrl::DecideLanguageCode(0, pf::Engine::Get().app().systemLanguage()) == Language_Ctrl::kKorean;
+    }
+    for (const Entry& e : entries) e.label->text = korean ? e.ko : e.en;
+  }
+};
+
+// A text of the form { en = "…", ko = "…" } on a label; English until the first frame.
+pf::Text* AddLocalText(pf::Scene& s, LevelTexts* texts, std::vector<pf::Text*>& list, const std::string& name,
+                       pf::GameObject* parent, pf::Vec3 pos, pf::Vec2 size, const SceneValues& v,
+                       const std::string& path, int fontSize, pf::Color color) {
+  const std::string en = v.String(path + ".en");
+  pf::Text* t = AddText(s, name, parent, pos, size, en, fontSize, color);
+  texts->entries.push_back({t, v.String(path + ".ko"), en});
+  list.push_back(t);
+  return t;
+}
+
+// A full-screen (or below-the-HUD) backdrop that dims the game and takes the presses meant for it.
+void AddBackdrop(pf::GameObject* panel, const SceneValues& p) {
+  AddImage(panel, "UI/White", Size2(p.Vec("dimSize")), p.Color("dimColor"), true);
+}
+
+// A flat box with a thin edge: the panel sprite's corners do not survive stretching to panel size.
+void AddBox(pf::Scene& s, pf::GameObject* box, const SceneValues& p) {
+  const pf::Vec2 size = Size2(p.Vec("boxSize"));
+  const float edge = p.Float("boxEdge");
+  AddImage(box, "UI/White", size, p.Color("boxEdgeColor"), true);
+  AddImage(Node(s, box->name + "Fill", box, {}), "UI/White", {size.x - 2 * edge, size.y - 2 * edge}, p.Color("boxColor"),
+           false);
+}
+
+pf::Button* MakeButton(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color) {
+  pf::Image* img = AddImage(o, sprite, size, color, true);
+  auto* b = o->AddComponent<pf::Button>();
+  b->targetGraphic = img;
+  return b;
+}
+
+// ---- the level bar: badge with the level, bar with the experience figures ----
+void BuildLevelBar(pf::Scene& s, pf::GameObject* canvas, const SceneValues& b, MyLevelCtrl* level,
+                   LevelObjects& out) {
+  pf::GameObject* bar = Node(s, "LevelBar", canvas, b.Vec("pos"));
+  out.levelBar = bar;
+  AddImage(bar, "UI/BarBack", Size2(b.Vec("backSize")), b.Color("backColor"), false);
+
+  pf::GameObject* badge = Node(s, "LevelBadge", bar, b.Vec("badgePos"));
+  AddImage(badge, "UI/Circle", Size2(b.Vec("badgeSize")), b.Color("badgeColor"), false);
+  AddText(s, "LevelCaption", badge, b.Vec("captionPos"), Size2(b.Vec("captionSize")), b.String("caption"),
+          b.Int("captionFontSize"), b.Color("badgeTextColor"));
+  level->levelText = AddText(s, "LevelText", badge, b.Vec("levelTextPos"), Size2(b.Vec("levelTextSize")), "1",
+                             b.Int("levelFontSize"), b.Color("badgeTextColor"));
+
+  pf::GameObject* sliderObj = Node(s, "LevelSlider", bar, b.Vec("sliderPos"));
+  const pf::Vec2 sliderSize = Size2(b.Vec("sliderSize"));
+  AddImage(sliderObj, "UI/BarBack", sliderSize, b.Color("sliderBackColor"), false);
+  pf::GameObject* fill = Node(s, "LevelSliderFill", sliderObj, {});
+  pf::Image* fillImage = AddImage(fill, "UI/BarFill", sliderSize, b.Color("sliderFillColor"), false);
+  fillImage->fillMethod = pf::FillMethod::Horizontal;
+  auto* slider = sliderObj->AddComponent<pf::Slider>();
+  slider->fillImage = fillImage;
+  slider->interactable = false;
+  slider->wholeNumbers = true;
+  slider->minValue = 0;
+  slider->maxValue = 100;
+  slider->SetValueWithoutNotify(0);
+  level->slider = slider;
+  level->expText = AddText(s, "ExpText", sliderObj, {}, sliderSize, "", b.Int("expFontSize"), b.Color("expTextColor"));
+}
+
+// ---- the level-up panel: the new level and its three gem rewards ----
+void BuildLevelUpPanel(pf::Scene& s, pf::GameObject* canvas, const SceneValues& p, MyLevelCtrl* level,
+                       LevelTexts* texts, LevelObjects& out) {
+  pf::GameObject* panel = Node(s, "LevelUpPanel", canvas, {});
+  AddBackdrop(panel, p);
+  pf::GameObject* box = Node(s, "LevelUpBox", panel, p.Vec("boxPos"));
+  AddBox(s, box, p);
+  AddImage(Node(s, "LevelUpIcon", box, p.Vec("iconPos")), "UI/Icon_Level", Size2(p.Vec("iconSize")),
+           pf::Color::White(), false);
+  AddLocalText(s, texts, out.localisedTexts, "LevelUpTitle", box, p.Vec("titlePos"), Size2(p.Vec("titleSize")), p,
+               "title", p.Int("titleFontSize"), p.Color("titleColor"));
+  level->LevelUpText = AddText(s, "LevelUpText", box, p.Vec("levelPos"), Size2(p.Vec("levelSize")), "",
+                               p.Int("levelFontSize"), p.Color("textColor"));
+  AddLocalText(s, texts, out.localisedTexts, "LevelUpPrompt", box, p.Vec("promptPos"), Size2(p.Vec("promptSize")), p,
+               "prompt", p.Int("promptFontSize"), p.Color("textColor"));
+
+  const SceneValues look = p.Table("button");
+  const pf::Vec2 size = Size2(look.Vec("size"));
+  struct Choice {
+    const char* name;
+    const char* values;
+    int gems;
+    void (MyLevelCtrl::*op)();
+  };
+  const Choice choices[] = {
+      {"LvUpOkButton", "ok", MyLevelCtrl::kOkReward, &MyLevelCtrl::LvUpReward_OkBtn},
+      {"LvUpAdsButton", "ads", MyLevelCtrl::kReOkReward, &MyLevelCtrl::LvUpReward_AdsBtn},
+      {"LvUpReOkButton", "reOk", MyLevelCtrl::kReOkReward, &MyLevelCtrl::LvUpReward_ReOkBtn},
+  };
+  for (const Choice& c : choices) {
+    const SceneValues one = p.Table(c.values);
+    pf::GameObject* o = Node(s, c.name, box, one.Vec("pos"));
+    pf::Button* b = MakeButton(o, look.String("sprite"), size, one.Color("color"));
+    auto op = c.op;
+    b->AddListener([level, op] { (level->*op)(); });
+    const std::string stem = std::string(c.name).substr(0, std::string(c.name).size() - 6);  // without "Button"
+    AddImage(Node(s, stem + "Gem", o, look.Vec("gemPos")), "UI/Gem", Size2(look.Vec("gemSize")), pf::Color::White(),
+             false);
+    AddText(s, stem + "Amount", o, look.Vec("amountPos"), Size2(look.Vec("amountSize")), "+" + std::to_string(c.gems),
+            look.Int("amountFontSize"), look.Color("textColor"));
+    AddLocalText(s, texts, out.localisedTexts, stem + "Caption", o, look.Vec("captionPos"),
+                 Size2(look.Vec("captionSize")), one, "caption", look.Int("captionFontSize"), look.Color("textColor"));
+  }
+  panel->SetActive(false);
+  level->LevelUpPanel = panel;
+  out.levelUpPanel = panel;
+}
+
+// ---- the level pass panel: a scrolling list of rows, each with a reward on both tracks ----
+struct PassList {
+  pf::ScrollRect* scroll = nullptr;
+  float rowStep = 0;
+  float contentTop = 0;  // the content's local y when scrolled to the top
+};
+
+// The claim button of one track: gem icon, reward figure, and the cover a claimed reward shows.
+template <class Entry>
+Entry* BuildClaim(pf::Scene& s, pf::GameObject* row, const std::string& name, const SceneValues& r,
+                  const SceneValues& track, pf::Vec3 pos, LevelTexts* texts, LevelObjects& out) {
+  pf::GameObject* o = Node(s, name, row, pos);
+  const pf::Vec2 size = Size2(r.Vec("claimSize"));
+  pf::Button* b = MakeButton(o, r.String("claimSprite"), size, track.Color("color"));
+  auto* entry = row->AddComponent<Entry>();
+  entry->rewardBtn = b;
+  AddImage(Node(s, name + "Gem", o, r.Vec("gemPos")), "UI/Gem", Size2(r.Vec("gemSize")), pf::Color::White(), false);
+  entry->RewardText = AddText(s, name + "Reward", o, r.Vec("rewardPos"), Size2(r.Vec("rewardSize")), "",
+                              r.Int("rewardFontSize"), r.Color("textColor"));
+  pf::GameObject* cover = Node(s, name + "Clear", o, {});
+  AddImage(cover, r.String("claimSprite"), size, r.Color("clearColor"), false);
+  AddLocalText(s, texts, out.localisedTexts, name + "ClearText", cover, {}, size, r, "clear", r.Int("clearFontSize"),
+               r.Color("clearTextColor"));
+  cover->SetActive(false);
+  entry->ClearBtn = cover;
+  return entry;
+}
+
+PassList BuildLevelPassPanel(pf::Scene& s, pf::GameObject* canvas, const SceneValues& p, LevelPassController* pass,
+                             LevelTexts* texts, LevelObjects& out) {
+  pf::GameObject* panel = Node(s, "LevelPassPanel", canvas, p.Vec("panelPos"));
+  AddBackdrop(panel, p);
+  pf::GameObject* box = Node(s, "LevelPassBox", panel, p.Vec("boxPos"));
+  AddBox(s, box, p);
+  AddImage(Node(s, "LevelPassIcon", box, p.Vec("iconPos")), "UI/Icon_Pass", Size2(p.Vec("iconSize")),
+           pf::Color::White(), false);
+  AddLocalText(s, texts, out.localisedTexts, "LevelPassTitle", box, p.Vec("titlePos"), Size2(p.Vec("titleSize")), p,
+               "title", p.Int("titleFontSize"), p.Color("titleColor"));
+
+  // Column heads: the level, the first track, and the second track's bar.
+  const SceneValues head = p.Table("head");
+  AddText(s, "LevelPassHeadLevel", box, head.Vec("levelPos"), Size2(head.Vec("size")), head.String("level"),
+          head.Int("fontSize"), head.Color("textColor"));
+  pf::GameObject* freeHead = Node(s, "LevelPassHeadFree", box, head.Vec("freePos"));
+  AddImage(freeHead, "UI/BarFill", Size2(head.Vec("size")), p.Color("free.color"), false);
+  AddLocalText(s, texts, out.localisedTexts, "LevelPassHeadFreeText", freeHead, {}, Size2(head.Vec("size")), p,
+               "free.head", head.Int("fontSize"), head.Color("textColor"));
+  pf::GameObject* passbar = Node(s, "Passbar", box, head.Vec("passPos"));
+  AddImage(passbar, "UI/BarFill", Size2(head.Vec("size")), p.Color("buy.color"), false);
+  AddLocalText(s, texts, out.localisedTexts, "PassbarText", passbar, {}, Size2(head.Vec("size")), p, "buy.head",
+               head.Int("fontSize"), head.Color("textColor"));
+  passbar->SetActive(false);  // the controller shows it on its first frame
+  pass->Passbar = passbar;
+
+  // The rows, in a list that scrolls when they do not all fit.
+  const SceneValues r = p.Table("row");
+  const pf::Vec2 viewSize = Size2(p.Vec("viewSize"));
+  pf::GameObject* view = Node(s, "LevelPassView", box, p.Vec("viewPos"));
+  AddImage(view, "UI/White", viewSize, p.Color("viewColor"), true);
+  auto* scroll = view->AddComponent<pf::ScrollRect>();
+  PassList list;
+  list.scroll = scroll;
+  list.rowStep = r.Float("step");
+  list.contentTop = viewSize.y / 2;
+  pf::GameObject* content = Node(s, "LevelPassContent", view, {0, list.contentTop, 0});
+  scroll->content = content;
+
+  std::set<std::string> names;
+  auto uniqueName = [&](const std::string& row, const std::string& name) {
+    if (name.empty() || !names.insert(name).second)
+      throw SceneValueError(p.source() + ": " + row + ": save name '" + name +
+                            "' is empty or used by another entry; every entry of both tracks needs its own");
+  };
+  const size_t rows = p.ArraySize("rows");
+  for (size_t i = 0; i < rows; ++i) {
+    const std::string at = "rows[" + std::to_string(i) + "]";
+    const SceneValues row = p.Table(at);
+    const int level = row.Int("level");
+    const int freeReward = row.Int("free");
+    const int buyReward = row.Int("buy");
+    if (level < 1 || freeReward < 0 || buyReward < 0)
+      throw SceneValueError(p.source() + ": " + at + ": the level must be 1 or more and the rewards 0 or more");
+    const std::string freeName = row.String("freeName");
+    const std::string buyName = row.String("buyName");
+    uniqueName(at, freeName);
+    uniqueName(at, buyName);
+
+    const std::string n = std::to_string(i);
+    pf::GameObject* rowObj = Node(s, "LvPassRow_" + n, content, {0, -list.rowStep * (float(i) + 0.5f), 0});
+    AddImage(rowObj, "UI/White", Size2(r.Vec("size")), r.Color("color"), false);
+    pf::GameObject* badge = Node(s, "LvPassLevel_" + n, rowObj, r.Vec("levelPos"));
+    AddImage(badge, "UI/Circle", Size2(r.Vec("levelBadgeSize")), r.Color("levelBadgeColor"), false);
+
+    auto* free = BuildClaim<LvPassInfo>(s, rowObj, "LvPassFreeButton_" + n, r, p.Table("free"), r.Vec("freePos"),
+                                        texts, out);
+    free->name = freeName;
+    free->level = level;
+    free->rewardCount = freeReward;
+    free->levelText = AddText(s, "LvPassLevelText_" + n, badge, {}, Size2(r.Vec("levelBadgeSize")),
+                              std::to_string(level), r.Int("levelFontSize"), r.Color("textColor"));
+    auto* buy = BuildClaim<BuyLvPassInfo>(s, rowObj, "LvPassBuyButton_" + n, r, p.Table("buy"), r.Vec("buyPos"),
+                                          texts, out);
+    buy->name = buyName;
+    buy->level = level;
+    buy->rewardCount = buyReward;
+    pass->lvPassInfo.push_back(free);
+    pass->buyLvPassInfo.push_back(buy);
+  }
+  scroll->contentHeight = list.rowStep * float(rows);
+
+  const SceneValues close = p.Table("close");
+  pf::GameObject* closeObj = Node(s, "LevelPassCloseButton", box, close.Vec("pos"));
+  pf::Button* closeBtn = MakeButton(closeObj, close.String("sprite"), Size2(close.Vec("size")), close.Color("color"));
+  closeBtn->AddListener([pass, panel] { pass->LevelPassPanel_OnOff(panel); });
+  AddLocalText(s, texts, out.localisedTexts, "LevelPassCloseText", closeObj, {}, Size2(close.Vec("size")), close,
+               "caption", close.Int("fontSize"), close.Color("textColor"));
+
+  panel->SetActive(false);
+  pass->LevelPassPanel = panel;
+  out.levelPassPanel = panel;
+  return list;
+}
+
+// Opening the pass brings the first reward waiting to be claimed to the top of the list (or the
+// first one still locked), so it is never scrolled out of sight.
+void ScrollToOpenRow(const PassList& list, const LevelPassController* pass) {
+  if (!list.scroll || !list.scroll->content) return;
+  const int playerLevel = pass->PlayerLevel();
+  size_t target = pass->lvPassInfo.size();
+  for (size_t i = 0; i < pass->lvPassInfo.size(); ++i) {
+    bool open = !pass->lvPassInfo[i]->isPurchased ||
+                (i < pass->buyLvPassInfo.size() && !pass->buyLvPassInfo[i]->isPurchased);
+    if (open && pass->lvPassInfo[i]->level <= playerLevel) {
+      target = i;
+      break;
+    }
+    if (open && target == pass->lvPassInfo.size()) target = i;
+  }
+  if (target == pass->lvPassInfo.size()) target = 0;
+  const float want = list.contentTop + list.rowStep * float(target);
+  list.scroll->ScrollBy({0, want - list.scroll->content->transform.localPosition.y});
+}
+
+// ---- the bottom menu row's level pass button with its mark ----
+void BuildPassButton(pf::Scene& s, pf::GameObject* canvas, const SceneValues& b, LevelPassController* pass,
+                     PassList list, LevelTexts* texts, LevelObjects& out) {
+  pf::GameObject* o = Node(s, "LevelPassButton", canvas, b.Vec("pos"));
+  pf::Button* button = MakeButton(o, b.String("sprite"), Size2(b.Vec("size")), b.Color("color"));
+  pf::GameObject* panel = pass->LevelPassPanel;
+  button->AddListener([pass, panel, list] {
+    pass->LevelPassPanel_OnOff(panel);
+    if (panel->activeSelf()) ScrollToOpenRow(list, pass);
+  });
+  AddImage(Node(s, "LevelPassButtonIcon", o, b.Vec("iconPos")), "UI/Icon_Pass", Size2(b.Vec("iconSize")),
+           pf::Color::White(), false);
+  AddLocalText(s, texts, out.localisedTexts, "LevelPassButtonText", o, b.Vec("captionPos"), Size2(b.Vec("captionSize")),
+               b, "caption", b.Int("fontSize"), b.Color("textColor"));
+  pf::GameObject* mark = Node(s, "LevelPassMark", o, b.Vec("markPos"));
+  AddImage(mark, "UI/Circle", Size2(b.Vec("markSize")), b.Color("markColor"), false);
+  AddText(s, "LevelPassMarkText", mark, {}, Size2(b.Vec("markSize")), "!", b.Int("markFontSize"), b.Color("textColor"));
+  mark->SetActive(false);
+  pass->Mark = mark;
+  out.levelPassButton = o;
+  out.mark = mark;
+}
+
+}  // namespace
+
+LevelObjects BuildLevel(pf::Scene& s, const SceneValues& v) {
+  const SceneValues lv = v.Table("level");
+  const SceneValues lp = v.Table("levelpass");
+  LevelObjects out;
+
+  auto* level = s.CreateObject("MyLevelCtrl")->AddComponent<MyLevelCtrl>();
+  level->myname = lv.String("myname");
+  level->startaddcurrent = lv.Int("startaddcurrent");
+  level->startMax = lv.Int("startMax");
+  if (level->startaddcurrent < 0 || level->startMax < 1)
+    throw SceneValueError(v.source() + ": level: startaddcurrent must be 0 or more and startMax 1 or more");
+  out.level = level;
+
+  auto* pass = s.CreateObject("LevelPassController")->AddComponent<LevelPassController>();
+  pass->myLevelCtrl = level;
+  out.pass = pass;
+
+  auto* texts = s.CreateObject("LevelTexts")->AddComponent<LevelTexts>();
+
+  out.canvas = s.CreateObject("LevelCanvas");
+  auto* canvas = out.canvas->AddComponent<pf::Canvas>();
+  canvas->sortingLayer = pf::SortingLayers::Index(lv.String("sortingLayer"));
+  canvas->sortingOrder = lv.Int("sortingOrder");
+
+  BuildLevelBar(s, out.canvas, lv.Table("bar"), level, out);
+  // Drawn in this order: the pass button stays over the open pass (a second press closes it), and
+  // a level-up shows its panel over everything, taking the presses until a reward is picked.
+  const PassList list = BuildLevelPassPanel(s, out.canvas, lp, pass, texts, out);
+  BuildPassButton(s, out.canvas, lp.Table("button"), pass, list, texts, out);
+  BuildLevelUpPanel(s, out.canvas, lv.Table("panel"), level, texts, out);
+  return out;
+}
+
+}  // namespace clockout

@@ -1,0 +1,136 @@
+#include "scenes/play_01_presentation.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "presentation/Language_Ctrl.h"
+#include "presentation/bg_sound_ctrl.h"
+#include "presentation/key_button_listener.h"
+
+namespace clockout {
+namespace {
+
+std::shared_ptr<const pf::AudioClip> Clip(const std::string& path) {
+  try {
+    return pf::Engine::Get().resources().LoadClip(path);
+  } catch (const pf::ResourceError& e) {
+    pf::log::Warn("{}; the game stays silent there", e.what());
+    return nullptr;
+  }
+}
+
+pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
+
+pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {
+  pf::GameObject* o = s.CreateObject(name, parent);
+  o->transform.localPosition = pos;
+  return o;
+}
+
+pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color, bool raycast) {
+  auto* img = o->AddComponent<pf::Image>();
+  img->sprite = pf::Engine::Get().resources().TryLoadSprite(sprite);
+  img->size = size;
+  img->color = color;
+  img->raycastTarget = raycast;
+  return img;
+}
+
+// One of the two mute buttons: a round button with its icon; both sit on the same spot.
+pf::GameObject* SoundButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& b,
+                            const std::string& icon, std::function<void()> onClick) {
+  pf::GameObject* o = Node(s, name, parent, b.Vec("pos"));
+  pf::Image* img = AddImage(o, b.String("sprite"), Size2(b.Vec("size")), b.Color("color"), true);
+  auto* button = o->AddComponent<pf::Button>();
+  button->targetGraphic = img;
+  button->AddListener(std::move(onClick));
+  AddImage(Node(s, name + "Icon", o, {}), icon, Size2(b.Vec("iconSize")), pf::Color::White(), false);
+  return o;
+}
+
+BGSoundCtrl* BuildSound(pf::Scene& s, const SceneValues& snd, const ShellObjects& shell, PresentationObjects& out) {
+  // Found by name by every button's click listener.
+  pf::GameObject* o = s.CreateObject("BGSoundCtrl");
+  auto* source = o->AddComponent<pf::AudioSource>();
+  source->loop = true;  // the music loop
+  source->volume = snd.Float("volume");
+  auto* sound = o->AddComponent<BGSoundCtrl>();
+  sound->clip_A = Clip(snd.String("music"));
+  sound->CoinSound = Clip(snd.String("coin"));
+  const std::vector<std::string> hits = snd.Strings("hits");
+  if (hits.size() != sound->HitSound.size())
+    throw SceneValueError(snd.source() + ": sound.hits: expected " + std::to_string(sound->HitSound.size()) +
+                          " clips, one per attack animation");
+  for (size_t i = 0; i < hits.size(); ++i) sound->HitSound[i] = Clip(hits[i]);
+
+  const SceneValues b = snd.Table("button");
+  out.soundOnButton =
+      SoundButton(s, "SoundOnButton", shell.hudCanvas, b, b.String("onIcon"), [sound] { sound->Sound_MuteOn(); });
+  out.soundOffButton =
+      SoundButton(s, "SoundOffButton", shell.hudCanvas, b, b.String("offIcon"), [sound] { sound->Sound_MuteOff(); });
+  out.soundOffButton->SetActive(false);  // the controller sets both on its first frame
+  sound->soundOnBtn = out.soundOnButton;
+  sound->soundOffBtn = out.soundOffButton;
+  return sound;
+}
+
+// The strip on its own canvas, over the HUD and the flying tokens, under the prompts.
+void BuildWarningbar(pf::Scene& s, const SceneValues& w, PresentationObjects& out) {
+  pf::GameObject* canvasObj = s.CreateObject("WarningCanvas");
+  auto* canvas = canvasObj->AddComponent<pf::Canvas>();
+  canvas->sortingLayer = pf::SortingLayers::Index(w.String("sortingLayer"));
+  canvas->sortingOrder = w.Int("sortingOrder");
+
+  out.warningbar = Node(s, "Warningbar", canvasObj, w.Vec("pos"));
+  // The first child carries the label. It takes no presses: a press goes to what lies below.
+  pf::GameObject* back = Node(s, "WarningbarBack", out.warningbar, {});
+  AddImage(back, w.String("sprite"), Size2(w.Vec("size")), w.Color("color"), false);
+  pf::GameObject* label = Node(s, "WarningbarText", back, {});
+  out.warningText = label->AddComponent<pf::Text>();
+  out.warningText->size = Size2(w.Vec("textSize"));
+  out.warningText->fontSize = w.Int("fontSize");
+  out.warningText->color = w.Color("textColor");
+  out.warningText->outline = true;
+  out.warningbar->SetActive(false);
+}
+
+Language_Ctrl* BuildLanguage(pf::Scene& s, const SceneValues& lang, const ShellObjects& shell,
+                             const PresentationLabels& labels, const PresentationObjects& objects) {
+  auto* c = s.CreateObject("Language_Ctrl")->AddComponent<Language_Ctrl>();
+  c->LanguageCode = lang.Int("languageCode");
+  c->warningbarTiming = {lang.Float("warningHoldSeconds"), lang.Float("warningFadeSeconds")};
+  c->Warningbar = objects.warningbar;
+  c->kr_Logo = shell.krLogo;
+  c->en_Logo = shell.enLogo;
+  c->LoadingText = shell.loadingText;
+  c->buffText = shell.buffText;
+  c->mainBtnText = labels.mainBtnText;
+  c->mainLockText = labels.mainLockText;
+  c->ReviewText_0 = shell.reviewText;
+  c->ExitText = shell.exitText;
+  // OptionText labels the options panel's prologue button, which comes with the prologue; the
+  // panel's own title is not it.
+  return c;
+}
+
+}  // namespace
+
+PresentationObjects BuildPresentation(pf::Scene& s, const SceneValues& v, const ShellObjects& shell,
+                                      const PresentationLabels& labels) {
+  const SceneValues snd = v.Table("sound");
+  const SceneValues lang = v.Table("language");
+  PresentationObjects out;
+  out.sound = BuildSound(s, snd, shell, out);
+  BuildWarningbar(s, lang.Table("warningbar"), out);
+  // Its texts go in when the scene's lifecycle starts, after the whole scene is built, so every
+  // label wired here exists and no builder default overwrites it.
+  out.language = BuildLanguage(s, lang, shell, labels, out);
+  // Last: every button made by any part of the scene clicks, the hidden ones too.
+  out.clickListeners = AddClickToEveryButton(s, Clip(snd.String("click")));
+  return out;
+}
+
+}  // namespace clockout

@@ -1,0 +1,35 @@
+#pragma once
+// The five upgrade rows of the lower panel: attack, critical damage, double critical damage,
+// critical chance and double critical chance, wired from the [upgrades] section of the scene
+// values. Each row shows an icon, its title, "Lv n", the value and a buy button with the price;
+// three rows start behind a lock cover.
+#include <array>
+
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "platform/widgets.h"
+#include "scenes/scene_values.h"
+
+namespace clockout {
+
+class AttackButton;
+class PercentButton;
+class QuestManager;
+
+struct UpgradeObjects {
+  std::array<AttackButton*, 3> attack{};    // attack, critical damage, double critical damage
+  std::array<PercentButton*, 2> percent{};  // critical chance, double critical chance
+  // For Language_Ctrl: titles in its mainBtnText order (attack, critical damage, double critical
+  // damage, critical chance, double critical chance) and the cover labels in its mainLockText
+  // order (critical damage, double critical damage, double critical chance). Each holds the
+  // English text from the scene values until the language component writes it.
+  std::array<pf::Text*, 5> mainBtnText{};
+  std::array<pf::Text*, 3> mainLockText{};
+  pf::GameObject* canvas = nullptr;
+};
+
+// Also hands the five buttons to the quest manager (by role), whose references the unlock rule
+// uses. Throws SceneValueError naming a missing or bad value.
+UpgradeObjects BuildUpgrades(pf::Scene& s, const SceneValues& v, QuestManager* quests);
+
+}  // namespace clockout

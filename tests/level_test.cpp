@@ -1,0 +1,378 @@
+// The player level and the level pass on the real Play_01 scene: experience from real kills, the
+// level-up panel and its gem rewards pressed through the pointer, the pass rows opening with the
+// level, claims once per track, and everything read back after a restart.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/widgets.h"
+#include "progression/level_pass_controller.h"
+#include "progression/lv_pass_info.h"
+#include "scenes/play_01_level.h"
+#include "scenes/scene_values.h"
+#include "tests/play_harness.h"
+#include "upgrades/attack_button.h"
+#include "upgrades/my_level_ctrl.h"
+
+namespace clockout {
+namespace {
+
+using pf::BigNumber;
+using testing::PlayHarness;
+
+BigNumber Big(const std::string& s) { return *BigNumber::Parse(s); }
+
+class LevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Settle(); }
+  // Past the loading cover, which takes every press until it lifts.
+  void Settle() { h.StepSeconds(2.5f); }
+
+  MyLevelCtrl& lv() { return *MyLevelCtrl::instance; }
+  LevelPassController& pass() { return *LevelPassController::instance; }
+  std::string Key(const std::string& suffix) { return "MyLevel" + h.Key("") + suffix; }
+  std::string PassKey(const std::string& name) { return name + h.Key("") + "_isPurchased"; }
+  int Gems() { return h.store().GetInt(h.Key("DiaCount_"), 300); }
+  bool Shown(const std::string& name) {
+    pf::GameObject* o = h.scene().FindIncludingInactive(name);
+    return o && o->activeInHierarchy();
+  }
+  std::string Label(const std::string& name) {
+    return h.scene().FindIncludingInactive(name)->GetComponent<pf::Text>()->text;
+  }
+  bool Interactable(const std::string& name) {
+    return h.scene().FindIncludingInactive(name)->GetComponent<pf::Button>()->interactable;
+  }
+
+  // A press on the named widget, handled on the next frame.
+  void Click(const std::string& name) {
+    ASSERT_TRUE(h.world().Click(name)) << name << " is not on screen";
+    h.Step();
+  }
+  // Restarts the scene on the same store after writing the player level's keys.
+  void Restart(int level, const std::string& current, const std::string& max, const std::string& add) {
+    h.store().SetInt(Key("_level"), level);
+    h.store().SetString(Key("_current"), current);
+    h.store().SetString(Key("_max"), max);
+    h.store().SetString(Key("_addcurrent"), add);
+    Restart();
+  }
+  void Restart() {
+    h.Reload();
+    Settle();
+  }
+  // Real kills: every hit is deadly, so a kill takes the walk-in and one swing.
+  void Kills(int n) {
+    h.warrior().attackButton[0]->currentValueBig = BigNumber(1000000000);
+    const int goal = h.warrior().kills() + n;
+    for (int i = 0; i < 60 * 10 * n && h.warrior().kills() < goal; ++i) h.Step();
+    ASSERT_EQ(h.warrior().kills(), goal);
+  }
+  // The stored state says the need is met: the next kill levels up.
+  void ToLevelUpAt(int level) { Restart(level - 1, "1000", "1000", "100"); }
+
+  // The values of a row entry, detached from the scene.
+  struct Row {
+    std::string name;
+    int level;
+    int rewardCount;
+  };
+  static Row CopyRow(const LvPassInfo& e) { return {e.name, e.level, e.rewardCount}; }
+
+  PlayHarness h;
+};
+
+TEST_F(LevelTest, TenthKillAtStartValuesLevelsUpAndOpensThePanel) {
+  EXPECT_EQ(Label("LevelText"), "1");
+  EXPECT_EQ(Label("ExpText"), "0/1000");
+  Kills(9);
+  EXPECT_EQ(lv().level, 1);
+  EXPECT_EQ(lv().slider->value(), 90);
+  EXPECT_EQ(Label("ExpText"), "900/1000");
+  EXPECT_EQ(h.store().GetString(Key("_current")), "900");
+  EXPECT_FALSE(Shown("LevelUpPanel"));
+
+  Kills(1);
+  EXPECT_EQ(lv().level, 2);
+  EXPECT_EQ(Label("LevelText"), "2");
+  EXPECT_EQ(Label("ExpText"), "0/1333");
+  EXPECT_EQ(lv().slider->value(), 0);
+  EXPECT_EQ(Label("LevelUpText"), "Level 2");
+  EXPECT_TRUE(Shown("LevelUpPanel"));
+  EXPECT_EQ(h.store().GetInt(Key("_level")), 2);
+  EXPECT_EQ(h.store().GetString(Key("_max")), "1333");
+  EXPECT_EQ(h.store().GetString(Key("_current")), "0");
+  EXPECT_EQ(h.store().GetString(Key("_addcurrent")), "100");
+
+  // The fight goes on under the panel; the level survives a restart.
+  Kills(2);
+  Restart();
+  EXPECT_EQ(lv().level, 2);
+  EXPECT_EQ(Label("ExpText"), "200/1333");
+  EXPECT_EQ(lv().slider->value(), 15);  // 200 * 100 / 1333, truncated
+}
+
+// One kill from a stored state.
+struct KillCase {
+  const char* what;
+  const char* current;
+  const char* max;
+  const char* add;
+  int level;  // after the kill
+  const char* currentAfter;
+  const char* maxAfter;
+};
+
+class OneKill : public LevelTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(OneKill, RaisesOneLevelAtMost) {
+  const KillCase& c = GetParam();
+  Restart(1, c.current, c.max, c.add);
+  Kills(1);
+  EXPECT_EQ(lv().level, c.level);
+  EXPECT_EQ(h.store().GetInt(Key("_level")), c.level);
+  EXPECT_EQ(h.store().GetString(Key("_current")), c.currentAfter);
+  EXPECT_EQ(h.store().GetString(Key("_max")), c.maxAfter);
+  EXPECT_EQ(Shown("LevelUpPanel"), c.level == 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Experience, OneKill,
+    ::testing::Values(KillCase{"below the need", "0", "1000", "100", 1, "100", "1000"},
+                      KillCase{"exactly the need", "900", "1000", "100", 2, "0", "1333"},
+                      KillCase{"far beyond the need", "0", "1000", "99999999999999999999", 2, "0", "1333"},
+                      KillCase{"stored past the need", "5000", "1000", "100", 2, "0", "1333"},
+                      KillCase{"need growth truncates", "1777", "1777", "100", 2, "0", "2369"},
+                      KillCase{"need of 2 stays 2", "1", "2", "1", 2, "0", "2"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return n;
+    });
+
+// Experience per kill across stage rises: a quarter more each time, truncating.
+struct GrowthCase {
+  const char* start;
+  int rises;
+  const char* after;
+};
+
+class ExpGrowth : public LevelTest, public ::testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(ExpGrowth, AQuarterMorePerStageStoredWithTheNextKill) {
+  const GrowthCase& c = GetParam();
+  Restart(1, "0", "1000000000", c.start);
+  for (int i = 0; i < c.rises; ++i) h.enemyLevel().PurchaseUpgrade();
+  EXPECT_EQ(lv().addcurrent, Big(c.after));
+  EXPECT_EQ(h.store().GetString(Key("_addcurrent")), c.start);
+  Kills(1);
+  EXPECT_EQ(h.store().GetString(Key("_addcurrent")), c.after);
+  EXPECT_EQ(lv().current, Big(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Experience, ExpGrowth,
+                         ::testing::Values(GrowthCase{"100", 1, "125"}, GrowthCase{"100", 3, "195"},
+                                           GrowthCase{"3", 5, "3"}, GrowthCase{"4", 2, "6"}));
+
+TEST_F(LevelTest, UnreadableStoredValuesReadAsAFreshLevelAndStayUntilTheNextKill) {
+  h.store().SetInt(Key("_level"), 0);
+  h.store().SetString(Key("_max"), "lots");
+  h.store().SetString(Key("_current"), "-5");
+  h.store().SetString(Key("_addcurrent"), "0x10");
+  Restart();
+  EXPECT_EQ(lv().level, 1);
+  EXPECT_EQ(lv().max, BigNumber(1000));
+  EXPECT_EQ(lv().current, BigNumber(0));
+  EXPECT_EQ(lv().addcurrent, BigNumber(100));
+  EXPECT_EQ(h.store().GetString(Key("_max")), "lots");
+  Kills(1);
+  EXPECT_EQ(h.store().GetString(Key("_max")), "1000");
+  EXPECT_EQ(h.store().GetString(Key("_current")), "100");
+}
+
+// ---- the level-up panel ----
+
+struct RewardCase {
+  const char* button;
+  int gems;
+};
+
+class LevelUpReward : public LevelTest, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(LevelUpReward, PaysItsGemsAndCloses) {
+  ToLevelUpAt(3);
+  const int before = Gems();
+  Kills(1);
+  ASSERT_TRUE(Shown("LevelUpPanel"));
+  EXPECT_EQ(Label("LevelUpText"), "Level 3");
+  Click(GetParam().button);
+  EXPECT_EQ(Gems(), before + GetParam().gems);
+  EXPECT_FALSE(Shown("LevelUpPanel"));
+  EXPECT_FALSE(h.world().Click(GetParam().button));  // gone with its panel
+  h.Step();
+  EXPECT_EQ(Gems(), before + GetParam().gems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, LevelUpReward,
+                         ::testing::Values(RewardCase{"LvUpOkButton", 3}, RewardCase{"LvUpAdsButton", 15},
+                                           RewardCase{"LvUpReOkButton", 15}));
+
+TEST_F(LevelTest, EveryLevelUpOpensThePanelAgainAndItTakesThePressesMeantForTheGame) {
+  // Each kill is worth far more than any need here, and each raises one level.
+  Restart(1, "0", "1000", "1000000");
+  Kills(1);
+  EXPECT_EQ(lv().level, 2);
+  ASSERT_TRUE(Shown("LevelUpPanel"));
+  // The pass button under the dimmed screen does not open the pass.
+  h.world().Click("LevelPassButton");
+  h.Step();
+  EXPECT_FALSE(Shown("LevelPassPanel"));
+  Click("LvUpOkButton");
+  EXPECT_FALSE(Shown("LevelUpPanel"));
+  Kills(1);
+  EXPECT_EQ(lv().level, 3);
+  EXPECT_TRUE(Shown("LevelUpPanel"));
+  EXPECT_EQ(Label("LevelUpText"), "Level 3");
+}
+
+// ---- the level pass ----
+
+TEST_F(LevelTest, FreshGameHasNothingToClaimAndNoMark) {
+  EXPECT_TRUE(h.scene().FindIncludingInactive("Passbar")->activeSelf());
+  EXPECT_FALSE(Shown("LevelPassMark"));
+  ASSERT_FALSE(pass().lvPassInfo.empty());
+  for (size_t i = 0; i < pass().lvPassInfo.size(); ++i) {
+    EXPECT_FALSE(pass().lvPassInfo[i]->rewardBtn->interactable) << i;
+    EXPECT_FALSE(pass().buyLvPassInfo[i]->rewardBtn->interactable) << i;
+    EXPECT_FALSE(pass().lvPassInfo[i]->ClearBtn->activeSelf()) << i;
+  }
+  Click("LevelPassButton");
+  EXPECT_TRUE(Shown("LevelPassPanel"));
+  EXPECT_EQ(Label("LvPassLevelText_0"), std::to_string(pass().lvPassInfo[0]->level));
+  EXPECT_EQ(Label("LvPassFreeButton_0Reward"), std::to_string(pass().lvPassInfo[0]->rewardCount));
+  Click("LvPassFreeButton_0");  // locked: the press reaches nothing
+  EXPECT_EQ(Gems(), 300);
+  Click("LevelPassCloseButton");
+  EXPECT_FALSE(Shown("LevelPassPanel"));
+}
+
+TEST_F(LevelTest, ReachingARowsLevelShowsTheMarkAndEachTrackClaimsOnceForGood) {
+  // Copies: a restart makes the rows anew.
+  const Row row = CopyRow(*pass().lvPassInfo[0]);
+  const int buyReward = pass().buyLvPassInfo[0]->rewardCount;
+  ToLevelUpAt(row.level);
+  EXPECT_FALSE(Shown("LevelPassMark"));
+  Kills(1);
+  ASSERT_EQ(lv().level, row.level);
+  EXPECT_TRUE(Shown("LevelPassMark"));
+  Click("LvUpOkButton");
+  const int gems = Gems();
+
+  Click("LevelPassButton");
+  EXPECT_FALSE(Shown("LevelPassMark"));
+  EXPECT_FALSE(Interactable("LvPassFreeButton_1"));  // the next row waits for its level
+  Click("LvPassFreeButton_0");
+  EXPECT_EQ(Gems(), gems + row.rewardCount);
+  EXPECT_TRUE(Shown("LvPassFreeButton_0Clear"));
+  EXPECT_FALSE(Interactable("LvPassFreeButton_0"));
+  Click("LvPassFreeButton_0");
+  EXPECT_EQ(Gems(), gems + row.rewardCount);
+  EXPECT_EQ(h.store().GetInt(PassKey(row.name)), 1);
+
+  // The other track of the same row is still open.
+  EXPECT_TRUE(Interactable("LvPassBuyButton_0"));
+  EXPECT_FALSE(Shown("LvPassBuyButton_0Clear"));
+  Click("LvPassBuyButton_0");
+  EXPECT_EQ(Gems(), gems + row.rewardCount + buyReward);
+
+  Restart();
+  EXPECT_FALSE(Shown("LevelPassMark"));
+  EXPECT_TRUE(pass().lvPassInfo[0]->isPurchased);
+  EXPECT_TRUE(pass().buyLvPassInfo[0]->isPurchased);
+  Click("LevelPassButton");
+  EXPECT_TRUE(Shown("LvPassFreeButton_0Clear"));
+  EXPECT_TRUE(Shown("LvPassBuyButton_0Clear"));
+  EXPECT_FALSE(Interactable("LvPassBuyButton_0"));
+  EXPECT_EQ(Gems(), gems + row.rewardCount + buyReward);
+}
+
+TEST_F(LevelTest, AClaimOnOneTrackLeavesTheOtherClaimableAfterARestart) {
+  const Row row = CopyRow(*pass().lvPassInfo[0]);
+  h.store().SetInt(PassKey(row.name), 1);
+  Restart(row.level, "0", "1000", "100");
+  EXPECT_TRUE(Shown("LevelPassMark"));  // the second track's reward is waiting
+  EXPECT_FALSE(Interactable("LvPassFreeButton_0"));
+  EXPECT_TRUE(Interactable("LvPassBuyButton_0"));
+}
+
+TEST_F(LevelTest, AStoredValueOtherThanOneIsNotClaimed) {
+  const Row row = CopyRow(*pass().lvPassInfo[0]);
+  h.store().SetInt(PassKey(row.name), 2);
+  h.store().SetString(PassKey(pass().buyLvPassInfo[0]->name), "1");  // a text, not the int 1
+  Restart(row.level, "0", "1000", "100");
+  EXPECT_FALSE(pass().lvPassInfo[0]->isPurchased);
+  EXPECT_FALSE(pass().buyLvPassInfo[0]->isPurchased);
+  EXPECT_TRUE(Interactable("LvPassFreeButton_0"));
+  EXPECT_TRUE(Interactable("LvPassBuyButton_0"));
+}
+
+TEST_F(LevelTest, RowsOpenExactlyAtTheirLevel) {
+  std::vector<int> levels;
+  for (LvPassInfo* e : pass().lvPassInfo) levels.push_back(e->level);
+  ASSERT_GE(levels.size(), 3u);
+  for (int player : {levels[0] - 1, levels[0], levels[1] - 1, levels[1], levels[2] + 1}) {
+    Restart(player, "0", "1000", "100");
+    EXPECT_EQ(Shown("LevelPassMark"), player >= levels[0]) << "level " << player;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const bool open = player >= levels[i];
+      EXPECT_EQ(pass().lvPassInfo[i]->rewardBtn->interactable, open) << "level " << player << " row " << i;
+      EXPECT_EQ(pass().buyLvPassInfo[i]->rewardBtn->interactable, open) << "level " << player << " row " << i;
+    }
+  }
+}
+
+TEST_F(LevelTest, OpeningThePassBringsTheFirstWaitingRowIntoView) {
+  const size_t last = pass().lvPassInfo.size() - 1;
+  for (size_t i = 0; i < last; ++i) {
+    h.store().SetInt(PassKey(pass().lvPassInfo[i]->name), 1);
+    h.store().SetInt(PassKey(pass().buyLvPassInfo[i]->name), 1);
+  }
+  Restart(pass().lvPassInfo[last]->level, "0", "1000", "100");
+  Click("LevelPassButton");
+  const std::string n = std::to_string(last);
+  const int gems = Gems();
+  Click("LvPassFreeButton_" + n);
+  Click("LvPassBuyButton_" + n);
+  EXPECT_EQ(Gems(), gems + pass().lvPassInfo[last]->rewardCount + pass().buyLvPassInfo[last]->rewardCount);
+}
+
+TEST_F(LevelTest, PassButtonTogglesThePanel) {
+  Click("LevelPassButton");
+  EXPECT_TRUE(Shown("LevelPassPanel"));
+  Click("LevelPassButton");
+  EXPECT_FALSE(Shown("LevelPassPanel"));
+}
+
+// ---- scene values ----
+
+TEST(LevelScene, ASaveNameUsedTwiceIsRefusedNamingTheRow) {
+  pf::headless::World w;
+  std::string text = w.resources().LoadText("scenes/Play_01");
+  const std::string second = "buyName = \"BuyLvPass_10\"";
+  ASSERT_NE(text.find(second), std::string::npos);
+  text.replace(text.find(second), second.size(), "buyName = \"LvPass_5\"");
+  const SceneValues v(text, "Play_01.toml");
+  w.engine().RegisterScene("LevelOnly", [&v](pf::Scene& s) { BuildLevel(s, v); });
+  try {
+    w.engine().LoadSceneNow("LevelOnly");
+    FAIL() << "a shared save name was accepted";
+  } catch (const SceneValueError& e) {
+    EXPECT_NE(std::string(e.what()).find("rows[1]"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("LvPass_5"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace clockout

@@ -1,0 +1,23 @@
+#include "upgrades/image_scaler.h"
+
+#include <algorithm>
+
+#include "platform/time.h"
+
+namespace clockout {
+
+void ImageScaler::Update() {
+  const float step = scaleSpeed * pf::Time::deltaTime;
+  if (isIncreasing) {
+    currentScale += step;
+    if (currentScale >= maxSize) {
+      currentScale = maxSize;
+      isIncreasing = false;
+    }
+  } else {
+    currentScale = std::max(minSize, currentScale - step);
+  }
+  transform().localScale = {currentScale, currentScale, 1};
+}
+
+}  // namespace clockout

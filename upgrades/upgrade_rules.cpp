@@ -1,0 +1,59 @@
+#include "upgrades/upgrade_rules.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "core/big_integer_ctrl_global.h"
+#include "core/data_controller.h"
+#include "presentation/Language_Ctrl.h"
+#include "progression/quest_manager.h"
+
+namespace clockout {
+
+pf::BigNumber GrowPrice(const pf::BigNumber& cost, int percent) {
+  return cost + (cost / pf::BigNumber(100)) * pf::BigNumber(percent);
+}
+
+std::string ChanceText(float percentValue) {
+  std::string digits = fmt::format("{:.2f}", static_cast<double>(percentValue));
+  const bool negative = !digits.empty() && digits[0] == '-';
+  const size_t intStart = negative ? 1 : 0;
+  size_t point = digits.find('.');
+  if (point == std::string::npos) point = digits.size();
+  if (std::isfinite(percentValue))
+    for (size_t at = point; at > intStart + 3; at -= 3) digits.insert(at - 3, ",");
+  return digits + "%";
+}
+
+std::string ShortText(const pf::BigNumber& v) {
+  const std::string text = v.ToString();
+  if (auto* fmt = BigIntegerCtrl_global::bigInteger) return fmt->ChangeMoney(text);
+  return text;
+}
+
+void RefreshFace(const UpgradeFace& face, const pf::BigNumber& cost, int level, int maxlevel) {
+  if (face.currentCostText) face.currentCostText->text = ShortText(cost);
+  if (face.levelText) face.levelText->text = "Lv " + std::to_string(level);
+  DataController* wallet = DataController::Instance();
+  const bool affordable = wallet && wallet->gold() >= cost;
+  if (face.upgradeBtn) {
+    face.upgradeBtn->interactable = affordable;
+    if (face.btnColorList)
+      if (pf::Graphic* g = face.upgradeBtn->Target()) g->color = (*face.btnColorList)[affordable ? 0 : 1];
+  }
+  if (level >= maxlevel && face.upgradeClear) face.upgradeClear->SetActive(true);
+}
+
+void WarnNotEnoughGold() {
+  if (auto* lang = Language_Ctrl::instance) lang->WarningbarMessageOn(0);
+}
+
+void QuestHook(std::initializer_list<const char*> words) {
+  for (const char* word : words) {
+    QuestManager* quests = QuestManager::instance;
+    if (quests && quests->QuestTypeStr.find(word) != std::string::npos) quests->Addcurrent();
+  }
+}
+
+}  // namespace clockout
