@@ -1,3 +1,4 @@
+#include "scenes/build_kit.h"
 #include "scenes/play_01_level.h"
 
 #include <memory>
@@ -15,37 +16,7 @@
 namespace clockout {
 namespace {
 
-std::shared_ptr<const pf::Sprite> Sprite(const std::string& path) {
-  return pf::Engine::Get().resources().TryLoadSprite(path);
-}
-
-pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
-
-pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {
-  pf::GameObject* o = s.CreateObject(name, parent);
-  o->transform.localPosition = pos;
-  return o;
-}
-
-pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color, bool raycast) {
-  auto* img = o->AddComponent<pf::Image>();
-  img->sprite = Sprite(sprite);
-  img->size = size;
-  img->color = color;
-  img->raycastTarget = raycast;
-  return img;
-}
-
-pf::Text* AddText(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos, pf::Vec2 size,
-                  const std::string& text, int fontSize, pf::Color color) {
-  auto* t = Node(s, name, parent, pos)->AddComponent<pf::Text>();
-  t->text = text;
-  t->size = size;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->outline = true;
-  return t;
-}
+using namespace kit;
 
 // Fixed texts in Korean and English, written on the first frame once the language is decided.
 class LevelTexts : public pf::Component {

@@ -1,3 +1,4 @@
+#include "scenes/build_kit.h"
 #include "scenes/play_01_presentation.h"
 
 #include <string>
@@ -13,6 +14,8 @@
 namespace clockout {
 namespace {
 
+using namespace kit;
+
 std::shared_ptr<const pf::AudioClip> Clip(const std::string& path) {
   try {
     return pf::Engine::Get().resources().LoadClip(path);
@@ -22,22 +25,6 @@ std::shared_ptr<const pf::AudioClip> Clip(const std::string& path) {
   }
 }
 
-pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
-
-pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {
-  pf::GameObject* o = s.CreateObject(name, parent);
-  o->transform.localPosition = pos;
-  return o;
-}
-
-pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color, bool raycast) {
-  auto* img = o->AddComponent<pf::Image>();
-  img->sprite = pf::Engine::Get().resources().TryLoadSprite(sprite);
-  img->size = size;
-  img->color = color;
-  img->raycastTarget = raycast;
-  return img;
-}
 
 // One of the two mute buttons: a round button with its icon; both sit on the same spot.
 pf::GameObject* SoundButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& b,

@@ -1,3 +1,4 @@
+#include "scenes/build_kit.h"
 #include "scenes/play_01_shell.h"
 
 #include <string>
@@ -22,46 +23,7 @@
 namespace clockout {
 namespace {
 
-std::shared_ptr<const pf::Sprite> Sprite(const std::string& path) {
-  return pf::Engine::Get().resources().TryLoadSprite(path);
-}
-
-pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
-
-pf::TextAlign Align(const std::string& name) {
-  if (name == "left") return pf::TextAlign::Left;
-  if (name == "right") return pf::TextAlign::Right;
-  return pf::TextAlign::Center;
-}
-
-pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {
-  pf::GameObject* o = s.CreateObject(name, parent);
-  o->transform.localPosition = pos;
-  return o;
-}
-
-pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color,
-                    bool raycast = true) {
-  auto* img = o->AddComponent<pf::Image>();
-  img->sprite = sprite.empty() ? nullptr : Sprite(sprite);
-  img->size = size;
-  img->color = color;
-  img->raycastTarget = raycast;
-  return img;
-}
-
-pf::Text* AddText(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos, pf::Vec2 size,
-                  const std::string& text, int fontSize, pf::Color color, pf::TextAlign align = pf::TextAlign::Center) {
-  pf::GameObject* o = Node(s, name, parent, pos);
-  auto* t = o->AddComponent<pf::Text>();
-  t->text = text;
-  t->size = size;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = align;
-  t->outline = true;
-  return t;
-}
+using namespace kit;
 
 // A sprite button with a centred caption; the listener is the scene's binding.
 pf::Button* AddButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& look,
@@ -191,7 +153,7 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   out.goldText = gold.text;
   out.diaText = dia.text;
   out.totalBuildText = AddText(s, "TotalbuildText", topBar, hud.Vec("totalPos"), Size2(hud.Vec("totalSize")), "",
-                               hud.Int("totalFontSize"), hud.Color("totalColor"), Align(hud.String("totalAlign")));
+                               hud.Int("totalFontSize"), hud.Color("totalColor"), Align(hud, "totalAlign"));
   // The dice board screen shows the gem count too; its label waits here until that screen exists.
   out.dicediaText = AddText(s, "DicediaText", out.hudCanvas, {}, {1, 0.4f}, "", hud.Int("totalFontSize"),
                             hud.Color("totalColor"));

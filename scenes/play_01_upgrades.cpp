@@ -1,3 +1,4 @@
+#include "scenes/build_kit.h"
 #include "scenes/play_01_upgrades.h"
 
 #include <string>
@@ -12,30 +13,7 @@
 namespace clockout {
 namespace {
 
-pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
-
-pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {
-  pf::GameObject* o = s.CreateObject(name, parent);
-  o->transform.localPosition = pos;
-  return o;
-}
-
-pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color, bool raycast) {
-  auto* img = o->AddComponent<pf::Image>();
-  img->sprite = pf::Engine::Get().resources().TryLoadSprite(sprite);
-  img->size = size;
-  img->color = color;
-  img->raycastTarget = raycast;
-  return img;
-}
-
-pf::TextAlign Align(const SceneValues& v, const std::string& path) {
-  const std::string a = v.String(path);
-  if (a == "left") return pf::TextAlign::Left;
-  if (a == "right") return pf::TextAlign::Right;
-  if (a == "center") return pf::TextAlign::Center;
-  throw SceneValueError(v.source() + ": " + path + ": expected \"left\", \"center\" or \"right\", got \"" + a + "\"");
-}
+using namespace kit;
 
 // A label from the layout table: <name>Pos, <name>Size, <name>FontSize, <name>Color, <name>Align.
 pf::Text* AddLabel(pf::Scene& s, const SceneValues& layout, const std::string& part, const std::string& name,

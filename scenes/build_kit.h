@@ -1,0 +1,58 @@
+#pragma once
+// The small steps every scene builder repeats: an object at a place, a picture, a label.
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+#include "scenes/scene_values.h"
+
+namespace clockout::kit {
+
+// A picture by path; "" means none. A missing one is logged and draws nothing.
+inline std::shared_ptr<const pf::Sprite> Sprite(const std::string& path) {
+  return path.empty() ? nullptr : pf::Engine::Get().resources().TryLoadSprite(path);
+}
+
+inline pf::Vec2 Size2(pf::Vec3 v) { return {v.x, v.y}; }
+
+// "left", "center" or "right" at that path; anything else names the value and the path.
+inline pf::TextAlign Align(const SceneValues& v, const std::string& path) {
+  const std::string a = v.String(path);
+  if (a == "left") return pf::TextAlign::Left;
+  if (a == "right") return pf::TextAlign::Right;
+  if (a == "center") return pf::TextAlign::Center;
+  throw SceneValueError(v.source() + ": " + path + ": expected \"left\", \"center\" or \"right\", got \"" + a + "\"");
+}
+
+inline pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {
+  pf::GameObject* o = s.CreateObject(name, parent);
+  o->transform.localPosition = pos;
+  return o;
+}
+
+inline pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color,
+                           bool raycast = true) {
+  auto* img = o->AddComponent<pf::Image>();
+  img->sprite = Sprite(sprite);
+  img->size = size;
+  img->color = color;
+  img->raycastTarget = raycast;
+  return img;
+}
+
+// An outlined label on its own object.
+inline pf::Text* AddText(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos, pf::Vec2 size,
+                         const std::string& text, int fontSize, pf::Color color,
+                         pf::TextAlign align = pf::TextAlign::Center) {
+  auto* t = Node(s, name, parent, pos)->AddComponent<pf::Text>();
+  t->text = text;
+  t->size = size;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->alignment = align;
+  t->outline = true;
+  return t;
+}
+
+}  // namespace clockout::kit
