@@ -41,6 +41,12 @@ inline pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec
   return img;
 }
 
+// A caption that is either one text or a pair { en = "…", ko = "…" } picked by the language.
+inline std::string Localized(const SceneValues& v, const std::string& path, bool korean) {
+  if (v.Has(path + ".en")) return v.String(path + (korean ? ".ko" : ".en"));
+  return v.String(path);
+}
+
 // An outlined label on its own object.
 inline pf::Text* AddText(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos, pf::Vec2 size,
                          const std::string& text, int fontSize, pf::Color color,

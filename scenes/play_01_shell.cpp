@@ -1,3 +1,4 @@
+#include "presentation/Language_Ctrl.h"
 #include "scenes/build_kit.h"
 #include "scenes/play_01_shell.h"
 
@@ -39,7 +40,8 @@ pf::Button* AddButton(pf::Scene& s, const std::string& name, pf::GameObject* par
 }
 
 // A full-screen prompt: a dim backdrop that swallows presses, a box, a question and two buttons.
-pf::GameObject* BuildPrompt(pf::Scene& s, pf::GameObject* canvas, const std::string& name, const SceneValues& shell,
+pf::GameObject* BuildPrompt(pf::Scene& s, pf::GameObject* canvas, const std::string& name, bool korean,
+                            const SceneValues& shell,
                             const SceneValues& prompt, std::function<void()> yes, std::function<void()> no,
                             pf::Text** question) {
   pf::GameObject* panel = Node(s, name, canvas, {});
@@ -51,9 +53,9 @@ pf::GameObject* BuildPrompt(pf::Scene& s, pf::GameObject* canvas, const std::str
                       prompt.String("question"), shell.Int("promptFontSize"), shell.Color("promptTextColor"));
   const SceneValues button = shell.Table("promptButton");
   const std::string stem = name.substr(0, name.size() - std::string("Panel").size());
-  AddButton(s, stem + "YesButton", box, button, shell.Vec("promptYesPos"), prompt.String("yes"),
+  AddButton(s, stem + "YesButton", box, button, shell.Vec("promptYesPos"), Localized(prompt, "yes", korean),
             shell.Color("promptYesColor"), std::move(yes));
-  AddButton(s, stem + "NoButton", box, button, shell.Vec("promptNoPos"), prompt.String("no"),
+  AddButton(s, stem + "NoButton", box, button, shell.Vec("promptNoPos"), Localized(prompt, "no", korean),
             shell.Color("promptNoColor"), std::move(no));
   panel->SetActive(false);
   return panel;
@@ -123,6 +125,10 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   const SceneValues shell = v.Table("shell");
   const SceneValues hud = v.Table("hud");
   const SceneValues gohome = v.Table("gohome");
+  // Captions the language table does not carry pick their language the way Language_Ctrl will.
+  const bool korean = Language_Ctrl::DecideLanguageCode(v.Int("language.languageCode"),
+                                                        pf::Engine::Get().app().systemLanguage()) ==
+                      Language_Ctrl::kKorean;
   ShellObjects out;
 
   // Managers that others reach on creation come first.
@@ -234,9 +240,9 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   GameManager* gm = out.shellObject->AddComponent<GameManager>();
   out.gameManager = gm;
 
-  out.exitPanel = BuildPrompt(s, popup, "ExitPanel", shell, shell.Table("exit"), [gm] { gm->ExitPanel_Yes(); },
+  out.exitPanel = BuildPrompt(s, popup, "ExitPanel", korean, shell, shell.Table("exit"), [gm] { gm->ExitPanel_Yes(); },
                               [gm] { gm->PanelOnOff(gm->ExitPanel); }, &out.exitText);
-  out.reviewPanel = BuildPrompt(s, popup, "ReviewPanel", shell, shell.Table("review"), [gm] { gm->ReviewLinkurl(); },
+  out.reviewPanel = BuildPrompt(s, popup, "ReviewPanel", korean, shell, shell.Table("review"), [gm] { gm->ReviewLinkurl(); },
                                 [gm] { gm->PanelOnOff(gm->ReviewPanel); }, &out.reviewText);
   // Options: opened from the top bar, closed from inside; other features put their controls in it.
   out.optionPanel = Node(s, "OptionPanel", popup, {});
@@ -247,11 +253,11 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
     pf::GameObject* box = Node(s, "OptionBox", out.optionPanel, opt.Vec("boxPos"));
     AddImage(box, "UI/Panel", Size2(opt.Vec("boxSize")), shell.Color("promptBoxColor"));
     out.optionText = AddText(s, "OptionTitle", box, opt.Vec("titlePos"), Size2(opt.Vec("titleSize")),
-                             opt.String("title"), shell.Int("promptFontSize"), shell.Color("promptTextColor"));
-    AddButton(s, "OptionCloseButton", box, shell.Table("promptButton"), opt.Vec("closePos"), opt.String("close"),
+                             Localized(opt, "title", korean), shell.Int("promptFontSize"), shell.Color("promptTextColor"));
+    AddButton(s, "OptionCloseButton", box, shell.Table("promptButton"), opt.Vec("closePos"), Localized(opt, "close", korean),
               shell.Color("promptNoColor"), [gm] { gm->PanelOnOff(gm->OptionPanel); });
     AddButton(s, "OptionTitleButton", box, shell.Table("promptButton"), opt.Vec("titleButtonPos"),
-              opt.String("titleButton"), shell.Color("promptYesColor"), [gm] { gm->ResetScene(); });
+              Localized(opt, "titleButton", korean), shell.Color("promptYesColor"), [gm] { gm->ResetScene(); });
     out.optionPanel->SetActive(false);
     AddButton(s, "OptionButton", topBar, hud.Table("optionButton"), hud.Vec("optionButton.pos"),
               hud.String("optionButton.caption"), hud.Color("optionButton.color"),
