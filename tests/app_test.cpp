@@ -20,6 +20,7 @@
 
 #include "app/dump.h"
 #include "app/replay.h"
+#include "platform/big_number.h"
 #include "platform/headless/world.h"
 #include "platform/save_store.h"
 #include "platform/widgets.h"
@@ -229,6 +230,37 @@ TEST(CrashTest, StoreSurvivesKillsAtRandomMoments) {
     EXPECT_GE(store->GetFloat("DemoTimeClockOut", -1.0f), 0.0f);
   }
   EXPECT_GT(lastFrame, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The real game, played by the bot, killed at random moments: the store always reopens and the
+// wallet and levels read back as the numbers they were.
+TEST(CrashTest, GameStoreSurvivesKillsDuringPlay) {
+  fs::path dir = TempDir("killgame");
+  std::mt19937 rng(1223);
+  std::uniform_int_distribution<int> wait(150, 700);
+  for (int i = 0; i < 8; ++i) {
+    pid_t pid = Spawn({CO_BINARY, "--headless", "--bot", "--seconds", "1000000", "--save-dir", dir.string()},
+                      dir / "out.txt");
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::string check;
+    ASSERT_EQ(IntegrityCheck(dir / "save.db", &check), SQLITE_ROW) << "kill " << i;
+    EXPECT_EQ(check, "ok") << "kill " << i;
+    auto store = pf::SaveStore::Open(dir, nullptr);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(pf::BigNumber::Parse(store->GetString("GoldClockOut", "5000")).has_value()) << "kill " << i;
+    EXPECT_GE(store->GetInt("EnemyLevelClockOut_level", 1), 1);
+    EXPECT_GE(store->GetInt("AttackButtonClockOut_level", 1), 1);
+  }
+  auto store = pf::SaveStore::Open(dir, nullptr);
+  EXPECT_GT(store->GetInt("AttackButtonClockOut_level", 1), 1);  // the runs did play
 }
 
 }  // namespace
