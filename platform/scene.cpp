@@ -203,13 +203,25 @@ RoutineId Scene::StartRoutine(Component* owner, Routine r) {
   RoutineId id = nextRoutine_++;
   routines_.push_back({id, owner, h});
   // Runs until its first wait now, as the caller expects.
-  Running copy = routines_.back();
-  if (!Resume(copy)) {
-    for (auto& x : routines_)
-      if (x.id == id) x.h = {};
-    h.destroy();
-  }
+  Step({id, owner, h});
   return id;
+}
+
+// Resumes one routine. A routine stopped while it runs (by itself, or by what it calls) is
+// destroyed only once it has suspended again.
+void Scene::Step(Running r) {
+  executing_.push_back(r.id);
+  bool alive = Resume(r);
+  executing_.pop_back();
+  bool stopped = std::erase(stoppedWhileRunning_, r.id) > 0;
+  if (alive && !stopped) return;
+  r.h.destroy();
+  for (auto& x : routines_)
+    if (x.id == r.id) x.h = {};
+}
+
+bool Scene::Executing(RoutineId id) const {
+  return std::find(executing_.begin(), executing_.end(), id) != executing_.end();
 }
 
 bool Scene::Resume(Running& r) {
@@ -241,28 +253,31 @@ bool Scene::Due(const Running& r) const {
   return true;
 }
 
+void Scene::Stop(Running& r) {
+  if (Executing(r.id)) {
+    if (std::find(stoppedWhileRunning_.begin(), stoppedWhileRunning_.end(), r.id) == stoppedWhileRunning_.end())
+      stoppedWhileRunning_.push_back(r.id);
+    return;
+  }
+  r.h.destroy();
+  r.h = {};
+}
+
 void Scene::StopRoutine(RoutineId id) {
   for (auto& r : routines_)
-    if (r.id == id && r.h) {
-      r.h.destroy();
-      r.h = {};
-    }
+    if (r.id == id && r.h) Stop(r);
 }
 
 void Scene::StopRoutines(Component* owner) {
   for (auto& r : routines_)
-    if (r.owner == owner && r.h) {
-      // A routine may stop its own owner's routines while it runs; it ends at its next wait.
-      if (r.id == runningRoutine_) { stopRunning_ = true; continue; }
-      r.h.destroy();
-      r.h = {};
-    }
+    if (r.owner == owner && r.h) Stop(r);
 }
 
 size_t Scene::runningRoutines() const {
   size_t n = 0;
   for (auto& r : routines_)
-    if (r.h) ++n;
+    if (r.h && std::find(stoppedWhileRunning_.begin(), stoppedWhileRunning_.end(), r.id) == stoppedWhileRunning_.end())
+      ++n;
   return n;
 }
 
@@ -285,17 +300,8 @@ bool Scene::HasInvokes(const Component* owner) const {
 void Scene::RunRoutines() {
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (!routines_[i].h || !Due(routines_[i])) continue;
-    Running r = routines_[i];
-    runningRoutine_ = r.id;
-    stopRunning_ = false;
-    bool alive = Resume(r);
-    runningRoutine_ = 0;
-    if (!alive || stopRunning_) {
-      r.h.destroy();
-      for (auto& x : routines_)
-        if (x.id == r.id) x.h = {};
-    }
+    if (!routines_[i].h || !Due(routines_[i]) || Executing(routines_[i].id)) continue;
+    Step(routines_[i]);
   }
   std::erase_if(routines_, [](const Running& r) { return !r.h; });
 

@@ -97,6 +97,9 @@ class Scene {
     uint64_t frame = 0;
   };
   bool Resume(Running& r);  // false when it finished or failed
+  void Step(Running r);
+  void Stop(Running& r);
+  bool Executing(RoutineId id) const;
   bool Due(const Running& r) const;
 
   Engine& engine_;
@@ -115,8 +118,8 @@ class Scene {
   int buildDepth_ = 0;
   bool haveDestroyed_ = false;
   bool tearingDown_ = false;
-  RoutineId runningRoutine_ = 0;
-  bool stopRunning_ = false;
+  std::vector<RoutineId> executing_;           // resumed and not yet suspended, innermost last
+  std::vector<RoutineId> stoppedWhileRunning_;
 };
 
 }  // namespace pf

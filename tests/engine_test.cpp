@@ -165,6 +165,37 @@ TEST_F(EngineTest, RoutineRunsAtOnceUntilItsFirstWaitAndNextFrameResumesNextFram
   EXPECT_EQ(r->frames, (std::vector<uint64_t>{1, 2, 3}));
 }
 
+// A routine that ends itself — by stopping its owner's routines, by its own id, or by hiding its
+// object — ends at that wait and is never resumed, without tearing down a running coroutine.
+TEST_F(EngineTest, RoutineStoppingItselfEndsCleanly) {
+  struct SelfStopper : pf::Component {
+    int how = 0;
+    int steps = 0;
+    pf::RoutineId id = 0;
+    pf::Routine Go() {
+      for (;;) {
+        ++steps;
+        if (steps == 2) {
+          if (how == 0) StopAllCoroutines();
+          if (how == 1) StopCoroutine(id);
+          if (how == 2) gameObject->SetActive(false);
+        }
+        co_await pf::NextFrame{};
+      }
+    }
+  };
+  for (int how = 0; how < 3; ++how) {
+    auto* c = w.scene().CreateObject("stopper")->AddComponent<SelfStopper>();
+    c->how = how;
+    c->id = c->StartCoroutine(c->Go());
+    w.Step(5);
+    EXPECT_EQ(c->steps, 2) << "how " << how;
+    EXPECT_EQ(w.scene().runningRoutines(), 0u) << "how " << how;
+    c->gameObject->Destroy();
+    w.Step();
+  }
+}
+
 TEST_F(EngineTest, InvokeFiresAfterItsDelayNotBefore) {
   Probe* p = Make("a");
   int calls = 0;
