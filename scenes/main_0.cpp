@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/widgets.h"
+#include "presentation/Language_Ctrl.h"
 #include "scenes/scene_values.h"
 
 namespace clockout {
@@ -28,7 +29,7 @@ void BuildMain0(pf::Scene& s) {
   pf::Engine& engine = pf::Engine::Get();
   const SceneValues v = SceneValues::Load(engine.resources(), "Main_0");
   const SceneValues t = v.Table("title");
-  const bool korean = engine.app().systemLanguage().rfind("ko", 0) == 0;
+  const bool korean = Language_Ctrl::DecideLanguageCode(0, engine.app().systemLanguage()) == Language_Ctrl::kKorean;
 
   auto* back = s.CreateObject("TitleBackground")->AddComponent<pf::SpriteRenderer>();
   back->sprite = engine.resources().TryLoadSprite(t.String("background"));
