@@ -19,13 +19,17 @@ constexpr int kReviewStage = 3;  // the clear that reaches this stage asks for a
 
 pf::SaveStore& Store() { return pf::Engine::Get().store(); }
 
-// A stored number that does not read back (edited or foreign) falls back to the start value, and
-// is logged; the stored text itself is left alone until the next save.
-pf::BigNumber ReadBig(const std::string& key, int start) {
+// A stored number that does not read back or lies below `least` (edited or foreign: the game only
+// ever grows its start values) falls back to the start value, and is logged; the stored text itself
+// is left alone until the next save. A negative gold would take gold away at every kill, an HP of
+// 0 an enemy that dies untouched.
+pf::BigNumber ReadBig(const std::string& key, int start, int least) {
   std::string def = std::to_string(start);
   std::string text = Store().GetString(key, def);
-  if (auto v = pf::BigNumber::Parse(text)) return *v;
-  pf::log::Warn("'{}' holds '{}', not a decimal number; using {}", key, text, def);
+  auto v = pf::BigNumber::Parse(text);
+  if (v && *v >= pf::BigNumber(least)) return *v;
+  pf::log::Warn("'{}' holds '{}', {}; using {}", key, text.substr(0, 64),
+                v ? "below " + std::to_string(least) : "not a decimal number", def);
   return pf::BigNumber(start);
 }
 }  // namespace
@@ -50,11 +54,15 @@ void EnemyDataController::LoadEnemyButton(EnemyButton* b) {
   if (!b) return;
   const std::string k = b->btnSaveName + key;
   b->level = Store().GetInt(k + "_level", 1);
-  b->norHpValueBig = ReadBig(k + "_norHpValue", b->startnorHpValue);
-  b->bossHpValueBig = ReadBig(k + "_bossHpValue", b->startbossHpValue);
-  b->norGetgoldBig = ReadBig(k + "_norGetgold", b->startnorGetgold);
-  b->bossGetgoldBig = ReadBig(k + "_bossGetgold", b->startbossGetgold);
-  b->defenseValueBig = ReadBig(k + "_defenseValue", b->startdefenseValue);
+  if (b->level < 1) {
+    pf::log::Warn("'{}' holds {}, below the first stage; using 1", k + "_level", b->level);
+    b->level = 1;
+  }
+  b->norHpValueBig = ReadBig(k + "_norHpValue", b->startnorHpValue, 1);
+  b->bossHpValueBig = ReadBig(k + "_bossHpValue", b->startbossHpValue, 1);
+  b->norGetgoldBig = ReadBig(k + "_norGetgold", b->startnorGetgold, 0);
+  b->bossGetgoldBig = ReadBig(k + "_bossGetgold", b->startbossGetgold, 0);
+  b->defenseValueBig = ReadBig(k + "_defenseValue", b->startdefenseValue, 0);
 }
 
 void EnemyDataController::SaveEnemyButton(EnemyButton* b) {

@@ -41,6 +41,9 @@ class EnemyDataController : public pf::Component {
   int OfflineReward() const;
   void OfflineReward(int value);
 
+  // The enemy level's six keys: btnSaveName + prefix + "_level", "_norHpValue", … A stored value the
+  // game cannot have written (not a number, a stage below 1, an HP below 1, a negative gold or
+  // defence) reads as the fresh-game value and is logged.
   void LoadEnemyButton(EnemyButton* enemyButton);
   void SaveEnemyButton(EnemyButton* enemyButton);
 

@@ -1,5 +1,6 @@
 #include "combat/search_warrior_ctrl.h"
 
+#include <cmath>
 #include <string>
 
 #include "board/build_data_controller.h"
@@ -90,6 +91,16 @@ void SearchWarriorCtrl::RandomAttackAni() {
 }
 
 void SearchWarriorCtrl::SetAttackSpeed(float _attackSpeed) {
+  // A factor of 0, below 0 or infinite (an edited save) would stop the fight for good: an endless
+  // interval, or a new swing every frame that never reaches its hit frame.
+  if (!(_attackSpeed > 0) || !std::isfinite(_attackSpeed)) {
+    if (!badSpeedWarned_)
+      pf::log::Warn("attack speed factor {} is not a positive number; the warrior swings at factor 1", _attackSpeed);
+    badSpeedWarned_ = true;
+    _attackSpeed = 1;
+  } else {
+    badSpeedWarned_ = false;
+  }
   attackSpeed = _attackSpeed;
   attackRate = 1.5f / _attackSpeed;
   if (speedbuffbool) {

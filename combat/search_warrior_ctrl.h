@@ -71,6 +71,7 @@ class SearchWarriorCtrl : public pf::Component {
   void SearchEnemy();
   void AttackEnemy();
   int kills_ = 0;
+  bool badSpeedWarned_ = false;  // one warning per run of unusable factors
 };
 
 }  // namespace clockout

@@ -44,12 +44,14 @@ pf::BigNumber DataController::gold() const {
   const std::string k = GoldKey();
   if (!store.HasKey(k)) return pf::BigNumber(kDefaultGold);
   const std::string text = store.GetString(k, "");
-  if (auto v = pf::BigNumber::Parse(text)) return *v;
+  auto v = pf::BigNumber::Parse(text);
+  // Spending never goes below zero, so a negative amount is as foreign as a text that is no number.
+  if (v && *v >= pf::BigNumber(0)) return *v;
   // Left in the store as it is: the next real change of gold replaces it.
   if (text != reportedBadGold_) {
     reportedBadGold_ = text;
-    pf::log::Warn("wallet: stored gold under '{}' is not a decimal number ('{}'); reading {} until gold is set",
-                  k, text.substr(0, 64), kDefaultGold);
+    pf::log::Warn("wallet: stored gold under '{}' is {} ('{}'); reading {} until gold is set", k,
+                  v ? "negative" : "not a decimal number", text.substr(0, 64), kDefaultGold);
   }
   return pf::BigNumber(kDefaultGold);
 }

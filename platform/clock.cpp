@@ -23,8 +23,12 @@ std::string FormatDateTime(TimePoint t) {
     log::Warn("FormatDateTime: time {} s is out of range", static_cast<long long>(tt));
     return {};
   }
-  return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}.{:06d}", lt.tm_year + 1900, lt.tm_mon + 1,
-                     lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, us);
+  // The offset makes the text name one instant even in the hour that repeats when clocks go back.
+  const long off = lt.tm_gmtoff;
+  const long offMin = (off < 0 ? -off : off) / 60;
+  return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}.{:06d}{}{:02d}:{:02d}", lt.tm_year + 1900,
+                     lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, us, off < 0 ? '-' : '+',
+                     offMin / 60, offMin % 60);
 }
 
 namespace {
@@ -48,12 +52,22 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 std::optional<TimePoint> ParseDateTime(std::string_view s) {
-  // YYYY-MM-DD?HH:MM:SS[.f{1,6}]
+  // YYYY-MM-DD?HH:MM:SS[.f{1,6}][Z|±HH:MM]; without an offset the text is local time.
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   if (!Digits(s, 0, 4, year) || s.size() < 19 || s[4] != '-' || !Digits(s, 5, 2, month) || s[7] != '-' ||
       !Digits(s, 8, 2, day) || (s[10] != ' ' && s[10] != 'T') || !Digits(s, 11, 2, hour) || s[13] != ':' ||
       !Digits(s, 14, 2, minute) || s[16] != ':' || !Digits(s, 17, 2, second))
     return std::nullopt;
+  std::optional<long> offset;  // seconds east of UTC
+  if (s.size() > 19 && s.back() == 'Z') {
+    offset = 0;
+    s.remove_suffix(1);
+  } else if (s.size() >= 25 && (s[s.size() - 6] == '+' || s[s.size() - 6] == '-') && s[s.size() - 3] == ':') {
+    int oh = 0, om = 0;
+    if (!Digits(s, s.size() - 5, 2, oh) || !Digits(s, s.size() - 2, 2, om) || oh > 23 || om > 59) return std::nullopt;
+    offset = (s[s.size() - 6] == '-' ? -1L : 1L) * (oh * 3600L + om * 60L);
+    s.remove_suffix(6);
+  }
   int micros = 0;
   if (s.size() > 19) {
     const size_t n = s.size() - 20;
@@ -72,6 +86,10 @@ std::optional<TimePoint> ParseDateTime(std::string_view s) {
   tm.tm_hour = hour;
   tm.tm_min = minute;
   tm.tm_sec = second;
+  if (offset) {
+    const std::time_t utc = timegm(&tm) - *offset;
+    return TimePoint(std::chrono::seconds(utc)) + std::chrono::microseconds(micros);
+  }
   tm.tm_isdst = -1;
   tm.tm_wday = -1;  // -1 is a valid mktime result, so failure shows as tm left untouched
   const std::time_t tt = std::mktime(&tm);

@@ -31,9 +31,10 @@ class FakeClock final : public Clock {
   TimePoint now_;
 };
 
-// Local date-time text, "YYYY-MM-DD HH:MM:SS.ffffff".
+// Local date-time text with its UTC offset, "YYYY-MM-DD HH:MM:SS.ffffff+HH:MM".
 std::string FormatDateTime(TimePoint t);
-// Reads that form back (fraction optional; 'T' accepted in place of the space); nullopt on bad text.
+// Reads that form back (fraction and offset optional: without an offset the text is local time;
+// 'T' accepted in place of the space, 'Z' for UTC); nullopt on bad text.
 std::optional<TimePoint> ParseDateTime(std::string_view text);
 
 }  // namespace pf

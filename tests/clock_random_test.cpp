@@ -50,10 +50,10 @@ TEST_F(LocalClockTest, WritesLocalTimeAndReadsItBack) {
     const char* text;
   };
   const Case cases[] = {
-      {Utc(2000y / 1 / 1), "2000-01-01 01:00:00.000000"},                            // winter, +1
-      {Utc(2040y / 6 / 15, 10h, 30min, 0s, 123456us), "2040-06-15 12:30:00.123456"},  // summer, +2, past 2038
-      {Utc(1969y / 12 / 31, 23h, 59min, 59s, 500000us), "1970-01-01 00:59:59.500000"},  // before the epoch
-      {Utc(1969y / 12 / 31, 23h, 59min, 59s), "1970-01-01 00:59:59.000000"},  // time_t -1, mktime's error value
+      {Utc(2000y / 1 / 1), "2000-01-01 01:00:00.000000+01:00"},                            // winter, +1
+      {Utc(2040y / 6 / 15, 10h, 30min, 0s, 123456us), "2040-06-15 12:30:00.123456+02:00"},  // summer, +2, past 2038
+      {Utc(1969y / 12 / 31, 23h, 59min, 59s, 500000us), "1970-01-01 00:59:59.500000+01:00"},  // before the epoch
+      {Utc(1969y / 12 / 31, 23h, 59min, 59s), "1970-01-01 00:59:59.000000+01:00"},  // time_t -1, mktime's error value
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatDateTime(c.t), c.text);
@@ -72,14 +72,15 @@ TEST_F(LocalClockTest, RoundTripKeepsTheExactMicrosecond) {
       Utc(2024y / 3 / 31, 1h),                        // first moment of summer time
       Utc(2024y / 10 / 27, 2h, 0min, 0s, 1us),        // just after the clocks go back
   };
-  // Plus a seeded spread over a century, leaving out the autumn hour whose local text occurs twice.
+  // Both instants of the autumn hour that occurs twice on the wall clock.
+  instants.push_back(Utc(2024y / 10 / 27, 0h, 30min));  // 02:30 summer time
+  instants.push_back(Utc(2024y / 10 / 27, 1h, 30min));  // 02:30 winter time
+  // Plus a seeded spread over a century.
   std::mt19937_64 gen(7);
   const int64_t from = Utc(1971y / 1 / 1).time_since_epoch().count();
   const int64_t to = Utc(2100y / 1 / 1).time_since_epoch().count();
   for (int i = 0; i < 2000; ++i) {
     const TimePoint t(microseconds(from + static_cast<int64_t>(gen() % static_cast<uint64_t>(to - from))));
-    const std::string text = FormatDateTime(t);
-    if (FormatDateTime(t - 1h) == text || FormatDateTime(t + 1h) == text) continue;
     instants.push_back(t);
   }
   for (const auto& t : instants) {
@@ -90,10 +91,16 @@ TEST_F(LocalClockTest, RoundTripKeepsTheExactMicrosecond) {
   }
 }
 
+TEST_F(LocalClockTest, AnOffsetNamesTheInstantWhateverTheLocalZone) {
+  EXPECT_EQ(ParseDateTime("2024-05-10 08:15:30Z"), Utc(2024y / 5 / 10, 8h, 15min, 30s));
+  EXPECT_EQ(ParseDateTime("2024-05-10 08:15:30.25+05:30"), Utc(2024y / 5 / 10, 2h, 45min, 30s, 250000us));
+  EXPECT_EQ(ParseDateTime("2024-05-10 08:15:30-03:00"), Utc(2024y / 5 / 10, 11h, 15min, 30s));
+}
+
 TEST_F(LocalClockTest, AcceptsShortFractionsAndTheTSeparator) {
   const auto base = ParseDateTime("2024-05-10 08:15:30");
   ASSERT_TRUE(base.has_value());
-  EXPECT_EQ(FormatDateTime(*base), "2024-05-10 08:15:30.000000");
+  EXPECT_EQ(FormatDateTime(*base), "2024-05-10 08:15:30.000000+02:00");
   struct Case {
     const char* text;
     microseconds offset;
@@ -124,8 +131,11 @@ TEST_F(LocalClockTest, RejectsMalformedAndOutOfRangeText) {
       "2024-05-10 08:15:30.",
       "2024-05-10 08:15:30.1234567",
       "2024-05-10 08:15:30,5",
-      "2024-05-10 08:15:30Z",
-      "2024-05-10 08:15:30+01:00",
+      "2024-05-10 08:15:30+1:00",
+      "2024-05-10 08:15:30+01:0a",
+      "2024-05-10 08:15:30+24:00",
+      "2024-05-10 08:15:30.5+01",
+      "2024-05-10 08:15:30ZZ",
       "2024-05-10 08:15:30 ",
       " 2024-05-10 08:15:30",
       "2024-05-10t08:15:30",

@@ -2,6 +2,7 @@
 // pool, the swing that lands through the weapon's trigger, and the combat effects.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/time.h"
+#include "progression/quest_manager.h"
 #include "tests/play_harness.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/my_level_ctrl.h"
@@ -185,8 +187,13 @@ TEST(AttackSpeed, IntervalAndAnimatorSpeed) {
     bool speedbuff;
     float rate, animSpeed;
   };
-  const Case cases[] = {{1, false, 1.5f, 1}, {1, true, 0.75f, 2}, {1.5f, true, 0.5f, 2}, {0.8f, false, 1.875f, 1},
-                        {1.5f, false, 1.0f, 1.5f}};
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{1, false, 1.5f, 1},     {1, true, 0.75f, 2},     {1.5f, true, 0.5f, 2},
+                        {0.8f, false, 1.875f, 1}, {1.5f, false, 1.0f, 1.5f},
+                        // unusable factors (an edited save) swing at factor 1
+                        {0, false, 1.5f, 1},      {-2, true, 0.75f, 2},    {inf, false, 1.5f, 1},
+                        {nan, true, 0.75f, 2}};
   PlayHarness h;
   for (const Case& c : cases) {
     SearchWarriorCtrl& w = h.warrior();
@@ -228,6 +235,41 @@ TEST_F(HitTest, KillPaysGoldIntoTheStoreOnce) {
     h.warrior().TargetDamaged_Call();  // a dead enemy pays nothing more
     EXPECT_EQ(h.StoredGold() - before, BigNumber(c.expected));
     EXPECT_EQ(enemy->slider->value(), 0);
+  }
+}
+
+// A boss is paid from the stage it clears, before the rise; bosses and normal enemies count for an
+// "enemy" quest, and for no other quest type.
+TEST_F(HitTest, BossKillPaysTheStageBeingClearedAndKillsCountOnlyForEnemyQuests) {
+  SearchWarriorCtrl& w = h.warrior();
+  QuestManager& quests = *QuestManager::instance;
+  w.attackPower = BigNumber(1000000);
+  w.shieldHold = BigNumber(30);
+  w.goldbuffbool = true;
+  EnemyButton& lv = h.enemyLevel();
+  lv.bossGetgoldBig = BigNumber(250);
+  lv.bossHpValueBig = BigNumber(500);
+  EnemyInfo* boss = EnemyDataController::instance->BossEnemy->GetComponent<EnemyInfo>();
+
+  quests.QuestTypeStr = "enemy";
+  const int kills = quests.currentEnemy();
+  const BigNumber before = h.StoredGold();
+  EnemyDataController::instance->OnClickbtn_BossCall();
+  w.target = boss;
+  Hit();
+  EXPECT_EQ(h.StoredGold() - before, BigNumber(930)) << "(250 + 2 x 30) x 3, not from the risen 410";
+  EXPECT_EQ(lv.bossGetgoldBig, BigNumber(410));
+  EXPECT_EQ(quests.currentEnemy(), kills + 1);
+
+  for (const char* type : {"stage", "build", ""}) {
+    SCOPED_TRACE(type);
+    quests.QuestTypeStr = type;
+    enemy->gameObject->SetActive(true);
+    enemy->max = enemy->current = BigNumber(10);
+    w.target = enemy;
+    Hit();
+    EXPECT_FALSE(enemy->current > BigNumber(0));
+    EXPECT_EQ(quests.currentEnemy(), kills + 1);
   }
 }
 
@@ -319,6 +361,22 @@ TEST(Fight, SwingLandsThroughTheWeaponOnTheAttackRhythm) {
   // Attack 1, tripled by the permanent buff, less half the defence of 2.
   EXPECT_EQ(log.enemy->max - log.enemy->current, BigNumber(2 * static_cast<int>(log.hits.size())));
   EXPECT_EQ(log.enemy->gameObject->tag, "Enemy");
+}
+
+// An edited save with a speed factor of 0, below 0 or infinite: the swings and hits go on at factor 1, and the
+// stored value is left as it is.
+TEST(AttackSpeed, UnusableStoredFactorKeepsTheFightGoing) {
+  for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(bad);
+    PlayHarness h;
+    h.store().SetFloat("AnimSpeed_ClockOut", bad);
+    FightLog log = Watch(h, 6);
+    ASSERT_GE(log.swings.size(), 4u);
+    for (size_t i = 1; i < log.swings.size(); ++i)
+      EXPECT_NEAR(double(log.swings[i] - log.swings[i - 1]), 45.0, 1.0) << i;
+    EXPECT_EQ(log.hits.size(), log.swings.size());
+    EXPECT_EQ(h.store().GetFloat("AnimSpeed_ClockOut", 1), bad);
+  }
 }
 
 TEST(Fight, NoContactNoDamage) {

@@ -154,21 +154,34 @@ TEST_F(WalletTest, ValuesSurviveASceneReload) {
   EXPECT_EQ(DataController::Instance()->Dia(), 17);
 }
 
-class CorruptGoldTest : public ShellSceneTest {
-  void BeforeLoad() override { store().SetString("GoldClockOut", "12x34"); }
+// Texts the game never writes: no number at all, or a negative amount (spending stops at zero).
+struct CorruptGold {
+  const char* stored;
+  const char* why;
 };
 
-TEST_F(CorruptGoldTest, ReadsTheDefaultKeepsTheStoredTextUntilGoldIsSetAndLogsOnce) {
+class CorruptGoldTest : public ShellSceneTest, public ::testing::WithParamInterface<CorruptGold> {
+  void BeforeLoad() override { store().SetString("GoldClockOut", GetParam().stored); }
+};
+
+TEST_P(CorruptGoldTest, ReadsTheDefaultKeepsTheStoredTextUntilGoldIsSetAndLogsOnce) {
+  const CorruptGold c = GetParam();
   DataController* wallet = DataController::Instance();
   EXPECT_EQ(wallet->gold(), pf::BigNumber(5000));
   w->StepSeconds(1.0f);  // ten HUD refreshes read it
   EXPECT_EQ(shell.goldText->text, "5A");
-  EXPECT_EQ(store().GetString("GoldClockOut"), "12x34");
-  EXPECT_EQ(pf::log::CountContaining("is not a decimal number ('12x34')"), 1);
+  EXPECT_EQ(store().GetString("GoldClockOut"), c.stored);
+  EXPECT_EQ(pf::log::CountContaining(fmt::format("is {} ('{}')", c.why, c.stored)), 1);
+  EXPECT_EQ(pf::log::CountContaining("GoldClockOut"), 1) << "one message, not one per refresh";
 
   wallet->gold(wallet->gold() + pf::BigNumber(1));
   EXPECT_EQ(store().GetString("GoldClockOut"), "5001");
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, CorruptGoldTest,
+                         ::testing::Values(CorruptGold{"12x34", "not a decimal number"},
+                                           CorruptGold{"-1500", "negative"}),
+                         [](const auto& info) { return info.index == 0 ? std::string("NotANumber") : "Negative"; });
 
 class ForeignGoldTest : public ShellSceneTest {
   void BeforeLoad() override { store().SetInt("GoldClockOut", 99); }

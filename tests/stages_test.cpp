@@ -3,12 +3,14 @@
 // the picture cycle, the review prompt, and the enemy level across restarts.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "combat/boss_timer_slider.h"
 #include "core/test_info_manager.h"
+#include "platform/log.h"
 #include "platform/widgets.h"
 #include "tests/play_harness.h"
 #include "upgrades/attack_button.h"
@@ -306,6 +308,54 @@ TEST_F(StageTest, StoredValuesReadTheirStartValuesUntilWritten) {
   EXPECT_EQ(edc().BossTimer(), 7.5f);
   EXPECT_EQ(edc().OfflineReward(), 65);
 }
+
+// A foreign save can hold numbers the game never writes: a negative gold would drain the wallet at
+// every kill, an HP of 0 or less gives enemies that die untouched (a boss without the clear).
+struct ForeignCase {
+  const char* suffix;
+  const char* stored;
+};
+
+class ForeignEnemyLevelTest : public StageTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignEnemyLevelTest, ReadsTheStartValueSaysWhyAndKeepsTheStoredText) {
+  const ForeignCase c = GetParam();
+  EnemyButton& lv = h.enemyLevel();
+  const std::string k = lv.btnSaveName + "ClockOut" + c.suffix;
+  h.store().SetString(k, c.stored);
+  if (std::string(c.suffix) == "_level") h.store().SetInt(k, std::stoi(c.stored));
+  pf::log::ClearHistory();
+  h.Reload();
+  h.Step();
+  NoLevelUps();
+  EnemyButton& fresh = h.enemyLevel();
+  EXPECT_EQ(fresh.level, 1);
+  EXPECT_EQ(fresh.norHpValueBig, BigNumber(fresh.startnorHpValue));
+  EXPECT_EQ(fresh.bossHpValueBig, BigNumber(fresh.startbossHpValue));
+  EXPECT_EQ(fresh.norGetgoldBig, BigNumber(fresh.startnorGetgold));
+  EXPECT_EQ(fresh.bossGetgoldBig, BigNumber(fresh.startbossGetgold));
+  EXPECT_EQ(fresh.defenseValueBig, BigNumber(fresh.startdefenseValue));
+  EXPECT_EQ(pf::log::CountContaining(k), 1) << "one message naming the key";
+  EXPECT_EQ(Label("StageLevelText"), "Stage 1");
+  EXPECT_TRUE(h.store().HasKey(k)) << "left as it is until the next save";
+
+  // The fight pays as a fresh game does.
+  const BigNumber gold = h.StoredGold();
+  KillNormal();
+  EXPECT_GT(h.StoredGold(), gold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ForeignEnemyLevelTest,
+                         ::testing::Values(ForeignCase{"_level", "0"}, ForeignCase{"_level", "-4"},
+                                           ForeignCase{"_norHpValue", "0"}, ForeignCase{"_bossHpValue", "-300"},
+                                           ForeignCase{"_norGetgold", "-500"}, ForeignCase{"_bossGetgold", "-1"},
+                                           ForeignCase{"_defenseValue", "-8"}, ForeignCase{"_norHpValue", "12x"}),
+                         [](const auto& info) {
+                           std::string n = std::string(info.param.suffix).substr(1) + "_" + info.param.stored;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 TEST_F(StageTest, InfoPanelButtonWritesTheStageLines) {
   WinBoss();
