@@ -76,7 +76,7 @@ class ReplayRunner {
             *error = fmt::format("line {}: no active object named '{}'", e.line, e.name);
             return false;
           }
-          auto c = pf::headless::WidgetCentre(*o);
+          auto c = pf::WidgetCentre(*o);
           if (!c) {
             *error = fmt::format("line {}: '{}' is not a widget", e.line, e.name);
             return false;

@@ -432,4 +432,11 @@ void PointerRouter::Forget(const GameObject* o) {
   if (InSubtree(focused_, o)) focused_ = nullptr;
 }
 
+std::optional<Vec2> WidgetCentre(const GameObject& o) {
+  if (auto* s = o.GetComponent<Selectable>())
+    if (Graphic* g = s->Target()) return g->WorldRect().center;
+  if (auto* g = o.GetComponent<Graphic>()) return g->WorldRect().center;
+  return std::nullopt;
+}
+
 }  // namespace pf

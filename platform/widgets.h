@@ -3,6 +3,7 @@
 // fields, scroll views). Widget sizes are world units like positions (100 px per unit).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,9 @@ class ScrollRect : public Selectable {
   Vec3 home_;
   bool homeSet_ = false;
 };
+
+// Centre of the widget a pointer would press on that object; nullopt when it has none.
+std::optional<Vec2> WidgetCentre(const GameObject& o);
 
 // Routes pointer events to the topmost raycast target's nearest Selectable. A raycast target
 // without one (a panel backdrop) blocks the widgets below it.

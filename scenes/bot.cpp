@@ -4,7 +4,6 @@
 
 #include "core/data_controller.h"
 #include "platform/engine.h"
-#include "platform/headless/world.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
@@ -35,7 +34,7 @@ bool Bot::PressObject(pf::GameObject* o) {
   if (!o || !o->activeInHierarchy()) return false;
   auto* sel = o->GetComponent<pf::Selectable>();
   if (!sel || !sel->interactable || !sel->isActiveAndEnabled()) return false;
-  auto centre = pf::headless::WidgetCentre(*o);
+  auto centre = pf::WidgetCentre(*o);
   if (!centre) return false;
   // Something on top (a panel, the loading cover) would take the press: a player would not tap.
   if (pf::Engine::Get().pointer().SelectableAt(scene(), *centre) != sel) return false;

@@ -47,13 +47,6 @@ void World::StepSeconds(float seconds) {
   Step(frames);
 }
 
-std::optional<Vec2> WidgetCentre(const GameObject& o) {
-  if (auto* s = o.GetComponent<Selectable>())
-    if (Graphic* g = s->Target()) return g->WorldRect().center;
-  if (auto* g = o.GetComponent<Graphic>()) return g->WorldRect().center;
-  return std::nullopt;
-}
-
 bool World::PointerAt(const std::string& objectName, PointerEvent::Type type) {
   GameObject* o = engine_->scene().Find(objectName);
   if (!o) return false;

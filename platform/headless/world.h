@@ -56,8 +56,6 @@ class World {
   float dt_;
 };
 
-// Centre of the widget a pointer would press on that object; nullopt when it has none.
-std::optional<Vec2> WidgetCentre(const GameObject& o);
 TimePoint DefaultStartTime();
 
 }  // namespace pf::headless
