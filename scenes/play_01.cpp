@@ -1,3 +1,4 @@
+#include "scenes/bot.h"
 #include "scenes/build_kit.h"
 #include "scenes/play_01.h"
 
@@ -307,7 +308,7 @@ void BuildTestInfo(pf::Scene& s, pf::GameObject* canvas, const SceneValues& t) {
 
 }  // namespace
 
-void BuildPlay01(pf::Scene& s) {
+void BuildPlay01(pf::Scene& s, bool bot) {
   const SceneValues v = SceneValues::Load(pf::Engine::Get().resources(), "Play_01");
   pf::SortingLayers::Set({"Default"});
   const ShellObjects shell = BuildShell(s, v);
@@ -375,6 +376,7 @@ void BuildPlay01(pf::Scene& s) {
 
   // Last: it wires the labels and buttons every other part has made.
   BuildPresentation(s, v, shell, PresentationLabels{upgrades.mainBtnText, upgrades.mainLockText});
+  if (bot) AddBot(s, v);
 }
 
 }  // namespace clockout

@@ -5,6 +5,7 @@
 
 namespace clockout {
 
-void BuildPlay01(pf::Scene& scene);
+// With `bot`, a headless player joins the scene (see scenes/bot.h).
+void BuildPlay01(pf::Scene& scene, bool bot = false);
 
 }  // namespace clockout

@@ -13,7 +13,6 @@
 #include "progression/lv_pass_info.h"
 #include "progression/quest_manager.h"
 #include "scenes/bot.h"
-#include "scenes/scene_values.h"
 #include "scenes/demo_scene.h"
 #include "scenes/main_0.h"
 #include "scenes/play_01.h"
@@ -26,14 +25,7 @@ namespace clockout {
 
 void RegisterScenes(pf::Engine& engine, const GameOptions& options) {
   engine.RegisterScene("Demo", BuildDemoScene);
-  if (options.bot) {
-    engine.RegisterScene("Play_01", [](pf::Scene& s) {
-      BuildPlay01(s);
-      AddBot(s, SceneValues::Load(pf::Engine::Get().resources(), "Play_01"));
-    });
-  } else {
-    engine.RegisterScene("Play_01", BuildPlay01);
-  }
+  engine.RegisterScene("Play_01", [bot = options.bot](pf::Scene& s) { BuildPlay01(s, bot); });
   engine.RegisterScene("Main_0", BuildMain0);
 }
 
