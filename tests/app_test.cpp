@@ -198,23 +198,28 @@ int IntegrityCheck(const fs::path& db, std::string* result) {
   return rc;
 }
 
+// Runs the program, kills it after `ms` and checks that the store file is intact.
+void RunAndKill(const std::vector<std::string>& args, const fs::path& dir, int ms, int round) {
+  pid_t pid = Spawn(args, dir / "out.txt");
+  ASSERT_GT(pid, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::string check;
+  ASSERT_EQ(IntegrityCheck(dir / "save.db", &check), SQLITE_ROW) << "kill " << round;
+  EXPECT_EQ(check, "ok") << "kill " << round;
+}
+
 TEST(CrashTest, StoreSurvivesKillsAtRandomMoments) {
   fs::path dir = TempDir("kill");
   std::mt19937 rng(20261223);
   std::uniform_int_distribution<int> wait(150, 600);
   int lastFrame = 0;
   for (int i = 0; i < 20; ++i) {
-    pid_t pid = Spawn({CO_BINARY, "--headless", "--scene", "Demo", "--seconds", "1000000", "--save-dir", dir.string()},
-                      dir / "out.txt");
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
-    std::string check;
-    ASSERT_EQ(IntegrityCheck(dir / "save.db", &check), SQLITE_ROW) << "kill " << i;
-    EXPECT_EQ(check, "ok") << "kill " << i;
+    ASSERT_NO_FATAL_FAILURE(RunAndKill(
+        {CO_BINARY, "--headless", "--scene", "Demo", "--seconds", "1000000", "--save-dir", dir.string()}, dir,
+        wait(rng), i));
     std::string err;
     auto store = pf::SaveStore::Open(dir, &err);
     ASSERT_TRUE(store) << err;
@@ -232,10 +237,6 @@ TEST(CrashTest, StoreSurvivesKillsAtRandomMoments) {
   EXPECT_GT(lastFrame, 0);
 }
 
-}  // namespace
-
-namespace {
-
 // The real game, played by the bot, killed at random moments: the store always reopens and the
 // wallet and levels read back as the numbers they were.
 TEST(CrashTest, GameStoreSurvivesKillsDuringPlay) {
@@ -243,16 +244,8 @@ TEST(CrashTest, GameStoreSurvivesKillsDuringPlay) {
   std::mt19937 rng(1223);
   std::uniform_int_distribution<int> wait(150, 700);
   for (int i = 0; i < 8; ++i) {
-    pid_t pid = Spawn({CO_BINARY, "--headless", "--bot", "--seconds", "1000000", "--save-dir", dir.string()},
-                      dir / "out.txt");
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::string check;
-    ASSERT_EQ(IntegrityCheck(dir / "save.db", &check), SQLITE_ROW) << "kill " << i;
-    EXPECT_EQ(check, "ok") << "kill " << i;
+    ASSERT_NO_FATAL_FAILURE(RunAndKill(
+        {CO_BINARY, "--headless", "--bot", "--seconds", "1000000", "--save-dir", dir.string()}, dir, wait(rng), i));
     auto store = pf::SaveStore::Open(dir, nullptr);
     ASSERT_TRUE(store);
     EXPECT_TRUE(pf::BigNumber::Parse(store->GetString("GoldClockOut", "5000")).has_value()) << "kill " << i;
