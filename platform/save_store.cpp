@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -231,6 +232,11 @@ class SqliteSaveStore final : public SaveStore {
     mirror_.clear();
     return true;
   }
+  void BeginGroup() override { ++group_depth_; }
+  bool EndGroup(bool) override {
+    if (group_depth_ > 0) --group_depth_;
+    return true;
+  }
 
  private:
   using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
@@ -302,6 +308,7 @@ class SqliteSaveStore final : public SaveStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* delete_all_ = nullptr;
   Map mirror_;
+  int group_depth_ = 0;
 };
 
 bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
@@ -407,6 +414,9 @@ std::unique_ptr<SaveStore> OpenDatabase(const std::string& where, const char* na
 }
 
 }  // namespace
+
+SaveGroup::SaveGroup(SaveStore& store) : store_(store), exceptions_(std::uncaught_exceptions()) { store_.BeginGroup(); }
+SaveGroup::~SaveGroup() { store_.EndGroup(std::uncaught_exceptions() == exceptions_); }
 
 std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& dir, std::string* error) {
   std::error_code ec;

@@ -32,6 +32,28 @@ class SaveStore {
   virtual bool SetString(std::string_view key, std::string_view value) = 0;
   virtual bool DeleteKey(std::string_view key) = 0;
   virtual bool DeleteAll() = 0;
+
+  // Atomic groups: the sets between BeginGroup and its EndGroup reach the disk in one transaction,
+  // so a kill leaves all of them or none. Reads see them at once. A nested group joins the
+  // outermost one; only the outermost EndGroup commits. EndGroup(false) undoes the group's sets.
+  // Use SaveGroup rather than calling these by hand.
+  virtual void BeginGroup() = 0;
+  virtual bool EndGroup(bool commit) = 0;
+};
+
+// One player action, one group:
+//   { pf::SaveGroup g(store); wallet.Spend(cost); SaveButton(b); }
+// The destructor commits; a scope left by an exception undoes the group instead.
+class SaveGroup {
+ public:
+  explicit SaveGroup(SaveStore& store);
+  ~SaveGroup();
+  SaveGroup(const SaveGroup&) = delete;
+  SaveGroup& operator=(const SaveGroup&) = delete;
+
+ private:
+  SaveStore& store_;
+  int exceptions_;
 };
 
 // How one stored row reads back. The store decodes every row once, at open; a row that does not
