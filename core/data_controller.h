@@ -48,7 +48,6 @@ class DataController : public pf::Component {
 
  private:
   static inline DataController* instance_ = nullptr;
-  mutable std::string reportedBadGold_;  // the unreadable text already logged, to log it once
 };
 
 }  // namespace clockout
