@@ -27,6 +27,7 @@
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "scenes/play_01_presentation.h"
+#include "scenes/play_01_save_notice.h"
 #include "scenes/play_01_level.h"
 #include "scenes/play_01_shell.h"
 #include "scenes/play_01_stages.h"
@@ -375,6 +376,7 @@ void BuildPlay01(pf::Scene& s, bool bot) {
   BuildStages(s, v, edc, fightCanvas, warrior);
 
   // Last: it wires the labels and buttons every other part has made.
+  BuildSaveNotice(s, v);
   BuildPresentation(s, v, shell, PresentationLabels{upgrades.mainBtnText, upgrades.mainLockText});
   if (bot) AddBot(s, v);
 }
