@@ -47,6 +47,17 @@ pf::BigNumber DataController::gold() const {
 
 void DataController::gold(const pf::BigNumber& value) { pf::Engine::Get().store().SetBigNumber(GoldKey(), value); }
 
+std::string DataController::goldText() const {
+  const auto& store = pf::Engine::Get().store();
+  const std::string k = GoldKey();
+  // Valid gold is stored as its own decimal text; reading that spares printing a huge number.
+  if (store.GetBigNumber(k, pf::BigNumber(-1), pf::BigNumber(0)) >= pf::BigNumber(0)) {
+    std::string text = store.GetString(k);
+    if (text.size() == 1 || text[0] != '0') return text;
+  }
+  return gold().ToString();
+}
+
 int DataController::Dia() const { return pf::Engine::Get().store().GetInt(DiaKey(), kDefaultDia); }
 
 void DataController::Dia(int value) { pf::Engine::Get().store().SetInt(DiaKey(), value); }

@@ -153,12 +153,23 @@ struct KeyHash {
 };
 
 struct Entry {
-  DecodedValue value;
+  mutable DecodedValue value;
   mutable bool warned = false;  // one log line per unusable key, not one per frame that reads it
   bool dirty = false;           // the disk does not hold this value yet
   // The text parsed as a big number, kept so a huge gold text is parsed once, not per read.
   mutable std::optional<BigNumber> big;
   mutable bool big_checked = false;
+  // Set as a big number: the decimal text is made only when something needs it (a write, a
+  // GetString), so a gold of a million digits changing every frame is not printed every frame.
+  mutable bool text_stale = false;
+
+  const std::string& Text() const {
+    if (text_stale) {
+      value.text = big->ToString();
+      text_stale = false;
+    }
+    return value.text;
+  }
 };
 
 bool SameValue(const DecodedValue& a, const DecodedValue& b) {
@@ -208,6 +219,8 @@ std::string Explain(sqlite3* db, int rc) {
   const int sys = db ? sqlite3_system_errno(db) : 0;
   SaveTrouble t = TroubleOf(rc, sys);
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+    return fmt::format("the save is in use by another running ClockOut: {}", msg);
   if (sys) msg += fmt::format(" ({})", std::strerror(sys));
   if (t == SaveTrouble::Io) return msg;
   return fmt::format("{}: {}", TroubleWords(t), msg);
@@ -256,7 +269,7 @@ class SqliteSaveStore final : public SaveStore {
   std::string GetString(std::string_view key, std::string_view def) const override {
     const Entry* e = Find(key);
     if (!e) return std::string(def);
-    if (e->value.kind == Kind::Text) return e->value.text;
+    if (e->value.kind == Kind::Text) return e->Text();
     WarnUnusable(key, *e, Kind::Text);
     return std::string(def);
   }
@@ -298,7 +311,7 @@ class SqliteSaveStore final : public SaveStore {
     return Set(key, std::move(v), nullptr);
   }
   bool SetString(std::string_view key, std::string_view value) override {
-    if (const Entry* e = Find(key); e && e->value.kind == Kind::Text && e->value.text == value) return Healthy();
+    if (const Entry* e = Find(key); e && e->value.kind == Kind::Text && e->Text() == value) return Healthy();
     DecodedValue v;
     v.kind = Kind::Text;
     v.text.assign(value);
@@ -308,7 +321,6 @@ class SqliteSaveStore final : public SaveStore {
     if (const Entry* e = Find(key); e && e->big_checked && e->big && *e->big == value) return Healthy();
     DecodedValue v;
     v.kind = Kind::Text;
-    v.text = value.ToString();
     return Set(key, std::move(v), &value);
   }
   bool DeleteKey(std::string_view key) override {
@@ -376,8 +388,12 @@ class SqliteSaveStore final : public SaveStore {
 
   bool Set(std::string_view key, DecodedValue v, const BigNumber* big) {
     auto it = mirror_.find(key);
-    // 27 % of the game's sets store what is already there; they cost nothing now.
-    if (it != mirror_.end() && SameValue(it->second.value, v)) return Healthy();
+    // 27 % of the game's sets store what is already there; they cost nothing now. (A big number
+    // was compared by the caller.)
+    if (it != mirror_.end() && !big) {
+      it->second.Text();
+      if (SameValue(it->second.value, v)) return Healthy();
+    }
     if (it == mirror_.end()) {
       Remember(key);
       it = mirror_.emplace(std::string(key), Entry{}).first;
@@ -389,6 +405,7 @@ class SqliteSaveStore final : public SaveStore {
     e.value = std::move(v);
     e.warned = false;
     e.big_checked = big != nullptr;
+    e.text_stale = big != nullptr;
     if (big) e.big = *big; else e.big.reset();
     if (!e.dirty) {
       e.dirty = true;
@@ -440,6 +457,7 @@ class SqliteSaveStore final : public SaveStore {
     for (size_t i = 0; ok && i < dirty_.size(); ++i) {
       auto it = mirror_.find(dirty_[i]);
       if (it == mirror_.end() || !it->second.dirty) continue;
+      it->second.Text();
       ok = Upsert(it->first, it->second.value);
     }
     if (ok && txn) ok = Step(commit_, "commit", {});
@@ -615,6 +633,10 @@ bool SqliteSaveStore::CheckSchema(bool* empty, std::string* why) {
 bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // One connection per process, and no second game on the same save: the lock is held from the
+  // first read to the close. It also keeps the WAL index in memory, so a full disk does not stop
+  // the game from starting (no -shm file to create); the first write then reports the full disk.
+  if (!in_memory && !Exec("PRAGMA locking_mode=EXCLUSIVE", why)) return false;
   bool empty = true;
   if (!CheckSchema(&empty, why)) return false;
   if (!in_memory) {

@@ -83,6 +83,14 @@ std::string ReadFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// What a kill now would leave: the files copied aside and opened there (the store holds its own
+// files locked while it is open).
+std::unique_ptr<pf::SaveStore> CrashCopy(const TempDir& dir, const TempDir& into) {
+  for (const char* f : {"save.db", "save.db-wal"})
+    if (fs::exists(dir.path / f)) fs::copy_file(dir.path / f, into.path / f, fs::copy_options::overwrite_existing);
+  return MustOpen(into.path);
+}
+
 // Log lines name keys quoted, so "\"k1\"" does not also match k10.
 int Warnings(const std::string& key) { return pf::log::CountContaining("\"" + key + "\""); }
 
@@ -360,13 +368,10 @@ TEST(SaveStore, FailedWriteStaysUnsavedUntilTheDiskTakesIt) {
   EXPECT_EQ(s->GetInt("n"), 2);
   {
     // A crash now loses the unsaved pair, and only the whole pair.
-    std::error_code ec;
-    fs::copy(dir.path, dir.path.string() + "_crash", fs::copy_options::recursive, ec);
-    auto copy = MustOpen(dir.path.string() + "_crash");
+    TempDir crash;
+    auto copy = CrashCopy(dir, crash);
     EXPECT_EQ(copy->GetString("notes"), "old");
     EXPECT_EQ(copy->GetInt("n"), 1);
-    copy.reset();
-    fs::remove_all(dir.path.string() + "_crash", ec);
   }
   EXPECT_TRUE(s->SetInt("m", 3));  // space is back: everything unsaved goes with it
   EXPECT_FALSE(s->status().unsaved);
@@ -393,9 +398,13 @@ TEST(SaveStore, GroupsCommitWholeOrUndoWhole) {
         s->SetString("cost", "77");
       }
       EXPECT_EQ(s->GetInt("level"), 2);  // reads see the group at once
-      EXPECT_EQ(Raw(dir.db()).One("SELECT value FROM prefs WHERE key='level'"), "1");  // the disk does not yet
+      TempDir crash;
+      auto copy = CrashCopy(dir, crash);
+      EXPECT_EQ(copy->GetString("gold"), "100");  // the disk does not yet
+      EXPECT_EQ(copy->GetInt("level"), 1);
     }
-    EXPECT_EQ(Raw(dir.db()).One("SELECT value FROM prefs WHERE key='level'"), "2");
+    TempDir crash;
+    EXPECT_EQ(CrashCopy(dir, crash)->GetInt("level"), 2);
     try {
       pf::SaveGroup g(*s);
       s->SetString("gold", "0");
@@ -444,6 +453,17 @@ TEST(SaveStore, ForeignDatabasesAreRefusedUntouched) {
     EXPECT_TRUE(ReadFile(dir.db()) == before);
     EXPECT_FALSE(fs::exists(dir.path / "save.db-wal"));
   }
+}
+
+// Two games on one save would overwrite each other's progress: the second is refused.
+TEST(SaveStore, ASecondStoreOnTheSameSaveIsRefused) {
+  TempDir dir;
+  auto first = MustOpen(dir.path);
+  ASSERT_TRUE(first->SetInt("a", 1));
+  std::string error;
+  EXPECT_FALSE(pf::SaveStore::Open(dir.path, &error));
+  EXPECT_NE(error.find("in use by another running ClockOut"), std::string::npos) << error;
+  EXPECT_TRUE(first->SetInt("a", 2));
 }
 
 // Reads of a big number parse the text once; a huge gold text costs nothing per read.
