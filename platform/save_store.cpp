@@ -1,6 +1,7 @@
 #include "platform/save_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -636,7 +637,9 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
   // One connection per process, and no second game on the same save: the lock is held from the
   // first read to the close. It also keeps the WAL index in memory, so a full disk does not stop
   // the game from starting (no -shm file to create); the first write then reports the full disk.
-  if (!in_memory && !Exec("PRAGMA locking_mode=EXCLUSIVE", why)) return false;
+  // A read-only file is only read: it keeps the default locking, which reads a WAL file safely.
+  const bool read_only = sqlite3_db_readonly(db_, "main") == 1;
+  if (!in_memory && !read_only && !Exec("PRAGMA locking_mode=EXCLUSIVE", why)) return false;
   bool empty = true;
   if (!CheckSchema(&empty, why)) return false;
   if (!in_memory) {
@@ -666,8 +669,7 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
       !Prepare("ROLLBACK", &rollback_, why))
     return false;
   if (!Load(why)) return false;
-  if (sqlite3_db_readonly(db_, "main") == 1)
-    log::Warn("save store: {} is read-only; changes will not be kept", where_);
+  if (read_only) log::Warn("save store: {} is read-only; changes will not be kept", where_);
   return true;
 }
 
@@ -734,6 +736,11 @@ std::unique_ptr<SaveStore> OpenDatabase(const std::string& where, const char* na
   int rc = sqlite3_open_v2(name, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = Explain(db, rc);
+    // "unable to open database file" alone does not say why: most often the folder refuses files.
+    if ((rc & 0xff) == SQLITE_CANTOPEN && !in_memory) {
+      const std::string dir = std::filesystem::path(where).parent_path().string();
+      if (access(dir.c_str(), W_OK) != 0) msg = fmt::format("{}: {}", TroubleWords(SaveTrouble::ReadOnly), msg);
+    }
     sqlite3_close_v2(db);
     return Fail(error, fmt::format("cannot open the save database '{}': {}", where, msg));
   }

@@ -504,6 +504,7 @@ TEST(SaveStore, ReadOnlyPlacesAreReportedAndReadOnlyFilesKeepServingReads) {
   EXPECT_FALSE(pf::SaveStore::Open(dir.path / "locked", &error));
   EXPECT_NE(error.find((dir.path / "locked" / "save.db").string()), std::string::npos) << error;
   EXPECT_NE(error.find("unable to open database file"), std::string::npos) << error;
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
 
   {
     auto s = MustOpen(dir.path);
