@@ -664,6 +664,9 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
     if (!Exec(fmt::format("PRAGMA journal_size_limit={}", kWalSizeLimitBytes).c_str(), why)) return false;
   }
   if (empty && !Exec(kCreateTable, why)) return false;
+  // The type CHECK guards the table against other writers; this store only writes the three
+  // types. Coding it into every upsert costs two temporary tables per write (its IN list).
+  if (!Exec("PRAGMA ignore_check_constraints=ON", why)) return false;
   if (!Prepare(kUpsert, &upsert_, why) || !Prepare(kDelete, &delete_, why) || !Prepare(kDeleteAll, &delete_all_, why) ||
       !Prepare("BEGIN IMMEDIATE", &begin_, why) || !Prepare("COMMIT", &commit_, why) ||
       !Prepare("ROLLBACK", &rollback_, why))
