@@ -333,6 +333,7 @@ void BuildPlay01(pf::Scene& s, bool bot) {
     eb->startnorGetgold = lv.Int("startnorGetgold");
     eb->startbossGetgold = lv.Int("startbossGetgold");
     eb->startdefenseValue = lv.Int("startdefenseValue");
+    eb->maxLevel = lv.Int("maxStage");
     edc->enemyButton = eb;
     edc->stageLevelText = AddText(s, "StageLevelText", fightCanvas, startup.Vec("stageTextPos"),
                                   Size2(startup.Vec("stageTextSize")), "", startup.Int("stageFontSize"),

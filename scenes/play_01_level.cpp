@@ -326,6 +326,7 @@ LevelObjects BuildLevel(pf::Scene& s, const SceneValues& v) {
   level->myname = lv.String("myname");
   level->startaddcurrent = lv.Int("startaddcurrent");
   level->startMax = lv.Int("startMax");
+  level->maxLevel = lv.Int("maxLevel");
   if (level->startaddcurrent < 0 || level->startMax < 1)
     throw SceneValueError(v.source() + ": level: startaddcurrent must be 0 or more and startMax 1 or more");
   out.level = level;

@@ -27,6 +27,13 @@ void MyLevelCtrl::Save() {
 }
 
 void MyLevelCtrl::PurchaseExp() {
+  if (level >= maxLevel) {
+    // The last level: the bar fills and stays full, nothing overflows.
+    if (current < max) current = current + addcurrent < max ? current + addcurrent : max;
+    Save();
+    UpdateUI();
+    return;
+  }
   if (current >= max) {
     // Only the kill after the need was reached levels up, so a kill raises one level at most.
     level += 1;
@@ -49,7 +56,15 @@ void MyLevelCtrl::PurchaseExp() {
 
 void MyLevelCtrl::UpdateUpgrade() {
   current = pf::BigNumber(0);
-  max = max + max / pf::BigNumber(3);
+  max = NextNeed(max);
+}
+
+pf::BigNumber MyLevelCtrl::NextNeed(const pf::BigNumber& need) { return need + need / pf::BigNumber(3); }
+
+pf::BigNumber MyLevelCtrl::NeedAt(int startMax, int level) {
+  pf::BigNumber need(startMax);
+  for (int i = 1; i < level; ++i) need = NextNeed(need);
+  return need;
 }
 
 void MyLevelCtrl::addcurentUpgrade() { addcurrent = addcurrent + addcurrent / pf::BigNumber(4); }
