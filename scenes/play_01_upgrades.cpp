@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <set>
 #include <string>
 
 #include "platform/engine.h"
@@ -159,6 +160,15 @@ UpgradeObjects BuildUpgrades(pf::Scene& s, const SceneValues& v, QuestManager* q
     c->perBtnType = percentTypes[i];
     WireCommon(c, layout, b, percentRows[i]);
     out.percent[i] = c;
+  }
+
+  // Two buttons under one save name would share their stored level, value and price.
+  std::set<std::string> saveNames;
+  for (const auto* table : {"upgrades.attack", "upgrades.criAtk", "upgrades.douAtk", "upgrades.criPer", "upgrades.douPer"}) {
+    const std::string name = v.Table(table).String("btnSaveName");
+    if (name.empty() || !saveNames.insert(name).second)
+      throw SceneValueError(fmt::format("{}: {}: btnSaveName {:?} is empty or used by another button", v.source(), table,
+                                        name));
   }
 
   out.mainBtnText = {attackRows[0].title, attackRows[1].title, attackRows[2].title, percentRows[0].title,

@@ -85,6 +85,8 @@ TEST(SceneValueRanges, OutOfRangeValuesAreRefusedNamingFileKeyAndRange) {
        "-5, free = 50, buy = 100, freeName = \"LvPass_5\", buyName = \"BuyLvPass_5\" },", "rows[0]: level",
        "1 to 100000"},
       {"Play_01", "[sound]", "volume = ", "1.5", "sound: volume", "0 to 1"},
+      {"Play_01", "[upgrades.douAtk]", "btnSaveName = ", "\"CriAtkButton\"", "upgrades.douAtk: btnSaveName",
+       "used by another button"},
       {"Play_01", "[coins]", "easeType = ", "\"Bouncy\"", "coins: easeType", "no easing"},
       {"Play_01", "[coins]", "maxCoins = ", "0", "coins: maxCoins", "1 to 1000"},
       {"Play_01", "[shell]", "reviewUrl = ", "\"file:///etc/passwd\"", "shell: reviewUrl", "https://"},
