@@ -60,6 +60,12 @@ void EnemyDataController::LoadEnemyButton(EnemyButton* b) {
   CheckDerived("enemy level", k + "_defenseValue", b->defenseValueBig.ToString());
 }
 
+int EnemyDataController::StoredStage() const {
+  if (!enemyButton) return 1;
+  const int stage = Store().GetInt(enemyButton->btnSaveName + key + "_level", 1);
+  return stage < 1 ? 1 : stage > enemyButton->maxLevel ? enemyButton->maxLevel : stage;
+}
+
 void EnemyDataController::SaveEnemyButton(EnemyButton* b) {
   if (!b) return;
   const std::string k = b->btnSaveName + key;

@@ -46,6 +46,9 @@ class EnemyDataController : public pf::Component {
   // differs is logged and replaced in the store at the next save. A stage outside 1..maxLevel
   // reads as the nearer end.
   void LoadEnemyButton(EnemyButton* enemyButton);
+  // The stage as stored (1 when absent), within 1..maxLevel, without a log line: for the values
+  // of other objects that follow from the stage, whichever loads first.
+  int StoredStage() const;
   void SaveEnemyButton(EnemyButton* enemyButton);
 
   // The boss button: the normal enemies leave, the boss comes in and its timer starts.

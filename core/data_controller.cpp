@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "combat/enemy_button.h"
+#include "combat/enemy_data_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "upgrades/attack_button.h"
@@ -110,7 +112,14 @@ void DataController::LoadMyLevel(MyLevelCtrl* c) {
   c->max = MyLevelCtrl::NeedAt(c->startMax, c->level);
   CheckDerived("player level", k + "_max", c->max.ToString());
   c->current = ReadLevelNumber(k + "_current", pf::BigNumber(0), pf::BigNumber(0));
-  c->addcurrent = ReadLevelNumber(k + "_addcurrent", pf::BigNumber(c->startaddcurrent), pf::BigNumber(0));
+  // The experience per kill follows from the stage; the stored one lags a stage rise until the
+  // next kill saves it, so it is only read where no stage is kept.
+  if (auto* stages = EnemyDataController::instance; stages && stages->enemyButton) {
+    c->addcurrent = MyLevelCtrl::ExpAt(c->startaddcurrent, stages->StoredStage());
+    CheckDerived("player level", k + "_addcurrent", c->addcurrent.ToString());
+  } else {
+    c->addcurrent = ReadLevelNumber(k + "_addcurrent", pf::BigNumber(c->startaddcurrent), pf::BigNumber(0));
+  }
 }
 
 void DataController::SaveMyLevel(MyLevelCtrl* c) {

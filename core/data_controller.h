@@ -37,8 +37,8 @@ class DataController : public pf::Component {
   std::string DiaKey() const { return "DiaCount_" + key; }
 
   // The player level's four keys: myname + prefix + "_level", "_max", "_current", "_addcurrent".
-  // The need ("_max") is rebuilt from the level. Another unreadable or impossible stored value
-  // reads as the fresh-game value; both are logged.
+  // The need ("_max") is rebuilt from the level, the experience per kill ("_addcurrent") from the
+  // stage. An unreadable or impossible stored experience reads 0; all are logged.
   void LoadMyLevel(MyLevelCtrl* level);
   void SaveMyLevel(MyLevelCtrl* level);
 

@@ -54,13 +54,15 @@ class LevelTest : public ::testing::Test {
     h.Step();
   }
   // Restarts the scene on the same store after writing the player level's keys; the need is the
-  // one the level gives (a different one is rebuilt from the level anyway).
+  // one the level gives (a different one is rebuilt from the level anyway), and the experience
+  // per kill is set as given.
   void Restart(int level, const std::string& current, const std::string& add) {
     h.store().SetInt(Key("_level"), level);
     h.store().SetString(Key("_current"), current);
     h.store().SetString(Key("_max"), MyLevelCtrl::NeedAt(lv().startMax, level).ToString());
     h.store().SetString(Key("_addcurrent"), add);
     Restart();
+    lv().addcurrent = Big(add);  // the experience per kill these tests play with (it follows the stage)
   }
   void Restart() {
     h.Reload();
@@ -218,6 +220,24 @@ TEST_F(LevelTest, StoredNeedIsRebuiltFromTheLevel) {
     EXPECT_EQ(pf::log::CountContaining(Key("_max")), 1);
     Kills(1);
     EXPECT_EQ(h.store().GetString(Key("_max")), "3158");
+  }
+}
+
+// A stage rise raises the experience per kill, stored only with the next kill: a game that ends in
+// between reads it back from the stage, not a stage behind for good.
+TEST_F(LevelTest, ExperiencePerKillIsRebuiltFromTheStage) {
+  EXPECT_EQ(MyLevelCtrl::ExpAt(100, 4), BigNumber(195));
+  EXPECT_EQ(MyLevelCtrl::ExpAt(3, 50), BigNumber(3));
+  for (int i = 0; i < 3; ++i) h.enemyLevel().PurchaseUpgrade();  // stage 4
+  EXPECT_EQ(lv().addcurrent, BigNumber(195));
+  EXPECT_EQ(h.store().GetString(Key("_addcurrent"), "none"), "none") << "not stored before the next kill";
+  for (const char* stored : {"none", "156", "lots"}) {
+    SCOPED_TRACE(stored);
+    if (std::string(stored) != "none") h.store().SetString(Key("_addcurrent"), stored);
+    pf::log::ClearHistory();
+    Restart();
+    EXPECT_EQ(lv().addcurrent, BigNumber(195));
+    EXPECT_EQ(pf::log::CountContaining(Key("_addcurrent")), std::string(stored) == "none" ? 0 : 1);
   }
 }
 

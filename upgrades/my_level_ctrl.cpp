@@ -67,7 +67,15 @@ pf::BigNumber MyLevelCtrl::NeedAt(int startMax, int level) {
   return need;
 }
 
-void MyLevelCtrl::addcurentUpgrade() { addcurrent = addcurrent + addcurrent / pf::BigNumber(4); }
+void MyLevelCtrl::addcurentUpgrade() { addcurrent = NextExp(addcurrent); }
+
+pf::BigNumber MyLevelCtrl::NextExp(const pf::BigNumber& perKill) { return perKill + perKill / pf::BigNumber(4); }
+
+pf::BigNumber MyLevelCtrl::ExpAt(int startaddcurrent, int stage) {
+  pf::BigNumber perKill(startaddcurrent);
+  for (int i = 1; i < stage; ++i) perKill = NextExp(perKill);
+  return perKill;
+}
 
 void MyLevelCtrl::UpdateUI() {
   if (expText) expText->text = current.ToString() + "/" + max.ToString();

@@ -44,6 +44,10 @@ class MyLevelCtrl : public pf::Component {
   // that growth applied level − 1 times to startMax. Loading rebuilds the need with it.
   static pf::BigNumber NextNeed(const pf::BigNumber& need);
   static pf::BigNumber NeedAt(int startMax, int level);
+  // The growth of the experience per kill at one stage rise (a quarter more, truncating), and
+  // the experience per kill at `stage`: that growth applied stage − 1 times to startaddcurrent.
+  static pf::BigNumber NextExp(const pf::BigNumber& perKill);
+  static pf::BigNumber ExpAt(int startaddcurrent, int stage);
   void UpdateUI();
 
   // The level-up panel's buttons.
