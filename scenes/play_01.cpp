@@ -103,6 +103,9 @@ BgScrolling* BuildLayer(pf::Scene& s, const std::string& name, const SceneValues
   auto* scroll = root->AddComponent<BgScrolling>();
   scroll->speed = layer.Positive("speed");
   const std::vector<std::string> sprites = layer.Strings("sprites");
+  // One tile leaves the screen half empty while it wraps round.
+  if (sprites.size() < 2)
+    throw SceneValueError(layer.source() + ": sprites: expected at least two tiles, got " + std::to_string(sprites.size()));
   const pf::Vec3 size = layer.Size("size");
   for (size_t i = 0; i < sprites.size(); ++i) {
     // Side by side, one screen width apart, starting at the screen's centre.

@@ -181,6 +181,9 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
     const std::vector<std::string> titles = buff.Strings("titles");
     const std::vector<std::string> icons = buff.Strings("icons");
     const pf::Vec2 size = Size2(buff.Size("size"));
+    if (titles.size() != names.size() || icons.size() != names.size())
+      throw SceneValueError(fmt::format("{}: titles, icons: expected {} of each (attack, gold, speed), got {} and {}",
+                                        buff.source(), names.size(), titles.size(), icons.size()));
     for (size_t i = 0; i < names.size(); ++i) {
       pf::GameObject* b = Node(s, names[i], out.buffRoot, buff.Vec("firstPos") + buff.Vec("step") * float(i));
       pf::Image* img = AddImage(b, "UI/ButtonRound", size, buff.Color("color"));
