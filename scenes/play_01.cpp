@@ -166,6 +166,9 @@ SearchWarriorCtrl* BuildWarrior(pf::Scene& s, const SceneValues& w) {
   anim->clips.push_back(MakeClip(w.Table("idle"), "Idle", true));
   anim->defaultClip = "Idle";
   const size_t attacks = w.ArraySize("attacks");
+  // The warrior picks one of three attacks at random ("AtkTrigger0" to "AtkTrigger2").
+  if (attacks != 3)
+    throw SceneValueError(w.source() + ": attacks: expected 3 attack clips, got " + std::to_string(attacks));
   for (size_t i = 0; i < attacks; ++i) {
     const std::string n = std::to_string(i);
     anim->clips.push_back(MakeClip(w.Table("attacks[" + n + "]"), "Attack" + n, false));
