@@ -291,7 +291,10 @@ int RunMain(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
+    // The message quotes the argument as typed, which may hold terminal control characters.
+    std::fprintf(stderr, "%s\nRun with --help for more information.\n", pf::EscapeControl(e.what()).c_str());
+    return e.get_exit_code();
   }
   if (!seedText.empty()) {
     o.seed = *ParseSeed(seedText);

@@ -190,6 +190,8 @@ TEST(ProgramTest, BadArgumentsAreRefusedWithAClearMessageAndTheirExitCode) {
       {{"--start-time", "10000-01-01 00:00:00"}, 2, "--start-time: cannot read"},
       {{"--headless=maybe"}, 104, "--headless"},
       {{"--bogus"}, 109, "--bogus"},
+      {{"--lang", "\x1b[2Jko"}, 105, "--lang: \\x1b[2Jko not in {ko,en}"},
+      {{"--start-time", "\x1b]0;x\x07"}, 2, "--start-time: cannot read '\\x1b]0;x\\x07'"},
       {{"--seconds"}, 114, "--seconds"},
   };
   for (const Case& c : cases) {
@@ -200,6 +202,7 @@ TEST(ProgramTest, BadArgumentsAreRefusedWithAClearMessageAndTheirExitCode) {
     EXPECT_EQ(RunProgram(argv, &out), c.code) << out;
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_EQ(out.find("frames:"), std::string::npos) << "nothing ran";
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << "arguments are shown escaped";
   }
   // A seed as large as 64 bits go is one.
   std::string out;
