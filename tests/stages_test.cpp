@@ -398,7 +398,8 @@ TEST_P(StageRebuildTest, GrowthValuesAreRebuiltFromTheStage) {
 INSTANTIATE_TEST_SUITE_P(Values, StageRebuildTest,
                          ::testing::Values(RebuildCase{"_norHpValue", "12x"}, RebuildCase{"_bossHpValue", "300"},
                                            RebuildCase{"_norGetgold", "99999999999999"},
-                                           RebuildCase{"_bossGetgold", "\x1b[2J"}, RebuildCase{"_defenseValue", "0"}));
+                                           RebuildCase{"_bossGetgold", "\x1b[2J"}, RebuildCase{"_defenseValue", "0"}),
+                         [](const auto& info) { return std::string(info.param.suffix).substr(1); });
 
 TEST_F(StageTest, StageStopsAtTheLastInsteadOfOverflowing) {
   const std::string k = h.enemyLevel().btnSaveName + "ClockOut_level";
