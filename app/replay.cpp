@@ -40,6 +40,8 @@ std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::
     ReplayEvent ev;
     ev.line = n;
     if (!ParseNumber(at, ev.at) || ev.at < 0) return fail("'" + at + "' is not a time in game seconds");
+    if (ev.at > kMostGameSeconds)
+      return fail(fmt::format("time {} is out of range, expected 0 to {} game seconds", at, kMostGameSeconds));
     if (ev.at < last) return fail("times must not go backwards");
     last = ev.at;
     bool wantsName = verb == "click" || verb == "press" || verb == "release";
@@ -58,6 +60,9 @@ std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::
     } else if (verb == "clock") {
       if (arg.size() < 2 || arg[0] != '+' || !ParseNumber(arg.substr(1), ev.seconds) || ev.seconds < 0)
         return fail("clock needs +SECONDS");
+      if (ev.seconds > kMostClockJumpSeconds)
+        return fail(fmt::format("clock {} is out of range, expected a jump of +0 to +{:.0f} seconds (100 years)", arg,
+                                kMostClockJumpSeconds));
       ev.kind = ReplayEvent::Kind::Clock;
     } else {
       return fail(verb.empty() ? "missing event" : "unknown event '" + verb + "'");

@@ -9,6 +9,11 @@
 
 namespace clockout {
 
+// The longest run and the longest clock jump a replay may ask for: a jump carries the wall clock
+// at most a century ahead, and a time beyond the longest run would never come.
+inline constexpr double kMostGameSeconds = 1e6;             // about 11.6 days
+inline constexpr double kMostClockJumpSeconds = 3155760000;  // 100 years of 365.25 days
+
 struct ReplayEvent {
   enum class Kind { Click, Press, Release, KeyEscape, Pause, Resume, Clock };
   int line = 0;
@@ -18,7 +23,8 @@ struct ReplayEvent {
   double seconds = 0;  // clock
 };
 
-// Events in file order (AT must not decrease). On a bad line: nullopt and "line N: …" in *error.
+// Events in file order (AT from 0 to kMostGameSeconds, never decreasing; clock jumps from 0 to
+// kMostClockJumpSeconds). On a bad line: nullopt and "line N: …" in *error.
 std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::string* error);
 
 }  // namespace clockout

@@ -3,7 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -40,8 +43,24 @@ struct Options {
   bool bot = false;
 };
 
+// The exit codes, for --help and the README.
+constexpr const char* kExitCodes = R"(Exit codes:
+  0    the run ended as asked (also --help and --version)
+  1    the game could not run: the save store cannot be opened, a scene values file is malformed
+       or holds a value out of its range, no window or font, a screenshot or dump not written
+  2    a bad input named on the command line: --start-time not a date-time, --input a folder,
+       unreadable or with a bad line (its number is given), an unknown --scene
+  3    the run ended, but some of its progress could not be saved (a full disk, a read-only
+       save folder); what was saved before is intact
+  104  a flag given a value it cannot take (--headless=maybe)
+  105  an option value out of its range: --seconds not 0 to 1000000 (nan, inf, negative, a
+       word), --seed not a whole number 0 to 18446744073709551615 (-1, 23 digits), --lang not ko/en
+  109  an unknown option or a stray argument
+  114  an option without its value (--seconds at the end))";
+
 int Fail(int code, const std::string& msg) {
-  std::fprintf(stderr, "clockout: %s\n", msg.c_str());
+  // File names, replay lines and stored text may hold control characters meant for a terminal.
+  std::fprintf(stderr, "clockout: %s\n", pf::EscapeControl(msg).c_str());
   pf::log::Error("{}", msg);
   return code;
 }
@@ -74,6 +93,27 @@ class SaveReporter {
   pf::SaveStore& store_;
   unsigned seen_;
 };
+
+// A finite number of game seconds from 0 to the longest run; "" when it is one.
+std::string CheckSeconds(const std::string& text) {
+  double v = 0;
+  const char* b = text.data();
+  const char* e = text.data() + text.size();
+  auto [p, ec] = std::from_chars(b, e, v);
+  if (ec != std::errc{} || p != e || !std::isfinite(v) || v < 0 || v > kMostGameSeconds)
+    return fmt::format("{:?} is not a number of game seconds from 0 to {:.0f}", text, kMostGameSeconds);
+  return {};
+}
+
+// A seed is a whole number from 0 to 2^64 - 1, written in decimal digits only: "-1" or a number
+// too long for 64 bits would otherwise be taken as 2^64 - 1.
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+  uint64_t v = 0;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc{} || p != text.data() + text.size()) return std::nullopt;
+  return v;
+}
 
 bool WriteFile(const std::string& path, const std::string& data, std::string* error) {
   std::ofstream out(path, std::ios::binary);
@@ -117,9 +157,15 @@ class ReplayRunner {
         case K::KeyEscape: w.engine().PushKey(pf::Key::Escape); break;
         case K::Pause: w.engine().SetPaused(true); break;
         case K::Resume: w.engine().SetPaused(false); break;
-        case K::Clock:
-          w.clock().Advance(std::chrono::microseconds(static_cast<int64_t>(e.seconds * 1e6)));
+        case K::Clock: {
+          const auto jump = std::chrono::microseconds(static_cast<int64_t>(e.seconds * 1e6));  // at most 100 years
+          if (!pf::DateTimeInRange(w.clock().Now() + jump)) {
+            *error = fmt::format("line {}: clock +{} would carry the clock past the year 9999", e.line, e.seconds);
+            return false;
+          }
+          w.clock().Advance(jump);
           break;
+        }
       }
     }
     return true;
@@ -146,10 +192,13 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
 
   std::vector<ReplayEvent> events;
   if (!o.input.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(o.input, ec)) return Fail(2, "--input: " + o.input + " is a folder, not a replay file");
     std::ifstream in(o.input, std::ios::binary);
     if (!in) return Fail(2, "--input: cannot read " + o.input);
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return Fail(2, "--input: cannot read " + o.input);
     std::string err;
     auto parsed = ParseReplay(ss.str(), &err);
     if (!parsed) return Fail(2, o.input + ": " + err);
@@ -250,11 +299,12 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
 
 int RunMain(int argc, char** argv) {
   Options o;
+  std::string seedText;
   CLI::App cli{"ClockOut: an office worker fights his way home after work."};
   cli.set_version_flag("--version", std::string("clockout ") + CO_VERSION);
   cli.add_flag("--headless", o.headless, "no window, no audio; fixed 1/60 s steps as fast as possible");
-  cli.add_option("--seconds", o.seconds, "game seconds to run, then exit cleanly (headless default 10)")
-      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", o.seconds, "game seconds to run, then exit cleanly (headless default 10; at most 1000000)")
+      ->check(CLI::Validator([](std::string& v) { return CheckSeconds(v); }, "SECONDS"));
   cli.add_option("--screenshot", o.screenshot, "render off-screen to this PNG at the end (implies --headless)");
   cli.add_option("--dump", o.dump, "write the scene tree as JSON to this file at exit");
   cli.add_option("--input", o.input, "replay input events from this file (headless)");
@@ -262,13 +312,26 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--lang", o.lang, "text language")->check(CLI::IsMember({"ko", "en"}));
   cli.add_option("--save-dir", o.saveDir, "where save.db lives (default: the XDG data directory)");
   cli.add_option("--scene", o.scene, "start scene (default: the game)");
-  cli.add_option("--seed", o.seed, "seed for the random source")->each([&](const std::string&) { o.seedGiven = true; });
+  cli.add_option("--seed", seedText, "seed for the random source, 0 to 18446744073709551615")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            return ParseSeed(v) ? std::string() : fmt::format("{:?} is not a whole number from 0 to 2^64 - 1", v);
+          },
+          "SEED"));
   cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
   cli.add_flag("--verbose", o.verbose, "log to stderr too");
+  cli.footer(kExitCodes);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
+    // The message quotes the argument as typed, which may hold terminal control characters.
+    std::fprintf(stderr, "%s\nRun with --help for more information.\n", pf::EscapeControl(e.what()).c_str());
+    return e.get_exit_code();
+  }
+  if (!seedText.empty()) {
+    o.seed = *ParseSeed(seedText);
+    o.seedGiven = true;
   }
   if (!o.screenshot.empty() || !o.input.empty() || o.bot) o.headless = true;
 

@@ -5,6 +5,7 @@
 #include "combat/enemy_info.h"
 #include "combat/enemy_list_ctrl.h"
 #include "combat/search_warrior_ctrl.h"
+#include "core/data_controller.h"
 #include "core/game_manager.h"
 #include "core/test_info_manager.h"
 #include "platform/engine.h"
@@ -19,19 +20,6 @@ constexpr int kReviewStage = 3;  // the clear that reaches this stage asks for a
 
 pf::SaveStore& Store() { return pf::Engine::Get().store(); }
 
-// A stored number that does not read back or lies below `least` (edited or foreign: the game only
-// ever grows its start values) falls back to the start value, and is logged; the stored text itself
-// is left alone until the next save. A negative gold would take gold away at every kill, an HP of
-// 0 an enemy that dies untouched.
-pf::BigNumber ReadBig(const std::string& key, int start, int least) {
-  std::string def = std::to_string(start);
-  std::string text = Store().GetString(key, def);
-  auto v = pf::BigNumber::Parse(text);
-  if (v && *v >= pf::BigNumber(least)) return *v;
-  pf::log::Warn("'{}' holds '{}', {}; using {}", key, text.substr(0, 64),
-                v ? "below " + std::to_string(least) : "not a decimal number", def);
-  return pf::BigNumber(start);
-}
 }  // namespace
 
 void EnemyDataController::Awake() {
@@ -43,7 +31,17 @@ void EnemyDataController::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-int EnemyDataController::ImageCount() const { return Store().GetInt("BossImageCount_" + key, 0); }
+int EnemyDataController::ImageCount() const {
+  const int n = Store().GetInt("BossImageCount_" + key, 0);
+  if (n >= 0 && n <= EnemyButton::kLastPicture) return n;
+  // An edited count would name a picture that does not exist; the stages cycle through these.
+  if (n != reportedBadImageCount_) {
+    reportedBadImageCount_ = n;
+    pf::log::Warn("'{}' holds {}, outside pictures 0 to {}; using 0", "BossImageCount_" + key, n,
+                  EnemyButton::kLastPicture);
+  }
+  return 0;
+}
 void EnemyDataController::ImageCount(int value) { Store().SetInt("BossImageCount_" + key, value); }
 float EnemyDataController::BossTimer() const { return Store().GetFloat("BossTimer_" + key, startBossTimer); }
 void EnemyDataController::BossTimer(float value) { Store().SetFloat("BossTimer_" + key, value); }
@@ -53,16 +51,19 @@ void EnemyDataController::OfflineReward(int value) { Store().SetInt("OfflineRewa
 void EnemyDataController::LoadEnemyButton(EnemyButton* b) {
   if (!b) return;
   const std::string k = b->btnSaveName + key;
-  b->level = Store().GetInt(k + "_level", 1);
-  if (b->level < 1) {
-    pf::log::Warn("'{}' holds {}, below the first stage; using 1", k + "_level", b->level);
-    b->level = 1;
-  }
-  b->norHpValueBig = ReadBig(k + "_norHpValue", b->startnorHpValue, 1);
-  b->bossHpValueBig = ReadBig(k + "_bossHpValue", b->startbossHpValue, 1);
-  b->norGetgoldBig = ReadBig(k + "_norGetgold", b->startnorGetgold, 0);
-  b->bossGetgoldBig = ReadBig(k + "_bossGetgold", b->startbossGetgold, 0);
-  b->defenseValueBig = ReadBig(k + "_defenseValue", b->startdefenseValue, 0);
+  // The five growth values follow from the stage; stored ones that differ were half saved or edited.
+  b->SetLevel(ReadLevel("enemy level", k + "_level", b->maxLevel));
+  CheckDerived("enemy level", k + "_norHpValue", b->norHpValueBig.ToString());
+  CheckDerived("enemy level", k + "_bossHpValue", b->bossHpValueBig.ToString());
+  CheckDerived("enemy level", k + "_norGetgold", b->norGetgoldBig.ToString());
+  CheckDerived("enemy level", k + "_bossGetgold", b->bossGetgoldBig.ToString());
+  CheckDerived("enemy level", k + "_defenseValue", b->defenseValueBig.ToString());
+}
+
+int EnemyDataController::StoredStage() const {
+  if (!enemyButton) return 1;
+  const int stage = Store().GetInt(enemyButton->btnSaveName + key + "_level", 1);
+  return stage < 1 ? 1 : stage > enemyButton->maxLevel ? enemyButton->maxLevel : stage;
 }
 
 void EnemyDataController::SaveEnemyButton(EnemyButton* b) {

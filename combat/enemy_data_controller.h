@@ -41,10 +41,14 @@ class EnemyDataController : public pf::Component {
   int OfflineReward() const;
   void OfflineReward(int value);
 
-  // The enemy level's six keys: btnSaveName + prefix + "_level", "_norHpValue", … A stored value the
-  // game cannot have written (not a number, a stage below 1, an HP below 1, a negative gold or
-  // defence) reads as the fresh-game value and is logged.
+  // The enemy level's six keys: btnSaveName + prefix + "_level", "_norHpValue", … The five growth
+  // values are rebuilt from the stage and the start values; a stored one that is unreadable or
+  // differs is logged and replaced in the store at the next save. A stage outside 1..maxLevel
+  // reads as the nearer end.
   void LoadEnemyButton(EnemyButton* enemyButton);
+  // The stage as stored (1 when absent), within 1..maxLevel, without a log line: for the values
+  // of other objects that follow from the stage, whichever loads first.
+  int StoredStage() const;
   void SaveEnemyButton(EnemyButton* enemyButton);
 
   // The boss button: the normal enemies leave, the boss comes in and its timer starts.
@@ -66,6 +70,7 @@ class EnemyDataController : public pf::Component {
   void OnDestroy() override;
 
  private:
+  mutable int reportedBadImageCount_ = 0;  // the out-of-range count already logged
   int bossWins_ = 0;
   int bossLosses_ = 0;
 };

@@ -1,12 +1,16 @@
 #include "core/data_controller.h"
 
 #include <cmath>
+#include <string_view>
 
+#include "combat/enemy_button.h"
+#include "combat/enemy_data_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/my_level_ctrl.h"
 #include "upgrades/percent_button.h"
+#include "upgrades/upgrade_rules.h"
 
 namespace clockout {
 namespace {
@@ -79,18 +83,40 @@ pf::BigNumber ReadLevelNumber(const std::string& k, const pf::BigNumber& def, co
 
 }  // namespace
 
+int ReadLevel(std::string_view what, const std::string& k, int maxLevel) {
+  const auto& store = pf::Engine::Get().store();
+  if (!store.HasKey(k)) return 1;
+  const int level = store.GetInt(k, 1);
+  if (level >= 1 && level <= maxLevel) return level;
+  const int used = level < 1 ? 1 : maxLevel;
+  pf::log::Warn("{}: '{}' holds {}, outside levels 1 to {}; reading {}", what, k, level, maxLevel, used);
+  return used;
+}
+
+void CheckDerived(std::string_view what, const std::string& k, const std::string& expected) {
+  const auto& store = pf::Engine::Get().store();
+  if (!store.HasKey(k)) return;
+  const std::string text = store.GetString(k, expected);
+  if (text == expected) return;
+  // Left in the store: the next save of the same object writes the rebuilt value.
+  pf::log::Warn("{}: '{}' holds {:?}, not what its level gives; using {}", what, k, text.substr(0, 64), expected);
+}
+
 void DataController::LoadMyLevel(MyLevelCtrl* c) {
   const std::string k = c->myname + key;
-  int level = pf::Engine::Get().store().GetInt(k + "_level", 1);
-  if (level < 1) {
-    pf::log::Warn("player level: '{}' holds {}, below the first level; reading 1", k + "_level", level);
-    level = 1;
-  }
-  c->level = level;
-  // A need of 0 would level up on every kill; experience is never negative.
-  c->max = ReadLevelNumber(k + "_max", pf::BigNumber(c->startMax), pf::BigNumber(1));
+  c->level = ReadLevel("player level", k + "_level", c->maxLevel);
+  // The need follows from the level alone; a stored one that differs was half saved or edited.
+  c->max = MyLevelCtrl::NeedAt(c->startMax, c->level);
+  CheckDerived("player level", k + "_max", c->max.ToString());
   c->current = ReadLevelNumber(k + "_current", pf::BigNumber(0), pf::BigNumber(0));
-  c->addcurrent = ReadLevelNumber(k + "_addcurrent", pf::BigNumber(c->startaddcurrent), pf::BigNumber(0));
+  // The experience per kill follows from the stage; the stored one lags a stage rise until the
+  // next kill saves it, so it is only read where no stage is kept.
+  if (auto* stages = EnemyDataController::instance; stages && stages->enemyButton) {
+    c->addcurrent = MyLevelCtrl::ExpAt(c->startaddcurrent, stages->StoredStage());
+    CheckDerived("player level", k + "_addcurrent", c->addcurrent.ToString());
+  } else {
+    c->addcurrent = ReadLevelNumber(k + "_addcurrent", pf::BigNumber(c->startaddcurrent), pf::BigNumber(0));
+  }
 }
 
 void DataController::SaveMyLevel(MyLevelCtrl* c) {
@@ -104,25 +130,6 @@ void DataController::SaveMyLevel(MyLevelCtrl* c) {
 
 namespace {
 
-int ReadButtonLevel(const std::string& k) {
-  const int level = pf::Engine::Get().store().GetInt(k, 1);
-  if (level >= 1) return level;
-  pf::log::Warn("upgrade button: '{}' holds {}, below the first level; reading 1", k, level);
-  return 1;
-}
-
-// A stored non-negative big number of an upgrade button, or `def` when absent or unreadable.
-pf::BigNumber ReadButtonNumber(const std::string& k, const pf::BigNumber& def) {
-  const auto& store = pf::Engine::Get().store();
-  if (!store.HasKey(k)) return def;
-  const std::string text = store.GetString(k, def.ToString());
-  auto v = pf::BigNumber::Parse(text);
-  if (v && *v >= pf::BigNumber(0)) return *v;
-  pf::log::Warn("upgrade button: '{}' holds '{}', {}; reading {}", k, text.substr(0, 64),
-                v ? "a negative number" : "not a decimal number", def.ToString());
-  return def;
-}
-
 // The start price as the scene sets it (the builder refuses one that is not a decimal number).
 pf::BigNumber StartCost(const std::string& text) { return pf::BigNumber::Parse(text).value_or(pf::BigNumber(0)); }
 
@@ -130,9 +137,11 @@ pf::BigNumber StartCost(const std::string& text) { return pf::BigNumber::Parse(t
 
 void DataController::LoadAttackButton(AttackButton* b) {
   const std::string k = b->btnSaveName + key;
-  b->level = ReadButtonLevel(k + "_level");
-  b->currentValueBig = ReadButtonNumber(k + "_value", pf::BigNumber(b->startCurrentValue));
-  b->currentCostBig = ReadButtonNumber(k + "_cost", StartCost(b->startCurrentCost));
+  b->level = ReadLevel("upgrade button", k + "_level", b->maxlevel);
+  b->currentValueBig = AttackValueAt(b->startCurrentValue, b->level);
+  b->currentCostBig = PriceAt(StartCost(b->startCurrentCost), b->percent, b->level);
+  CheckDerived("upgrade button", k + "_value", b->currentValueBig.ToString());
+  CheckDerived("upgrade button", k + "_cost", b->currentCostBig.ToString());
 }
 
 void DataController::SaveAttackButton(AttackButton* b) {
@@ -145,14 +154,17 @@ void DataController::SaveAttackButton(AttackButton* b) {
 
 void DataController::LoadPercentButton(PercentButton* b) {
   const std::string k = b->btnSaveName + key;
-  b->level = ReadButtonLevel(k + "_level");
-  float chance = pf::Engine::Get().store().GetFloat(k + "_value", 0.0f);
-  if (!std::isfinite(chance) || chance < 0) {
-    pf::log::Warn("upgrade button: '{}' holds {}, not a chance in percent; reading 0", k + "_value", chance);
-    chance = 0;
+  b->level = ReadLevel("upgrade button", k + "_level", b->maxlevel);
+  b->currentValuefloat = ChanceAt(b->level);
+  b->currentCostBig = PriceAt(StartCost(b->startCurrentCost), b->percent, b->level);
+  const auto& store = pf::Engine::Get().store();
+  if (store.HasKey(k + "_value")) {
+    const float stored = store.GetFloat(k + "_value", -1.0f);
+    if (stored != b->currentValuefloat)
+      pf::log::Warn("upgrade button: '{}' holds {}, not the {} of level {}; using {}", k + "_value", stored,
+                    b->currentValuefloat, b->level, b->currentValuefloat);
   }
-  b->currentValuefloat = chance;
-  b->currentCostBig = ReadButtonNumber(k + "_cost", StartCost(b->startCurrentCost));
+  CheckDerived("upgrade button", k + "_cost", b->currentCostBig.ToString());
 }
 
 void DataController::SavePercentButton(PercentButton* b) {

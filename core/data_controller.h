@@ -2,6 +2,7 @@
 // The wallet: gold (a big number) and gems, kept only in the store under keys built from the
 // save prefix. Every read goes to the store and every write goes to it at once.
 #include <string>
+#include <string_view>
 
 #include "platform/big_number.h"
 #include "platform/object.h"
@@ -11,6 +12,11 @@ namespace clockout {
 class AttackButton;
 class MyLevelCtrl;
 class PercentButton;
+
+// A stored level: absent reads 1; outside 1..maxLevel reads as the nearer end and is logged.
+int ReadLevel(std::string_view what, const std::string& key, int maxLevel);
+// Logs a stored value that is present but not `expected`, the value its level gives.
+void CheckDerived(std::string_view what, const std::string& key, const std::string& expected);
 
 class DataController : public pf::Component {
  public:
@@ -33,13 +39,15 @@ class DataController : public pf::Component {
   std::string DiaKey() const { return "DiaCount_" + key; }
 
   // The player level's four keys: myname + prefix + "_level", "_max", "_current", "_addcurrent".
-  // An unreadable or impossible stored value reads as the fresh-game value and is logged.
+  // The need ("_max") is rebuilt from the level, the experience per kill ("_addcurrent") from the
+  // stage. An unreadable or impossible stored experience reads 0; all are logged.
   void LoadMyLevel(MyLevelCtrl* level);
   void SaveMyLevel(MyLevelCtrl* level);
 
-  // An upgrade button's three keys: btnSaveName + prefix + "_level", "_value", "_cost". A stored
-  // value that cannot be read (not a number, negative, a level below 1) reads as the fresh-game
-  // value and is logged; the store keeps it until the next purchase replaces it.
+  // An upgrade button's three keys: btnSaveName + prefix + "_level", "_value", "_cost". The value
+  // and the price follow from the level and the scene values and are rebuilt from it; a stored
+  // value or price that is unreadable or differs is logged and kept in the store until the next
+  // purchase replaces it. A level outside 1..maxlevel reads as the nearest of the two.
   void LoadAttackButton(AttackButton* button);
   void SaveAttackButton(AttackButton* button);
   void LoadPercentButton(PercentButton* button);

@@ -3,8 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -50,6 +52,13 @@ bool Application::OpenURL(std::string_view url) {
     log::Warn("could not start xdg-open for '{}' (error {})", url, rc);
     return false;
   }
+  // Reaped by a waiter of its own: the opener may run for a while (or hand over to a browser and
+  // leave at once), and the game never waits for it nor leaves it a zombie.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   log::Info("opened '{}'", url);
   return true;
 }

@@ -12,23 +12,42 @@ TimePoint SystemClock::Now() const {
   return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
 }
 
+namespace {
+// Four-digit years only: a text the parser cannot read back would be a date lost.
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+
+bool LocalTime(TimePoint t, std::tm& lt) {
+  const auto secs = std::chrono::floor<std::chrono::seconds>(t);
+  const std::time_t tt = secs.time_since_epoch().count();
+  return localtime_r(&tt, &lt) && lt.tm_year + 1900 >= kFirstYear && lt.tm_year + 1900 <= kLastYear;
+}
+}  // namespace
+
+bool DateTimeInRange(TimePoint t) {
+  std::tm lt{};
+  return LocalTime(t, lt);
+}
+
 std::string FormatDateTime(TimePoint t) {
   using namespace std::chrono;
   // floor, not cast: before 1970 the fraction must stay non-negative.
   const auto secs = floor<seconds>(t);
   const auto us = (t - secs).count();
-  const std::time_t tt = secs.time_since_epoch().count();
   std::tm lt{};
-  if (!localtime_r(&tt, &lt)) {
-    log::Warn("FormatDateTime: time {} s is out of range", static_cast<long long>(tt));
+  if (!LocalTime(t, lt)) {
+    log::Warn("FormatDateTime: {} s after 1970 is outside the years {} to {}",
+              static_cast<long long>(secs.time_since_epoch().count()), kFirstYear, kLastYear);
     return {};
   }
   // The offset makes the text name one instant even in the hour that repeats when clocks go back.
+  // Old local mean times have offsets in seconds (+00:53:28); those are written out too.
   const long off = lt.tm_gmtoff;
-  const long offMin = (off < 0 ? -off : off) / 60;
-  return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}.{:06d}{}{:02d}:{:02d}", lt.tm_year + 1900,
-                     lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, us, off < 0 ? '-' : '+',
-                     offMin / 60, offMin % 60);
+  const long abs = off < 0 ? -off : off;
+  std::string offset = fmt::format("{}{:02d}:{:02d}", off < 0 ? '-' : '+', abs / 3600, abs / 60 % 60);
+  if (abs % 60 != 0) offset += fmt::format(":{:02d}", abs % 60);
+  return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}.{:06d}{}", lt.tm_year + 1900, lt.tm_mon + 1,
+                     lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, us, offset);
 }
 
 namespace {
@@ -62,6 +81,14 @@ std::optional<TimePoint> ParseDateTime(std::string_view s) {
   if (s.size() > 19 && s.back() == 'Z') {
     offset = 0;
     s.remove_suffix(1);
+  } else if (s.size() >= 28 && (s[s.size() - 9] == '+' || s[s.size() - 9] == '-') && s[s.size() - 6] == ':' &&
+             s[s.size() - 3] == ':') {
+    int oh = 0, om = 0, os = 0;
+    if (!Digits(s, s.size() - 8, 2, oh) || !Digits(s, s.size() - 5, 2, om) || !Digits(s, s.size() - 2, 2, os) ||
+        oh > 23 || om > 59 || os > 59)
+      return std::nullopt;
+    offset = (s[s.size() - 9] == '-' ? -1L : 1L) * (oh * 3600L + om * 60L + os);
+    s.remove_suffix(9);
   } else if (s.size() >= 25 && (s[s.size() - 6] == '+' || s[s.size() - 6] == '-') && s[s.size() - 3] == ':') {
     int oh = 0, om = 0;
     if (!Digits(s, s.size() - 5, 2, oh) || !Digits(s, s.size() - 2, 2, om) || oh > 23 || om > 59) return std::nullopt;
@@ -86,15 +113,21 @@ std::optional<TimePoint> ParseDateTime(std::string_view s) {
   tm.tm_hour = hour;
   tm.tm_min = minute;
   tm.tm_sec = second;
+  TimePoint t;
   if (offset) {
     const std::time_t utc = timegm(&tm) - *offset;
-    return TimePoint(std::chrono::seconds(utc)) + std::chrono::microseconds(micros);
+    t = TimePoint(std::chrono::seconds(utc)) + std::chrono::microseconds(micros);
+  } else {
+    tm.tm_isdst = -1;
+    tm.tm_wday = -1;  // -1 is a valid mktime result, so failure shows as tm left untouched
+    const std::time_t tt = std::mktime(&tm);
+    if (tm.tm_wday == -1) return std::nullopt;
+    t = TimePoint(std::chrono::seconds(tt)) + std::chrono::microseconds(micros);
   }
-  tm.tm_isdst = -1;
-  tm.tm_wday = -1;  // -1 is a valid mktime result, so failure shows as tm left untouched
-  const std::time_t tt = std::mktime(&tm);
-  if (tm.tm_wday == -1) return std::nullopt;
-  return TimePoint(std::chrono::seconds(tt)) + std::chrono::microseconds(micros);
+  // An instant that is not in years 1 to 9999 here could not be written back ("9999-12-31
+  // 23:00:00-05:00" is in the year 10000 in Europe).
+  if (!DateTimeInRange(t)) return std::nullopt;
+  return t;
 }
 
 }  // namespace pf

@@ -31,10 +31,15 @@ class FakeClock final : public Clock {
   TimePoint now_;
 };
 
-// Local date-time text with its UTC offset, "YYYY-MM-DD HH:MM:SS.ffffff+HH:MM".
+// Whether the local date of `t` lies in the years 1 to 9999, the dates the text form holds.
+bool DateTimeInRange(TimePoint t);
+// Local date-time text with its UTC offset, "YYYY-MM-DD HH:MM:SS.ffffff+HH:MM" (+HH:MM:SS for an
+// offset with seconds). Outside the years 1 to 9999: "" and a log line.
 std::string FormatDateTime(TimePoint t);
 // Reads that form back (fraction and offset optional: without an offset the text is local time;
-// 'T' accepted in place of the space, 'Z' for UTC); nullopt on bad text.
+// 'T' accepted in place of the space, 'Z' for UTC); nullopt on bad text and on an instant whose
+// local date is outside the years 1 to 9999. Every text FormatDateTime writes reads back to the
+// same instant.
 std::optional<TimePoint> ParseDateTime(std::string_view text);
 
 }  // namespace pf

@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -33,6 +34,46 @@ std::filesystem::path XdgDir(const char* var, const char* fallback) {
 }
 }  // namespace
 
+std::string EscapeControl(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = b[i];
+    if (c < 0x80) {
+      if (c == '\n') out += "\\n";
+      else if (c == '\r') out += "\\r";
+      else if (c == '\t') out += "\\t";
+      else if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
+      else out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // One UTF-8 sequence: its length, the smallest code point it may hold, and the code point.
+    size_t len = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c <= 0xdf ? 2 : 0;
+    if (c >= 0xf5) len = 0;
+    uint32_t cp = len == 2 ? c & 0x1f : len == 3 ? c & 0x0f : c & 0x07;
+    bool ok = len != 0 && i + len <= n;
+    for (size_t k = 1; ok && k < len; ++k) {
+      if ((b[i + k] & 0xc0) != 0x80) ok = false;
+      cp = (cp << 6) | (b[i + k] & 0x3f);
+    }
+    if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
+               (cp >= 0xd800 && cp <= 0xdfff)))
+      ok = false;
+    if (!ok) {
+      out += fmt::format("\\x{:02x}", c);
+      ++i;
+      continue;
+    }
+    if (cp >= 0x80 && cp <= 0x9f) out += fmt::format("\\u{{{:x}}}", cp);  // C1 controls: CSI and the like
+    else out.append(text.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
 namespace log {
 bool OpenFile(const std::filesystem::path& file) {
   std::error_code ec;
@@ -48,7 +89,7 @@ void Write(LogLevel level, std::string_view line) {
   localtime_r(&t, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-  std::string full = fmt::format("{} [{}] {}", stamp, LevelName(level), line);
+  std::string full = fmt::format("{} [{}] {}", stamp, LevelName(level), EscapeControl(line));
   if (s.file.is_open()) s.file << full << '\n' << std::flush;
   if (s.verbose) std::fprintf(stderr, "%s\n", full.c_str());
   s.last = std::string(line);

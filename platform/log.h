@@ -10,8 +10,13 @@ namespace pf {
 
 enum class LogLevel { Info, Warn, Error };
 
+// The text with every control character written out (\n, \t, \x1b, \u{9b}) and every byte that
+// is not UTF-8 as \xNN, so that stored or outside text cannot drive the terminal it is printed to.
+// Printable text, Korean included, is left as it is.
+std::string EscapeControl(std::string_view text);
+
 namespace log {
-// Opens (appending) the log file; until then lines only go to stderr when verbose.
+// Every line is written with its control characters escaped (EscapeControl). Opens (appending) the log file; until then lines only go to stderr when verbose.
 bool OpenFile(const std::filesystem::path& file);
 void SetVerbose(bool verbose);
 void Write(LogLevel level, std::string_view line);

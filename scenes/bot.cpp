@@ -1,5 +1,7 @@
 #include "scenes/bot.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 
 #include "core/data_controller.h"
@@ -88,14 +90,30 @@ bool Bot::ClaimPass() {
 void AddBot(pf::Scene& scene, const SceneValues& values) {
   const SceneValues b = values.Table("bot");
   auto* bot = scene.CreateObject("Bot")->AddComponent<Bot>();
-  bot->thinkSeconds = b.Float("thinkSeconds");
-  bot->passCheckSeconds = b.Float("passCheckSeconds");
+  bot->thinkSeconds = b.Float("thinkSeconds", 0.001f, 60.0f);
+  bot->passCheckSeconds = b.Float("passCheckSeconds", 0.001f, 86400.0f);
   bot->confirmButtons = b.Strings("confirmButtons");
   bot->upgradeButtons = b.Strings("upgradeButtons");
   bot->bossButton = b.String("bossButton");
   bot->passOpenButton = b.String("passOpenButton");
   bot->passCloseButton = b.String("passCloseButton");
   bot->passClaimPrefixes = b.Strings("passClaimPrefixes");
+  // A name that is no object of the scene would leave the bot pressing nothing, silently.
+  auto exists = [&](const std::string& key, const std::string& name) {
+    if (!scene.FindIncludingInactive(name))
+      throw SceneValueError(fmt::format("{}: {}: {:?} is no object of the scene", b.source(), key, name));
+  };
+  for (const std::string& n : bot->confirmButtons) exists("confirmButtons", n);
+  for (const std::string& n : bot->upgradeButtons) {
+    exists("upgradeButtons", n);
+    pf::GameObject* o = scene.FindIncludingInactive(n);
+    if (!o->GetComponent<AttackButton>() && !o->GetComponent<PercentButton>())
+      throw SceneValueError(fmt::format("{}: upgradeButtons: {:?} carries no upgrade button", b.source(), n));
+  }
+  exists("bossButton", bot->bossButton);
+  exists("passOpenButton", bot->passOpenButton);
+  exists("passCloseButton", bot->passCloseButton);
+  for (const std::string& prefix : bot->passClaimPrefixes) exists("passClaimPrefixes", prefix + "0");
   pf::log::Info("bot playing");
 }
 

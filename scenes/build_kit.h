@@ -1,9 +1,11 @@
 #pragma once
 // The small steps every scene builder repeats: an object at a place, a picture, a label.
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/widgets.h"
 #include "scenes/scene_values.h"
 
@@ -23,6 +25,18 @@ inline pf::TextAlign Align(const SceneValues& v, const std::string& path) {
   if (a == "right") return pf::TextAlign::Right;
   if (a == "center") return pf::TextAlign::Center;
   throw SceneValueError(v.source() + ": " + path + ": expected \"left\", \"center\" or \"right\", got \"" + a + "\"");
+}
+
+// A sorting layer by name; a name that is no layer would quietly draw on the first one.
+inline int SortingLayer(const SceneValues& v, const std::string& path) {
+  const std::string name = v.String(path);
+  const auto& names = pf::SortingLayers::Names();
+  if (std::find(names.begin(), names.end(), name) == names.end()) {
+    std::string known;
+    for (const auto& n : names) known += (known.empty() ? "\"" : ", \"") + n + "\"";
+    throw SceneValueError(v.source() + ": " + path + ": \"" + name + "\" is no sorting layer, expected one of " + known);
+  }
+  return pf::SortingLayers::Index(name);
 }
 
 inline pf::GameObject* Node(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos) {

@@ -7,6 +7,8 @@
 #include "platform/widgets.h"
 #include "scenes/demo_scene.h"
 
+#include <climits>
+
 namespace clockout {
 namespace {
 
@@ -16,7 +18,8 @@ class DemoCounter : public pf::Component {
   void Click() {
     auto& store = pf::Engine::Get().store();
     std::string key = "DemoClicks" + pf::Engine::Get().app().productName;
-    int n = store.GetInt(key, 0) + 1;
+    const int stored = store.GetInt(key, 0);
+    const int n = stored < INT_MAX ? stored + 1 : INT_MAX;  // an edited save stops at the top
     store.SetInt(key, n);
     if (label) label->text = fmt::format("Clicks: {}", n);
   }
@@ -28,7 +31,8 @@ class DemoStoreWriter : public pf::Component {
   void Update() override {
     auto& store = pf::Engine::Get().store();
     const std::string& p = pf::Engine::Get().app().productName;
-    int frame = store.GetInt("DemoFrame" + p, 0) + 1;
+    const int last = store.GetInt("DemoFrame" + p, 0);
+    const int frame = last < INT_MAX ? last + 1 : 0;  // a frame counter may start over
     store.SetInt("DemoFrame" + p, frame);
     store.SetFloat("DemoTime" + p, pf::Time::time);
     store.SetString("DemoText" + p, fmt::format("{}", static_cast<long long>(frame) * 1000003LL));

@@ -16,8 +16,8 @@ pf::Text* Label(pf::Scene& s, const char* name, pf::GameObject* parent, const Sc
   o->transform.localPosition = t.Vec(what + "Pos");
   auto* label = o->AddComponent<pf::Text>();
   label->text = t.String(what + (korean ? "_ko" : "_en"));
-  label->size = Size2(t.Vec(what + "Size"));
-  label->fontSize = t.Int(what + "FontSize");
+  label->size = Size2(t.Size(what + "Size"));
+  label->fontSize = t.FontSize(what + "FontSize");
   label->color = t.Color(what + "Color");
   label->outline = true;
   return label;
@@ -37,7 +37,7 @@ void BuildMain0(pf::Scene& s) {
 
   auto* hero = s.CreateObject("TitleWarrior");
   hero->transform.localPosition = t.Vec("heroPos");
-  float scale = t.Float("heroScale");
+  float scale = t.Positive("heroScale");
   hero->transform.localScale = {scale, scale, 1};
   auto* hs = hero->AddComponent<pf::SpriteRenderer>();
   hs->sprite = engine.resources().TryLoadSprite(t.String("hero"));
@@ -53,17 +53,19 @@ void BuildMain0(pf::Scene& s) {
   start->transform.localPosition = st.Vec("pos");
   auto* img = start->AddComponent<pf::Image>();
   img->sprite = engine.resources().TryLoadSprite(st.String("sprite"));
-  img->size = Size2(st.Vec("size"));
+  img->size = Size2(st.Size("size"));
   img->color = st.Color("color");
   auto* caption = s.CreateObject("StartButtonLabel", start)->AddComponent<pf::Text>();
   caption->text = st.String(korean ? "caption_ko" : "caption_en");
   caption->size = img->size;
-  caption->fontSize = st.Int("fontSize");
+  caption->fontSize = st.FontSize("fontSize");
   caption->color = st.Color("textColor");
   caption->outline = true;
   auto* b = start->AddComponent<pf::Button>();
   b->targetGraphic = img;
   std::string scene = st.String("scene");
+  if (!engine.HasScene(scene))
+    throw SceneValueError(st.source() + ": scene: \"" + scene + "\" is no scene of the game");
   b->AddListener([scene] { pf::Engine::Get().LoadScene(scene); });
 }
 

@@ -59,8 +59,9 @@ pf::Canvas* AddCanvas(pf::GameObject* o, int order) {
   return c;
 }
 
-// [t, x, y, t, x, y, ...] or [t, deg, t, deg, ...] into keyframes.
-std::vector<pf::Keyframe> Keys(const SceneValues& v, const std::string& path, bool rotation) {
+// [t, x, y, t, x, y, ...] or [t, deg, t, deg, ...] into keyframes; times run from 0 to the clip's
+// length and never go back.
+std::vector<pf::Keyframe> Keys(const SceneValues& v, const std::string& path, bool rotation, float length) {
   std::vector<float> f = v.Floats(path);
   const size_t stride = rotation ? 2 : 3;
   if (f.size() % stride != 0 || f.empty())
@@ -69,6 +70,10 @@ std::vector<pf::Keyframe> Keys(const SceneValues& v, const std::string& path, bo
   for (size_t i = 0; i < f.size(); i += stride) {
     pf::Keyframe k;
     k.time = f[i];
+    if (f[i] < 0 || f[i] > length || (!keys.empty() && f[i] < keys.back().time))
+      throw SceneValueError(v.source() + ": " + path + ": key time " + std::to_string(f[i]) +
+                            " is out of range, expected times from 0 to the length " + std::to_string(length) +
+                            " in order");
     if (rotation) k.rotation = f[i + 1];
     else k.position = {f[i + 1], f[i + 2], 0};
     keys.push_back(k);
@@ -80,11 +85,11 @@ pf::AnimationClip MakeClip(const SceneValues& c, const std::string& name, bool l
   pf::AnimationClip clip;
   clip.name = name;
   clip.loop = loop;
-  clip.length = c.Float("length");
-  pf::AnimTrack body{"", true, false, Keys(c, "bodyKeys", false)};
-  pf::AnimTrack sword{"WeaponPivot", false, true, Keys(c, "weaponKeys", true)};
+  clip.length = c.Positive("length");
+  pf::AnimTrack body{"", true, false, Keys(c, "bodyKeys", false, clip.length)};
+  pf::AnimTrack sword{"WeaponPivot", false, true, Keys(c, "weaponKeys", true, clip.length)};
   clip.tracks = {body, sword};
-  if (c.Has("hitTime")) clip.events.push_back({c.Float("hitTime"), "AttackHitAni"});
+  if (c.Has("hitTime")) clip.events.push_back({c.Float("hitTime", 0.0f, clip.length), "AttackHitAni"});
   return clip;
 }
 
@@ -97,9 +102,12 @@ struct Backdrop {
 BgScrolling* BuildLayer(pf::Scene& s, const std::string& name, const SceneValues& layer) {
   pf::GameObject* root = s.CreateObject(name);
   auto* scroll = root->AddComponent<BgScrolling>();
-  scroll->speed = layer.Float("speed");
+  scroll->speed = layer.Positive("speed");
   const std::vector<std::string> sprites = layer.Strings("sprites");
-  const pf::Vec3 size = layer.Vec("size");
+  // One tile leaves the screen half empty while it wraps round.
+  if (sprites.size() < 2)
+    throw SceneValueError(layer.source() + ": sprites: expected at least two tiles, got " + std::to_string(sprites.size()));
+  const pf::Vec3 size = layer.Size("size");
   for (size_t i = 0; i < sprites.size(); ++i) {
     // Side by side, one screen width apart, starting at the screen's centre.
     pf::GameObject* tile = Node(s, name + "_" + std::to_string(i), root, {size.x * float(i), layer.Float("y"), 0});
@@ -111,16 +119,16 @@ BgScrolling* BuildLayer(pf::Scene& s, const std::string& name, const SceneValues
 
 Backdrop BuildBackdrop(pf::Scene& s, const SceneValues& v) {
   const SceneValues battle = v.Table("battle");
-  AddSprite(Node(s, "Sky", nullptr, battle.Vec("skyPos")), battle.String("skySprite"), Size2(battle.Vec("skySize")),
+  AddSprite(Node(s, "Sky", nullptr, battle.Vec("skyPos")), battle.String("skySprite"), Size2(battle.Size("skySize")),
             battle.Int("skySortingOrder"));
   Backdrop out;
   out.far = BuildLayer(s, "BgFar", v.Table("background.far"));
   out.near = BuildLayer(s, "BgNear", v.Table("background.near"));
   pf::GameObject* panel = Node(s, "LowerPanel", nullptr, battle.Vec("panelPos"));
-  AddSprite(panel, battle.String("panelSprite"), Size2(battle.Vec("panelSize")), battle.Int("panelSortingOrder"),
+  AddSprite(panel, battle.String("panelSprite"), Size2(battle.Size("panelSize")), battle.Int("panelSortingOrder"),
             battle.Color("panelColor"));
   AddSprite(Node(s, "LowerPanelEdge", nullptr, battle.Vec("panelEdgePos")), battle.String("panelSprite"),
-            Size2(battle.Vec("panelEdgeSize")), battle.Int("panelSortingOrder") + 1, battle.Color("panelEdgeColor"));
+            Size2(battle.Size("panelEdgeSize")), battle.Int("panelSortingOrder") + 1, battle.Color("panelEdgeColor"));
   return out;
 }
 
@@ -130,35 +138,38 @@ SearchWarriorCtrl* BuildWarrior(pf::Scene& s, const SceneValues& w) {
   pf::GameObject* root = Node(s, "Warrior", nullptr, w.Vec("spot"));
   auto* warrior = root->AddComponent<SearchWarriorCtrl>();
   warrior->MyObjSpot = spot;
-  warrior->attackRadius = w.Float("attackRadius");
-  for (int layer : w.Ints("searchLayers")) warrior->searchMask |= pf::Physics::LayerBit(layer);
+  warrior->attackRadius = w.Positive("attackRadius");
+  for (int layer : w.Layers("searchLayers")) warrior->searchMask |= pf::Physics::LayerBit(layer);
 
   pf::GameObject* body = Node(s, "Body", root, {});
-  const float scale = w.Float("bodyScale");
+  const float scale = w.Positive("bodyScale");
   body->transform.localScale = {scale, scale, scale};
   AddSprite(body, w.String("bodySprite"), {}, w.Int("sortingOrder"));
 
   pf::GameObject* shieldPivot = Node(s, "ShieldPivot", body, w.Vec("shieldPivot"));
   pf::GameObject* shield = Node(s, "Shield", shieldPivot, w.Vec("shieldOffset"));
-  const float ss = w.Float("shieldScale");
+  const float ss = w.Positive("shieldScale");
   shield->transform.localScale = {ss, ss, ss};
   AddSprite(shield, w.String("shieldSprite"), {}, w.Int("shieldSortingOrder"));
 
   pf::GameObject* pivot = Node(s, "WeaponPivot", body, w.Vec("weaponPivot"));
-  pivot->transform.localRotation = w.Float("restRotation");
+  pivot->transform.localRotation = w.Float("restRotation", -360.0f, 360.0f);
   pf::GameObject* weapon = Node(s, "Weapon", pivot, w.Vec("weaponOffset"));
-  const float ws = w.Float("weaponScale");
+  const float ws = w.Positive("weaponScale");
   weapon->transform.localScale = {ws, ws, ws};
   AddSprite(weapon, w.String("weaponSprite"), {}, w.Int("weaponSortingOrder"));
   auto* blade = weapon->AddComponent<pf::SphereCollider>();
   blade->isTrigger = true;
-  blade->radius = w.Float("weaponHitRadius");
+  blade->radius = w.Positive("weaponHitRadius");
   auto* atk = weapon->AddComponent<AtkCollider>();
 
   auto* anim = body->AddComponent<pf::Animator>();
   anim->clips.push_back(MakeClip(w.Table("idle"), "Idle", true));
   anim->defaultClip = "Idle";
   const size_t attacks = w.ArraySize("attacks");
+  // The warrior picks one of three attacks at random ("AtkTrigger0" to "AtkTrigger2").
+  if (attacks != 3)
+    throw SceneValueError(w.source() + ": attacks: expected 3 attack clips, got " + std::to_string(attacks));
   for (size_t i = 0; i < attacks; ++i) {
     const std::string n = std::to_string(i);
     anim->clips.push_back(MakeClip(w.Table("attacks[" + n + "]"), "Attack" + n, false));
@@ -173,16 +184,16 @@ SearchWarriorCtrl* BuildWarrior(pf::Scene& s, const SceneValues& w) {
 
 // ---- the enemy template: picture, box, HP bar, mover ----
 pf::Prefab EnemyTemplate(const SceneValues& e, pf::GameObject* start, pf::GameObject* end) {
-  const int layer = e.Int("layer");
-  const float speed = e.Float("speed");
-  const pf::Vec2 spriteSize = Size2(e.Vec("spriteSize"));
+  const int layer = e.Layer("layer");
+  const float speed = e.Positive("speed");
+  const pf::Vec2 spriteSize = Size2(e.Size("spriteSize"));
   const int order = e.Int("sortingOrder");
-  const pf::Vec3 boxSize = e.Vec("boxSize");
+  const pf::Vec3 boxSize = e.Size("boxSize");
   const pf::Vec3 boxCenter = e.Vec("boxCenter");
   const pf::Vec3 damagePos = e.Vec("damagePos");
   const pf::Vec3 goldPos = e.Vec("goldPos");
   const pf::Vec3 barPos = e.Vec("hpBarPos");
-  const pf::Vec2 barSize = Size2(e.Vec("hpBarSize"));
+  const pf::Vec2 barSize = Size2(e.Size("hpBarSize"));
   const std::string barBackSprite = e.String("hpBarBackSprite");
   const std::string barFillSprite = e.String("hpBarFillSprite");
   const std::string firstPicture = e.String("firstPicture");
@@ -227,10 +238,10 @@ pf::Prefab EnemyTemplate(const SceneValues& e, pf::GameObject* start, pf::GameOb
 }
 
 pf::Prefab DamageTextTemplate(const SceneValues& d) {
-  const int fontSize = d.Int("fontSize");
-  const float moveSpeed = d.Float("moveSpeed");
-  const float alphaSpeed = d.Float("alphaSpeed");
-  const float falseTime = d.Float("falseTime");
+  const int fontSize = d.FontSize("fontSize");
+  const float moveSpeed = d.Positive("moveSpeed");
+  const float alphaSpeed = d.Positive("alphaSpeed");
+  const float falseTime = d.Positive("falseTime");
   const pf::Color normal = d.Color("normalColor");
   const pf::Color critical = d.Color("criticalColor");
   const int order = d.Int("sortingOrder");
@@ -270,7 +281,7 @@ void BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a)
   auto* ctrl = s.CreateObject("AutoController")->AddComponent<AutoController>();
   ctrl->autobool = a.Bool("startOn");
   pf::GameObject* btn = Node(s, "AutoButton", canvas, a.Vec("pos"));
-  const pf::Vec2 size = Size2(a.Vec("size"));
+  const pf::Vec2 size = Size2(a.Size("size"));
   pf::Image* img = AddImage(btn, a.String("sprite"), size, a.Color("color"), true);
   auto* button = btn->AddComponent<pf::Button>();
   button->targetGraphic = img;
@@ -279,9 +290,9 @@ void BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a)
   AddImage(ctrl->Objecton, a.String("sprite"), size, a.Color("onColor"), false);
   ctrl->Objectoff = Node(s, "AutoOff", btn, {});
   AddImage(ctrl->Objectoff, a.String("sprite"), size, a.Color("offColor"), false);
-  AddImage(Node(s, "AutoIcon", btn, {}), a.String("icon"), Size2(a.Vec("iconSize")), pf::Color::White(), false);
-  AddText(s, "AutoCaption", btn, a.Vec("captionPos"), Size2(a.Vec("captionSize")), a.String("caption"),
-          a.Int("fontSize"), a.Color("textColor"));
+  AddImage(Node(s, "AutoIcon", btn, {}), a.String("icon"), Size2(a.Size("iconSize")), pf::Color::White(), false);
+  AddText(s, "AutoCaption", btn, a.Vec("captionPos"), Size2(a.Size("captionSize")), a.String("caption"),
+          a.FontSize("fontSize"), a.Color("textColor"));
   ctrl->Objecton->SetActive(ctrl->autobool);
   ctrl->Objectoff->SetActive(!ctrl->autobool);
 }
@@ -289,15 +300,15 @@ void BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a)
 void BuildTestInfo(pf::Scene& s, pf::GameObject* canvas, const SceneValues& t) {
   auto* info = s.CreateObject("TestInfoManager")->AddComponent<TestInfoManager>();
   pf::GameObject* panel = Node(s, "TestInfoPanel", canvas, t.Vec("pos"));
-  const pf::Vec2 size = Size2(t.Vec("size"));
+  const pf::Vec2 size = Size2(t.Size("size"));
   AddImage(panel, t.String("sprite"), size, t.Color("color"), true);
-  const float step = t.Float("lineHeight");
+  const float step = t.Positive("lineHeight");
   int line = 0;
   auto label = [&](const std::string& text) {
     float y = size.y / 2 - step * (float(line) + 1);
     ++line;
-    return AddText(s, "TestInfoLine" + std::to_string(line), panel, {0, y, 0}, {t.Float("lineWidth"), step}, text,
-                   t.Int("fontSize"), t.Color("textColor"), pf::TextAlign::Left);
+    return AddText(s, "TestInfoLine" + std::to_string(line), panel, {0, y, 0}, {t.Positive("lineWidth"), step}, text,
+                   t.FontSize("fontSize"), t.Color("textColor"), pf::TextAlign::Left);
   };
   info->PlayerText = {label("공격력 최종댐: "), label("치명피해 최종댐: "), label("더블치명 최종댐: ")};
   info->CommonText = {label("공통 방어력: "), label("경험치획득: ")};
@@ -329,14 +340,15 @@ void BuildPlay01(pf::Scene& s, bool bot) {
     const SceneValues lv = v.Table("enemy.level");
     auto* eb = s.CreateObject("EnemyButton")->AddComponent<EnemyButton>();
     eb->btnSaveName = lv.String("btnSaveName");
-    eb->startnorHpValue = lv.Int("startnorHpValue");
-    eb->startbossHpValue = lv.Int("startbossHpValue");
-    eb->startnorGetgold = lv.Int("startnorGetgold");
-    eb->startbossGetgold = lv.Int("startbossGetgold");
-    eb->startdefenseValue = lv.Int("startdefenseValue");
+    eb->startnorHpValue = lv.Int("startnorHpValue", 1, INT32_MAX);
+    eb->startbossHpValue = lv.Int("startbossHpValue", 1, INT32_MAX);
+    eb->startnorGetgold = lv.Int("startnorGetgold", 0, INT32_MAX);
+    eb->startbossGetgold = lv.Int("startbossGetgold", 0, INT32_MAX);
+    eb->startdefenseValue = lv.Int("startdefenseValue", 0, INT32_MAX);
+    eb->maxLevel = lv.Int("maxStage", 1, kMostLevels);
     edc->enemyButton = eb;
     edc->stageLevelText = AddText(s, "StageLevelText", fightCanvas, startup.Vec("stageTextPos"),
-                                  Size2(startup.Vec("stageTextSize")), "", startup.Int("stageFontSize"),
+                                  Size2(startup.Size("stageTextSize")), "", startup.FontSize("stageFontSize"),
                                   startup.Color("stageTextColor"));
   }
   BuildLevel(s, v);
@@ -372,7 +384,7 @@ void BuildPlay01(pf::Scene& s, bool bot) {
 
   BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
   BuildTestInfo(s, fightCanvas, v.Table("testinfo"));
-  s.CreateObject("FirstEnemyCall")->AddComponent<FirstEnemyCall>()->delay = startup.Float("firstEnemyDelay");
+  s.CreateObject("FirstEnemyCall")->AddComponent<FirstEnemyCall>()->delay = startup.NonNegative("firstEnemyDelay");
   BuildStages(s, v, edc, fightCanvas, warrior);
 
   // Last: it wires the labels and buttons every other part has made.

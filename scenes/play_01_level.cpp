@@ -51,13 +51,13 @@ pf::Text* AddLocalText(pf::Scene& s, LevelTexts* texts, std::vector<pf::Text*>& 
 
 // A full-screen (or below-the-HUD) backdrop that dims the game and takes the presses meant for it.
 void AddBackdrop(pf::GameObject* panel, const SceneValues& p) {
-  AddImage(panel, "UI/White", Size2(p.Vec("dimSize")), p.Color("dimColor"), true);
+  AddImage(panel, "UI/White", Size2(p.Size("dimSize")), p.Color("dimColor"), true);
 }
 
 // A flat box with a thin edge: the panel sprite's corners do not survive stretching to panel size.
 void AddBox(pf::Scene& s, pf::GameObject* box, const SceneValues& p) {
-  const pf::Vec2 size = Size2(p.Vec("boxSize"));
-  const float edge = p.Float("boxEdge");
+  const pf::Vec2 size = Size2(p.Size("boxSize"));
+  const float edge = p.NonNegative("boxEdge");
   AddImage(box, "UI/White", size, p.Color("boxEdgeColor"), true);
   AddImage(Node(s, box->name + "Fill", box, {}), "UI/White", {size.x - 2 * edge, size.y - 2 * edge}, p.Color("boxColor"),
            false);
@@ -75,17 +75,17 @@ void BuildLevelBar(pf::Scene& s, pf::GameObject* canvas, const SceneValues& b, M
                    LevelObjects& out) {
   pf::GameObject* bar = Node(s, "LevelBar", canvas, b.Vec("pos"));
   out.levelBar = bar;
-  AddImage(bar, "UI/BarBack", Size2(b.Vec("backSize")), b.Color("backColor"), false);
+  AddImage(bar, "UI/BarBack", Size2(b.Size("backSize")), b.Color("backColor"), false);
 
   pf::GameObject* badge = Node(s, "LevelBadge", bar, b.Vec("badgePos"));
-  AddImage(badge, "UI/Circle", Size2(b.Vec("badgeSize")), b.Color("badgeColor"), false);
-  AddText(s, "LevelCaption", badge, b.Vec("captionPos"), Size2(b.Vec("captionSize")), b.String("caption"),
-          b.Int("captionFontSize"), b.Color("badgeTextColor"));
-  level->levelText = AddText(s, "LevelText", badge, b.Vec("levelTextPos"), Size2(b.Vec("levelTextSize")), "1",
-                             b.Int("levelFontSize"), b.Color("badgeTextColor"));
+  AddImage(badge, "UI/Circle", Size2(b.Size("badgeSize")), b.Color("badgeColor"), false);
+  AddText(s, "LevelCaption", badge, b.Vec("captionPos"), Size2(b.Size("captionSize")), b.String("caption"),
+          b.FontSize("captionFontSize"), b.Color("badgeTextColor"));
+  level->levelText = AddText(s, "LevelText", badge, b.Vec("levelTextPos"), Size2(b.Size("levelTextSize")), "1",
+                             b.FontSize("levelFontSize"), b.Color("badgeTextColor"));
 
   pf::GameObject* sliderObj = Node(s, "LevelSlider", bar, b.Vec("sliderPos"));
-  const pf::Vec2 sliderSize = Size2(b.Vec("sliderSize"));
+  const pf::Vec2 sliderSize = Size2(b.Size("sliderSize"));
   AddImage(sliderObj, "UI/BarBack", sliderSize, b.Color("sliderBackColor"), false);
   pf::GameObject* fill = Node(s, "LevelSliderFill", sliderObj, {});
   pf::Image* fillImage = AddImage(fill, "UI/BarFill", sliderSize, b.Color("sliderFillColor"), false);
@@ -98,7 +98,7 @@ void BuildLevelBar(pf::Scene& s, pf::GameObject* canvas, const SceneValues& b, M
   slider->maxValue = 100;
   slider->SetValueWithoutNotify(0);
   level->slider = slider;
-  level->expText = AddText(s, "ExpText", sliderObj, {}, sliderSize, "", b.Int("expFontSize"), b.Color("expTextColor"));
+  level->expText = AddText(s, "ExpText", sliderObj, {}, sliderSize, "", b.FontSize("expFontSize"), b.Color("expTextColor"));
 }
 
 // ---- the level-up panel: the new level and its three gem rewards ----
@@ -108,17 +108,17 @@ void BuildLevelUpPanel(pf::Scene& s, pf::GameObject* canvas, const SceneValues& 
   AddBackdrop(panel, p);
   pf::GameObject* box = Node(s, "LevelUpBox", panel, p.Vec("boxPos"));
   AddBox(s, box, p);
-  AddImage(Node(s, "LevelUpIcon", box, p.Vec("iconPos")), "UI/Icon_Level", Size2(p.Vec("iconSize")),
+  AddImage(Node(s, "LevelUpIcon", box, p.Vec("iconPos")), "UI/Icon_Level", Size2(p.Size("iconSize")),
            pf::Color::White(), false);
-  AddLocalText(s, texts, out.localisedTexts, "LevelUpTitle", box, p.Vec("titlePos"), Size2(p.Vec("titleSize")), p,
-               "title", p.Int("titleFontSize"), p.Color("titleColor"));
-  level->LevelUpText = AddText(s, "LevelUpText", box, p.Vec("levelPos"), Size2(p.Vec("levelSize")), "",
-                               p.Int("levelFontSize"), p.Color("textColor"));
-  AddLocalText(s, texts, out.localisedTexts, "LevelUpPrompt", box, p.Vec("promptPos"), Size2(p.Vec("promptSize")), p,
-               "prompt", p.Int("promptFontSize"), p.Color("textColor"));
+  AddLocalText(s, texts, out.localisedTexts, "LevelUpTitle", box, p.Vec("titlePos"), Size2(p.Size("titleSize")), p,
+               "title", p.FontSize("titleFontSize"), p.Color("titleColor"));
+  level->LevelUpText = AddText(s, "LevelUpText", box, p.Vec("levelPos"), Size2(p.Size("levelSize")), "",
+                               p.FontSize("levelFontSize"), p.Color("textColor"));
+  AddLocalText(s, texts, out.localisedTexts, "LevelUpPrompt", box, p.Vec("promptPos"), Size2(p.Size("promptSize")), p,
+               "prompt", p.FontSize("promptFontSize"), p.Color("textColor"));
 
   const SceneValues look = p.Table("button");
-  const pf::Vec2 size = Size2(look.Vec("size"));
+  const pf::Vec2 size = Size2(look.Size("size"));
   struct Choice {
     const char* name;
     const char* values;
@@ -137,12 +137,12 @@ void BuildLevelUpPanel(pf::Scene& s, pf::GameObject* canvas, const SceneValues& 
     auto op = c.op;
     b->AddListener([level, op] { (level->*op)(); });
     const std::string stem = std::string(c.name).substr(0, std::string(c.name).size() - 6);  // without "Button"
-    AddImage(Node(s, stem + "Gem", o, look.Vec("gemPos")), "UI/Gem", Size2(look.Vec("gemSize")), pf::Color::White(),
+    AddImage(Node(s, stem + "Gem", o, look.Vec("gemPos")), "UI/Gem", Size2(look.Size("gemSize")), pf::Color::White(),
              false);
-    AddText(s, stem + "Amount", o, look.Vec("amountPos"), Size2(look.Vec("amountSize")), "+" + std::to_string(c.gems),
-            look.Int("amountFontSize"), look.Color("textColor"));
+    AddText(s, stem + "Amount", o, look.Vec("amountPos"), Size2(look.Size("amountSize")), "+" + std::to_string(c.gems),
+            look.FontSize("amountFontSize"), look.Color("textColor"));
     AddLocalText(s, texts, out.localisedTexts, stem + "Caption", o, look.Vec("captionPos"),
-                 Size2(look.Vec("captionSize")), one, "caption", look.Int("captionFontSize"), look.Color("textColor"));
+                 Size2(look.Size("captionSize")), one, "caption", look.FontSize("captionFontSize"), look.Color("textColor"));
   }
   panel->SetActive(false);
   level->LevelUpPanel = panel;
@@ -161,16 +161,16 @@ template <class Entry>
 Entry* BuildClaim(pf::Scene& s, pf::GameObject* row, const std::string& name, const SceneValues& r,
                   const SceneValues& track, pf::Vec3 pos, LevelTexts* texts, LevelObjects& out) {
   pf::GameObject* o = Node(s, name, row, pos);
-  const pf::Vec2 size = Size2(r.Vec("claimSize"));
+  const pf::Vec2 size = Size2(r.Size("claimSize"));
   pf::Button* b = MakeButton(o, r.String("claimSprite"), size, track.Color("color"));
   auto* entry = row->AddComponent<Entry>();
   entry->rewardBtn = b;
-  AddImage(Node(s, name + "Gem", o, r.Vec("gemPos")), "UI/Gem", Size2(r.Vec("gemSize")), pf::Color::White(), false);
-  entry->RewardText = AddText(s, name + "Reward", o, r.Vec("rewardPos"), Size2(r.Vec("rewardSize")), "",
-                              r.Int("rewardFontSize"), r.Color("textColor"));
+  AddImage(Node(s, name + "Gem", o, r.Vec("gemPos")), "UI/Gem", Size2(r.Size("gemSize")), pf::Color::White(), false);
+  entry->RewardText = AddText(s, name + "Reward", o, r.Vec("rewardPos"), Size2(r.Size("rewardSize")), "",
+                              r.FontSize("rewardFontSize"), r.Color("textColor"));
   pf::GameObject* cover = Node(s, name + "Clear", o, {});
   AddImage(cover, r.String("claimSprite"), size, r.Color("clearColor"), false);
-  AddLocalText(s, texts, out.localisedTexts, name + "ClearText", cover, {}, size, r, "clear", r.Int("clearFontSize"),
+  AddLocalText(s, texts, out.localisedTexts, name + "ClearText", cover, {}, size, r, "clear", r.FontSize("clearFontSize"),
                r.Color("clearTextColor"));
   cover->SetActive(false);
   entry->ClearBtn = cover;
@@ -183,35 +183,35 @@ PassList BuildLevelPassPanel(pf::Scene& s, pf::GameObject* canvas, const SceneVa
   AddBackdrop(panel, p);
   pf::GameObject* box = Node(s, "LevelPassBox", panel, p.Vec("boxPos"));
   AddBox(s, box, p);
-  AddImage(Node(s, "LevelPassIcon", box, p.Vec("iconPos")), "UI/Icon_Pass", Size2(p.Vec("iconSize")),
+  AddImage(Node(s, "LevelPassIcon", box, p.Vec("iconPos")), "UI/Icon_Pass", Size2(p.Size("iconSize")),
            pf::Color::White(), false);
-  AddLocalText(s, texts, out.localisedTexts, "LevelPassTitle", box, p.Vec("titlePos"), Size2(p.Vec("titleSize")), p,
-               "title", p.Int("titleFontSize"), p.Color("titleColor"));
+  AddLocalText(s, texts, out.localisedTexts, "LevelPassTitle", box, p.Vec("titlePos"), Size2(p.Size("titleSize")), p,
+               "title", p.FontSize("titleFontSize"), p.Color("titleColor"));
 
   // Column heads: the level, the first track, and the second track's bar.
   const SceneValues head = p.Table("head");
-  AddText(s, "LevelPassHeadLevel", box, head.Vec("levelPos"), Size2(head.Vec("size")), head.String("level"),
-          head.Int("fontSize"), head.Color("textColor"));
+  AddText(s, "LevelPassHeadLevel", box, head.Vec("levelPos"), Size2(head.Size("size")), head.String("level"),
+          head.FontSize("fontSize"), head.Color("textColor"));
   pf::GameObject* freeHead = Node(s, "LevelPassHeadFree", box, head.Vec("freePos"));
-  AddImage(freeHead, "UI/BarFill", Size2(head.Vec("size")), p.Color("free.color"), false);
-  AddLocalText(s, texts, out.localisedTexts, "LevelPassHeadFreeText", freeHead, {}, Size2(head.Vec("size")), p,
-               "free.head", head.Int("fontSize"), head.Color("textColor"));
+  AddImage(freeHead, "UI/BarFill", Size2(head.Size("size")), p.Color("free.color"), false);
+  AddLocalText(s, texts, out.localisedTexts, "LevelPassHeadFreeText", freeHead, {}, Size2(head.Size("size")), p,
+               "free.head", head.FontSize("fontSize"), head.Color("textColor"));
   pf::GameObject* passbar = Node(s, "Passbar", box, head.Vec("passPos"));
-  AddImage(passbar, "UI/BarFill", Size2(head.Vec("size")), p.Color("buy.color"), false);
-  AddLocalText(s, texts, out.localisedTexts, "PassbarText", passbar, {}, Size2(head.Vec("size")), p, "buy.head",
-               head.Int("fontSize"), head.Color("textColor"));
+  AddImage(passbar, "UI/BarFill", Size2(head.Size("size")), p.Color("buy.color"), false);
+  AddLocalText(s, texts, out.localisedTexts, "PassbarText", passbar, {}, Size2(head.Size("size")), p, "buy.head",
+               head.FontSize("fontSize"), head.Color("textColor"));
   passbar->SetActive(false);  // the controller shows it on its first frame
   pass->Passbar = passbar;
 
   // The rows, in a list that scrolls when they do not all fit.
   const SceneValues r = p.Table("row");
-  const pf::Vec2 viewSize = Size2(p.Vec("viewSize"));
+  const pf::Vec2 viewSize = Size2(p.Size("viewSize"));
   pf::GameObject* view = Node(s, "LevelPassView", box, p.Vec("viewPos"));
   AddImage(view, "UI/White", viewSize, p.Color("viewColor"), true);
   auto* scroll = view->AddComponent<pf::ScrollRect>();
   PassList list;
   list.scroll = scroll;
-  list.rowStep = r.Float("step");
+  list.rowStep = r.Positive("step");
   list.contentTop = viewSize.y / 2;
   pf::GameObject* content = Node(s, "LevelPassContent", view, {0, list.contentTop, 0});
   scroll->content = content;
@@ -226,11 +226,9 @@ PassList BuildLevelPassPanel(pf::Scene& s, pf::GameObject* canvas, const SceneVa
   for (size_t i = 0; i < rows; ++i) {
     const std::string at = "rows[" + std::to_string(i) + "]";
     const SceneValues row = p.Table(at);
-    const int level = row.Int("level");
-    const int freeReward = row.Int("free");
-    const int buyReward = row.Int("buy");
-    if (level < 1 || freeReward < 0 || buyReward < 0)
-      throw SceneValueError(p.source() + ": " + at + ": the level must be 1 or more and the rewards 0 or more");
+    const int level = row.Int("level", 1, kMostLevels);
+    const int freeReward = row.Int("free", 0, INT32_MAX);
+    const int buyReward = row.Int("buy", 0, INT32_MAX);
     const std::string freeName = row.String("freeName");
     const std::string buyName = row.String("buyName");
     uniqueName(at, freeName);
@@ -238,17 +236,17 @@ PassList BuildLevelPassPanel(pf::Scene& s, pf::GameObject* canvas, const SceneVa
 
     const std::string n = std::to_string(i);
     pf::GameObject* rowObj = Node(s, "LvPassRow_" + n, content, {0, -list.rowStep * (float(i) + 0.5f), 0});
-    AddImage(rowObj, "UI/White", Size2(r.Vec("size")), r.Color("color"), false);
+    AddImage(rowObj, "UI/White", Size2(r.Size("size")), r.Color("color"), false);
     pf::GameObject* badge = Node(s, "LvPassLevel_" + n, rowObj, r.Vec("levelPos"));
-    AddImage(badge, "UI/Circle", Size2(r.Vec("levelBadgeSize")), r.Color("levelBadgeColor"), false);
+    AddImage(badge, "UI/Circle", Size2(r.Size("levelBadgeSize")), r.Color("levelBadgeColor"), false);
 
     auto* free = BuildClaim<LvPassInfo>(s, rowObj, "LvPassFreeButton_" + n, r, p.Table("free"), r.Vec("freePos"),
                                         texts, out);
     free->name = freeName;
     free->level = level;
     free->rewardCount = freeReward;
-    free->levelText = AddText(s, "LvPassLevelText_" + n, badge, {}, Size2(r.Vec("levelBadgeSize")),
-                              std::to_string(level), r.Int("levelFontSize"), r.Color("textColor"));
+    free->levelText = AddText(s, "LvPassLevelText_" + n, badge, {}, Size2(r.Size("levelBadgeSize")),
+                              std::to_string(level), r.FontSize("levelFontSize"), r.Color("textColor"));
     auto* buy = BuildClaim<BuyLvPassInfo>(s, rowObj, "LvPassBuyButton_" + n, r, p.Table("buy"), r.Vec("buyPos"),
                                           texts, out);
     buy->name = buyName;
@@ -261,10 +259,10 @@ PassList BuildLevelPassPanel(pf::Scene& s, pf::GameObject* canvas, const SceneVa
 
   const SceneValues close = p.Table("close");
   pf::GameObject* closeObj = Node(s, "LevelPassCloseButton", box, close.Vec("pos"));
-  pf::Button* closeBtn = MakeButton(closeObj, close.String("sprite"), Size2(close.Vec("size")), close.Color("color"));
+  pf::Button* closeBtn = MakeButton(closeObj, close.String("sprite"), Size2(close.Size("size")), close.Color("color"));
   closeBtn->AddListener([pass, panel] { pass->LevelPassPanel_OnOff(panel); });
-  AddLocalText(s, texts, out.localisedTexts, "LevelPassCloseText", closeObj, {}, Size2(close.Vec("size")), close,
-               "caption", close.Int("fontSize"), close.Color("textColor"));
+  AddLocalText(s, texts, out.localisedTexts, "LevelPassCloseText", closeObj, {}, Size2(close.Size("size")), close,
+               "caption", close.FontSize("fontSize"), close.Color("textColor"));
 
   panel->SetActive(false);
   pass->LevelPassPanel = panel;
@@ -296,19 +294,19 @@ void ScrollToOpenRow(const PassList& list, const LevelPassController* pass) {
 void BuildPassButton(pf::Scene& s, pf::GameObject* canvas, const SceneValues& b, LevelPassController* pass,
                      PassList list, LevelTexts* texts, LevelObjects& out) {
   pf::GameObject* o = Node(s, "LevelPassButton", canvas, b.Vec("pos"));
-  pf::Button* button = MakeButton(o, b.String("sprite"), Size2(b.Vec("size")), b.Color("color"));
+  pf::Button* button = MakeButton(o, b.String("sprite"), Size2(b.Size("size")), b.Color("color"));
   pf::GameObject* panel = pass->LevelPassPanel;
   button->AddListener([pass, panel, list] {
     pass->LevelPassPanel_OnOff(panel);
     if (panel->activeSelf()) ScrollToOpenRow(list, pass);
   });
-  AddImage(Node(s, "LevelPassButtonIcon", o, b.Vec("iconPos")), "UI/Icon_Pass", Size2(b.Vec("iconSize")),
+  AddImage(Node(s, "LevelPassButtonIcon", o, b.Vec("iconPos")), "UI/Icon_Pass", Size2(b.Size("iconSize")),
            pf::Color::White(), false);
-  AddLocalText(s, texts, out.localisedTexts, "LevelPassButtonText", o, b.Vec("captionPos"), Size2(b.Vec("captionSize")),
-               b, "caption", b.Int("fontSize"), b.Color("textColor"));
+  AddLocalText(s, texts, out.localisedTexts, "LevelPassButtonText", o, b.Vec("captionPos"), Size2(b.Size("captionSize")),
+               b, "caption", b.FontSize("fontSize"), b.Color("textColor"));
   pf::GameObject* mark = Node(s, "LevelPassMark", o, b.Vec("markPos"));
-  AddImage(mark, "UI/Circle", Size2(b.Vec("markSize")), b.Color("markColor"), false);
-  AddText(s, "LevelPassMarkText", mark, {}, Size2(b.Vec("markSize")), "!", b.Int("markFontSize"), b.Color("textColor"));
+  AddImage(mark, "UI/Circle", Size2(b.Size("markSize")), b.Color("markColor"), false);
+  AddText(s, "LevelPassMarkText", mark, {}, Size2(b.Size("markSize")), "!", b.FontSize("markFontSize"), b.Color("textColor"));
   mark->SetActive(false);
   pass->Mark = mark;
   out.levelPassButton = o;
@@ -324,10 +322,9 @@ LevelObjects BuildLevel(pf::Scene& s, const SceneValues& v) {
 
   auto* level = s.CreateObject("MyLevelCtrl")->AddComponent<MyLevelCtrl>();
   level->myname = lv.String("myname");
-  level->startaddcurrent = lv.Int("startaddcurrent");
-  level->startMax = lv.Int("startMax");
-  if (level->startaddcurrent < 0 || level->startMax < 1)
-    throw SceneValueError(v.source() + ": level: startaddcurrent must be 0 or more and startMax 1 or more");
+  level->startaddcurrent = lv.Int("startaddcurrent", 0, INT32_MAX);
+  level->startMax = lv.Int("startMax", 1, INT32_MAX);
+  level->maxLevel = lv.Int("maxLevel", 1, kMostLevels);
   out.level = level;
 
   auto* pass = s.CreateObject("LevelPassController")->AddComponent<LevelPassController>();
@@ -338,7 +335,7 @@ LevelObjects BuildLevel(pf::Scene& s, const SceneValues& v) {
 
   out.canvas = s.CreateObject("LevelCanvas");
   auto* canvas = out.canvas->AddComponent<pf::Canvas>();
-  canvas->sortingLayer = pf::SortingLayers::Index(lv.String("sortingLayer"));
+  canvas->sortingLayer = kit::SortingLayer(lv, "sortingLayer");
   canvas->sortingOrder = lv.Int("sortingOrder");
 
   BuildLevelBar(s, out.canvas, lv.Table("bar"), level, out);

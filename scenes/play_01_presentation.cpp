@@ -30,11 +30,11 @@ std::shared_ptr<const pf::AudioClip> Clip(const std::string& path) {
 pf::GameObject* SoundButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& b,
                             const std::string& icon, std::function<void()> onClick) {
   pf::GameObject* o = Node(s, name, parent, b.Vec("pos"));
-  pf::Image* img = AddImage(o, b.String("sprite"), Size2(b.Vec("size")), b.Color("color"), true);
+  pf::Image* img = AddImage(o, b.String("sprite"), Size2(b.Size("size")), b.Color("color"), true);
   auto* button = o->AddComponent<pf::Button>();
   button->targetGraphic = img;
   button->AddListener(std::move(onClick));
-  AddImage(Node(s, name + "Icon", o, {}), icon, Size2(b.Vec("iconSize")), pf::Color::White(), false);
+  AddImage(Node(s, name + "Icon", o, {}), icon, Size2(b.Size("iconSize")), pf::Color::White(), false);
   return o;
 }
 
@@ -43,7 +43,7 @@ BGSoundCtrl* BuildSound(pf::Scene& s, const SceneValues& snd, const ShellObjects
   pf::GameObject* o = s.CreateObject("BGSoundCtrl");
   auto* source = o->AddComponent<pf::AudioSource>();
   source->loop = true;  // the music loop
-  source->volume = snd.Float("volume");
+  source->volume = snd.Float("volume", 0.0f, 1.0f);
   auto* sound = o->AddComponent<BGSoundCtrl>();
   sound->clip_A = Clip(snd.String("music"));
   sound->CoinSound = Clip(snd.String("coin"));
@@ -68,17 +68,17 @@ BGSoundCtrl* BuildSound(pf::Scene& s, const SceneValues& snd, const ShellObjects
 void BuildWarningbar(pf::Scene& s, const SceneValues& w, PresentationObjects& out) {
   pf::GameObject* canvasObj = s.CreateObject("WarningCanvas");
   auto* canvas = canvasObj->AddComponent<pf::Canvas>();
-  canvas->sortingLayer = pf::SortingLayers::Index(w.String("sortingLayer"));
+  canvas->sortingLayer = kit::SortingLayer(w, "sortingLayer");
   canvas->sortingOrder = w.Int("sortingOrder");
 
   out.warningbar = Node(s, "Warningbar", canvasObj, w.Vec("pos"));
   // The first child carries the label. It takes no presses: a press goes to what lies below.
   pf::GameObject* back = Node(s, "WarningbarBack", out.warningbar, {});
-  AddImage(back, w.String("sprite"), Size2(w.Vec("size")), w.Color("color"), false);
+  AddImage(back, w.String("sprite"), Size2(w.Size("size")), w.Color("color"), false);
   pf::GameObject* label = Node(s, "WarningbarText", back, {});
   out.warningText = label->AddComponent<pf::Text>();
-  out.warningText->size = Size2(w.Vec("textSize"));
-  out.warningText->fontSize = w.Int("fontSize");
+  out.warningText->size = Size2(w.Size("textSize"));
+  out.warningText->fontSize = w.FontSize("fontSize");
   out.warningText->color = w.Color("textColor");
   out.warningText->outline = true;
   out.warningbar->SetActive(false);
@@ -87,8 +87,8 @@ void BuildWarningbar(pf::Scene& s, const SceneValues& w, PresentationObjects& ou
 Language_Ctrl* BuildLanguage(pf::Scene& s, const SceneValues& lang, const ShellObjects& shell,
                              const PresentationLabels& labels, const PresentationObjects& objects) {
   auto* c = s.CreateObject("Language_Ctrl")->AddComponent<Language_Ctrl>();
-  c->LanguageCode = lang.Int("languageCode");
-  c->warningbarTiming = {lang.Float("warningHoldSeconds"), lang.Float("warningFadeSeconds")};
+  c->LanguageCode = lang.Int("languageCode", 0, INT32_MAX);
+  c->warningbarTiming = {lang.Positive("warningHoldSeconds"), lang.Positive("warningFadeSeconds")};
   c->Warningbar = objects.warningbar;
   c->kr_Logo = shell.krLogo;
   c->en_Logo = shell.enLogo;

@@ -2,6 +2,8 @@
 #include "scenes/build_kit.h"
 #include "scenes/play_01_shell.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -30,11 +32,11 @@ using namespace kit;
 pf::Button* AddButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& look,
                       pf::Vec3 pos, const std::string& caption, pf::Color color, std::function<void()> onClick) {
   pf::GameObject* o = Node(s, name, parent, pos);
-  pf::Image* img = AddImage(o, look.String("sprite"), Size2(look.Vec("size")), color);
+  pf::Image* img = AddImage(o, look.String("sprite"), Size2(look.Size("size")), color);
   auto* b = o->AddComponent<pf::Button>();
   b->targetGraphic = img;
   if (onClick) b->AddListener(std::move(onClick));
-  AddText(s, name + "Label", o, {}, Size2(look.Vec("size")), caption, look.Int("fontSize"),
+  AddText(s, name + "Label", o, {}, Size2(look.Size("size")), caption, look.FontSize("fontSize"),
           look.Color("textColor"));
   return b;
 }
@@ -48,9 +50,9 @@ pf::GameObject* BuildPrompt(pf::Scene& s, pf::GameObject* canvas, const std::str
   AddImage(panel, "UI/White", {pf::kCanvasWidth / pf::kPixelsPerUnit, pf::kCanvasHeight / pf::kPixelsPerUnit},
            shell.Color("dimColor"));
   pf::GameObject* box = Node(s, name + "Box", panel, shell.Vec("promptBoxPos"));
-  AddImage(box, "UI/Panel", Size2(shell.Vec("promptBoxSize")), shell.Color("promptBoxColor"));
-  *question = AddText(s, name + "Question", box, shell.Vec("promptQuestionPos"), Size2(shell.Vec("promptQuestionSize")),
-                      prompt.String("question"), shell.Int("promptFontSize"), shell.Color("promptTextColor"));
+  AddImage(box, "UI/Panel", Size2(shell.Size("promptBoxSize")), shell.Color("promptBoxColor"));
+  *question = AddText(s, name + "Question", box, shell.Vec("promptQuestionPos"), Size2(shell.Size("promptQuestionSize")),
+                      prompt.String("question"), shell.FontSize("promptFontSize"), shell.Color("promptTextColor"));
   const SceneValues button = shell.Table("promptButton");
   const std::string stem = name.substr(0, name.size() - std::string("Panel").size());
   AddButton(s, stem + "YesButton", box, button, shell.Vec("promptYesPos"), Localized(prompt, "yes", korean),
@@ -73,20 +75,20 @@ Counter BuildCounter(pf::Scene& s, pf::GameObject* parent, const std::string& na
                      const SceneValues& wallet) {
   Counter out{};
   out.root = Node(s, name, parent, c.Vec("pos"));
-  AddImage(out.root, "UI/BarBack", Size2(wallet.Vec("backSize")), wallet.Color("backColor"), false);
+  AddImage(out.root, "UI/BarBack", Size2(wallet.Size("backSize")), wallet.Color("backColor"), false);
   out.icon = Node(s, name + "Icon", out.root, wallet.Vec("iconPos"));
-  AddImage(out.icon, c.String("icon"), Size2(wallet.Vec("iconSize")), pf::Color::White(), false);
-  out.text = AddText(s, name + "Text", out.root, wallet.Vec("textPos"), Size2(wallet.Vec("textSize")), "",
-                     wallet.Int("fontSize"), c.Color("textColor"), pf::TextAlign::Left);
+  AddImage(out.icon, c.String("icon"), Size2(wallet.Size("iconSize")), pf::Color::White(), false);
+  out.text = AddText(s, name + "Text", out.root, wallet.Vec("textPos"), Size2(wallet.Size("textSize")), "",
+                     wallet.FontSize("fontSize"), c.Color("textColor"), pf::TextAlign::Left);
   out.labelPos = Node(s, name + "LabelPos", out.root, wallet.Vec("labelPos"));
   return out;
 }
 
 pf::Prefab TokenTemplate(const std::string& name, const SceneValues& coins, const std::string& kind) {
   const std::string sprite = coins.String(kind + "Sprite");
-  const pf::Vec2 size = Size2(coins.Vec("tokenSize"));
+  const pf::Vec2 size = Size2(coins.Size("tokenSize"));
   const int order = coins.Int("tokenSortingOrder");
-  const int layer = pf::SortingLayers::Index(coins.String("sortingLayer"));
+  const int layer = kit::SortingLayer(coins, "sortingLayer");
   return pf::Prefab{name, [sprite, size, order, layer](pf::GameObject& root) {
                       auto* r = root.AddComponent<pf::SpriteRenderer>();
                       r->sprite = Sprite(sprite);
@@ -97,10 +99,10 @@ pf::Prefab TokenTemplate(const std::string& name, const SceneValues& coins, cons
 }
 
 pf::Prefab LabelTemplate(const SceneValues& coins, pf::Camera* camera) {
-  const int fontSize = coins.Int("labelFontSize");
+  const int fontSize = coins.FontSize("labelFontSize");
   const pf::Color color = coins.Color("labelColor");
   const int order = coins.Int("labelSortingOrder");
-  const int layer = pf::SortingLayers::Index(coins.String("sortingLayer"));
+  const int layer = kit::SortingLayer(coins, "sortingLayer");
   const pf::Vec3 offset = coins.Vec("labelTextOffset");
   return pf::Prefab{"CoinNum", [=](pf::GameObject& root) {
                       auto* value = root.AddComponent<CoinValue>();
@@ -126,7 +128,7 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   const SceneValues hud = v.Table("hud");
   const SceneValues gohome = v.Table("gohome");
   // Captions the language table does not carry pick their language the way Language_Ctrl will.
-  const bool korean = Language_Ctrl::DecideLanguageCode(v.Int("language.languageCode"),
+  const bool korean = Language_Ctrl::DecideLanguageCode(v.Int("language.languageCode", 0, INT32_MAX),
                                                         pf::Engine::Get().app().systemLanguage()) ==
                       Language_Ctrl::kKorean;
   ShellObjects out;
@@ -139,18 +141,18 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
 
   pf::GameObject* cam = Node(s, "Main Camera", nullptr, {});
   out.mainCamera = cam->AddComponent<pf::Camera>();
-  out.mainCamera->orthographicSize = shell.Float("cameraSize");
+  out.mainCamera->orthographicSize = shell.Positive("cameraSize");
   out.mainCamera->aspect = pf::kCanvasWidth / pf::kCanvasHeight;
 
   // ---- HUD canvas ----
   out.hudCanvas = s.CreateObject("HudCanvas");
   {
     auto* canvas = out.hudCanvas->AddComponent<pf::Canvas>();
-    canvas->sortingLayer = pf::SortingLayers::Index(hud.String("sortingLayer"));
+    canvas->sortingLayer = kit::SortingLayer(hud, "sortingLayer");
     canvas->sortingOrder = hud.Int("sortingOrder");
   }
   pf::GameObject* topBar = Node(s, "TopBar", out.hudCanvas, hud.Vec("barPos"));
-  AddImage(topBar, "UI/White", Size2(hud.Vec("barSize")), hud.Color("barColor"));
+  AddImage(topBar, "UI/White", Size2(hud.Size("barSize")), hud.Color("barColor"));
 
   const Counter gold = BuildCounter(s, topBar, "GoldCounter", wallet.Table("gold"), wallet);
   const Counter dia = BuildCounter(s, topBar, "DiaCounter", wallet.Table("dia"), wallet);
@@ -158,16 +160,16 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   out.diaCounter = dia.root;
   out.goldText = gold.text;
   out.diaText = dia.text;
-  out.totalBuildText = AddText(s, "TotalbuildText", topBar, hud.Vec("totalPos"), Size2(hud.Vec("totalSize")), "",
-                               hud.Int("totalFontSize"), hud.Color("totalColor"), Align(hud, "totalAlign"));
+  out.totalBuildText = AddText(s, "TotalbuildText", topBar, hud.Vec("totalPos"), Size2(hud.Size("totalSize")), "",
+                               hud.FontSize("totalFontSize"), hud.Color("totalColor"), Align(hud, "totalAlign"));
   // The dice board screen shows the gem count too; its label waits here until that screen exists.
-  out.dicediaText = AddText(s, "DicediaText", out.hudCanvas, {}, {1, 0.4f}, "", hud.Int("totalFontSize"),
+  out.dicediaText = AddText(s, "DicediaText", out.hudCanvas, {}, {1, 0.4f}, "", hud.FontSize("totalFontSize"),
                             hud.Color("totalColor"));
   out.dicediaText->gameObject->SetActive(false);
 
   // The brick shop's bar: the shell hides it at start.
   pf::GameObject* shopbar = Node(s, "Shopbar", out.hudCanvas, hud.Vec("shopbarPos"));
-  AddImage(shopbar, "UI/BarBack", Size2(hud.Vec("shopbarSize")), hud.Color("barColor"), false);
+  AddImage(shopbar, "UI/BarBack", Size2(hud.Size("shopbarSize")), hud.Color("barColor"), false);
   out.shopManager = s.CreateObject("ShopManager")->AddComponent<ShopManager>();
   out.shopManager->Shopbar = shopbar;
 
@@ -178,7 +180,10 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
     const std::vector<std::string> names = {"AtkBuffButton", "GoldBuffButton", "SpeedBuffButton"};
     const std::vector<std::string> titles = buff.Strings("titles");
     const std::vector<std::string> icons = buff.Strings("icons");
-    const pf::Vec2 size = Size2(buff.Vec("size"));
+    const pf::Vec2 size = Size2(buff.Size("size"));
+    if (titles.size() != names.size() || icons.size() != names.size())
+      throw SceneValueError(fmt::format("{}: titles, icons: expected {} of each (attack, gold, speed), got {} and {}",
+                                        buff.source(), names.size(), titles.size(), icons.size()));
     for (size_t i = 0; i < names.size(); ++i) {
       pf::GameObject* b = Node(s, names[i], out.buffRoot, buff.Vec("firstPos") + buff.Vec("step") * float(i));
       pf::Image* img = AddImage(b, "UI/ButtonRound", size, buff.Color("color"));
@@ -190,12 +195,12 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
       timer->off = Node(s, "Off", b, {});
       AddImage(timer->off, "UI/ButtonRound", size, buff.Color("offColor"), false);
       timer->permanentLook = Node(s, "PermanentLook", b, {});
-      AddImage(timer->permanentLook, "UI/Circle", size * buff.Float("glowScale"), buff.Color("permanentColor"), false);
+      AddImage(timer->permanentLook, "UI/Circle", size * buff.Positive("glowScale"), buff.Color("permanentColor"), false);
       pf::GameObject* icon = Node(s, "Icon", timer->permanentLook, buff.Vec("iconPos"));
-      AddImage(icon, icons.at(i), Size2(buff.Vec("iconSize")), pf::Color::White(), false);
+      AddImage(icon, icons.at(i), Size2(buff.Size("iconSize")), pf::Color::White(), false);
       timer->permanentLook->SetActive(false);
-      timer->titleText = AddText(s, "Title", b, buff.Vec("titlePos"), Size2(buff.Vec("titleSize")), titles.at(i),
-                                 buff.Int("fontSize"), buff.Color("textColor"));
+      timer->titleText = AddText(s, "Title", b, buff.Vec("titlePos"), Size2(buff.Size("titleSize")), titles.at(i),
+                                 buff.FontSize("fontSize"), buff.Color("textColor"));
       out.buffCoolTimer[i] = timer;
       out.buffText[i] = timer->titleText;
     }
@@ -222,10 +227,17 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
     cm->animatedDiaTemplate = TokenTemplate("AnimatedDia", coins, "dia");
     cm->cointarget = gold.icon;
     cm->diatarget = dia.icon;
-    cm->maxCoins = coins.Int("maxCoins");
-    cm->minAnimDuration = coins.Float("minAnimDuration");
-    cm->maxAnimDuration = coins.Float("maxAnimDuration");
-    cm->easeType = pf::EaseFromName(coins.String("easeType"));
+    cm->maxCoins = coins.Int("maxCoins", 1, 1000);
+    cm->minAnimDuration = coins.Positive("minAnimDuration");
+    cm->maxAnimDuration = coins.Positive("maxAnimDuration");
+    if (cm->maxAnimDuration < cm->minAnimDuration)
+      throw SceneValueError(fmt::format("{}: maxAnimDuration: {} is below minAnimDuration {}", coins.source(),
+                                        cm->maxAnimDuration, cm->minAnimDuration));
+    const std::string ease = coins.String("easeType");
+    cm->easeType = pf::EaseFromName(ease);
+    if (cm->easeType == pf::Ease::Linear && ease != "Linear")
+      throw SceneValueError(fmt::format("{}: easeType: {:?} is no easing (Linear, InQuad, OutQuad, InOutQuad, ...)",
+                                        coins.source(), ease));
     out.coinsManager = cm;
   }
 
@@ -233,7 +245,7 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   pf::GameObject* popup = s.CreateObject("PopupCanvas");
   {
     auto* canvas = popup->AddComponent<pf::Canvas>();
-    canvas->sortingLayer = pf::SortingLayers::Index(shell.String("sortingLayer"));
+    canvas->sortingLayer = kit::SortingLayer(shell, "sortingLayer");
     canvas->sortingOrder = shell.Int("popupSortingOrder");
   }
   out.shellObject = Node(s, "GameManager", nullptr, shell.Vec("shellPos"));
@@ -251,9 +263,9 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
     AddImage(out.optionPanel, "UI/White",
              {pf::kCanvasWidth / pf::kPixelsPerUnit, pf::kCanvasHeight / pf::kPixelsPerUnit}, shell.Color("dimColor"));
     pf::GameObject* box = Node(s, "OptionBox", out.optionPanel, opt.Vec("boxPos"));
-    AddImage(box, "UI/Panel", Size2(opt.Vec("boxSize")), shell.Color("promptBoxColor"));
-    out.optionText = AddText(s, "OptionTitle", box, opt.Vec("titlePos"), Size2(opt.Vec("titleSize")),
-                             Localized(opt, "title", korean), shell.Int("promptFontSize"), shell.Color("promptTextColor"));
+    AddImage(box, "UI/Panel", Size2(opt.Size("boxSize")), shell.Color("promptBoxColor"));
+    out.optionText = AddText(s, "OptionTitle", box, opt.Vec("titlePos"), Size2(opt.Size("titleSize")),
+                             Localized(opt, "title", korean), shell.FontSize("promptFontSize"), shell.Color("promptTextColor"));
     AddButton(s, "OptionCloseButton", box, shell.Table("promptButton"), opt.Vec("closePos"), Localized(opt, "close", korean),
               shell.Color("promptNoColor"), [gm] { gm->PanelOnOff(gm->OptionPanel); });
     AddButton(s, "OptionTitleButton", box, shell.Table("promptButton"), opt.Vec("titleButtonPos"),
@@ -267,26 +279,26 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   pf::GameObject* loadingCanvas = s.CreateObject("LoadingCanvas");
   {
     auto* canvas = loadingCanvas->AddComponent<pf::Canvas>();
-    canvas->sortingLayer = pf::SortingLayers::Index(shell.String("sortingLayer"));
+    canvas->sortingLayer = kit::SortingLayer(shell, "sortingLayer");
     canvas->sortingOrder = shell.Int("loadingSortingOrder");
   }
   const SceneValues loading = shell.Table("loading");
   out.loadingPanel = Node(s, "LoadingPanel", loadingCanvas, {});
   AddImage(out.loadingPanel, loading.String("backSprite"),
            {pf::kCanvasWidth / pf::kPixelsPerUnit, pf::kCanvasHeight / pf::kPixelsPerUnit}, loading.Color("backColor"));
-  out.enLogo = AddText(s, "LoadingLogo_en", out.loadingPanel, loading.Vec("titlePos"), Size2(loading.Vec("titleSize")),
-                       loading.String("title"), loading.Int("titleFontSize"), loading.Color("titleColor"))
+  out.enLogo = AddText(s, "LoadingLogo_en", out.loadingPanel, loading.Vec("titlePos"), Size2(loading.Size("titleSize")),
+                       loading.String("title"), loading.FontSize("titleFontSize"), loading.Color("titleColor"))
                    ->gameObject;
-  out.krLogo = AddText(s, "LoadingLogo_kr", out.loadingPanel, loading.Vec("titlePos"), Size2(loading.Vec("titleSize")),
-                       loading.String("titleKo"), loading.Int("titleFontSize"), loading.Color("titleColor"))
+  out.krLogo = AddText(s, "LoadingLogo_kr", out.loadingPanel, loading.Vec("titlePos"), Size2(loading.Size("titleSize")),
+                       loading.String("titleKo"), loading.FontSize("titleFontSize"), loading.Color("titleColor"))
                    ->gameObject;
   out.krLogo->SetActive(false);
-  out.loadingText = AddText(s, "LoadingText", out.loadingPanel, loading.Vec("noticePos"), Size2(loading.Vec("noticeSize")),
-                            loading.String("notice"), loading.Int("noticeFontSize"), loading.Color("titleColor"));
+  out.loadingText = AddText(s, "LoadingText", out.loadingPanel, loading.Vec("noticePos"), Size2(loading.Size("noticeSize")),
+                            loading.String("notice"), loading.FontSize("noticeFontSize"), loading.Color("titleColor"));
   pf::GameObject* bar = Node(s, "LoadingBar", out.loadingPanel, loading.Vec("barPos"));
-  AddImage(bar, "UI/BarBack", Size2(loading.Vec("barSize")), loading.Color("barBackColor"), false);
+  AddImage(bar, "UI/BarBack", Size2(loading.Size("barSize")), loading.Color("barBackColor"), false);
   pf::GameObject* fill = Node(s, "LoadingBarFill", bar, {});
-  pf::Image* fillImage = AddImage(fill, "UI/BarFill", Size2(loading.Vec("barSize")), loading.Color("barFillColor"), false);
+  pf::Image* fillImage = AddImage(fill, "UI/BarFill", Size2(loading.Size("barSize")), loading.Color("barFillColor"), false);
   fillImage->fillMethod = pf::FillMethod::Horizontal;
   fillImage->fillAmount = 0;
   auto* slider = bar->AddComponent<pf::Slider>();
@@ -299,12 +311,12 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   out.loadingCooltimer = loadingTimer->AddComponent<LoadingCooltimer>();
   out.loadingCooltimer->itemSlider = slider;
   out.loadingCooltimer->canSlider = true;
-  out.loadingCooltimer->coolTime = loading.Float("coolTime");
+  out.loadingCooltimer->coolTime = loading.Positive("coolTime");
   out.loadingCooltimer->LoadingPanel = out.loadingPanel;
 
   // ---- go-home timer and the shell's wiring ----
   out.goHomeTimer = s.CreateObject("GoHomeTimerCtrl")->AddComponent<GoHomeTimerCtrl>();
-  out.goHomeTimer->MaxTime = gohome.Float("MaxTime");
+  out.goHomeTimer->MaxTime = gohome.Positive("MaxTime");
 
   gm->LoadingPanel = out.loadingPanel;
   gm->OptionPanel = out.optionPanel;
@@ -313,6 +325,9 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   gm->buffCoolTimer = out.buffCoolTimer;
   gm->goHomeTimerCtrl = out.goHomeTimer;
   gm->reviewUrl = shell.String("reviewUrl");
+  if (gm->reviewUrl.rfind("https://", 0) != 0 && gm->reviewUrl.rfind("http://", 0) != 0)
+    throw SceneValueError(fmt::format("{}: reviewUrl: {:?} is no web address, expected https://…", shell.source(),
+                                      gm->reviewUrl));
 
   out.uiManager = s.CreateObject("UIManager")->AddComponent<UIManager>();
   out.uiManager->goldDisplayer = out.goldText;

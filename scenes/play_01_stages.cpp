@@ -35,7 +35,7 @@ pf::Text* AddText(pf::Scene& s, const std::string& name, pf::GameObject* parent,
 pf::Slider* AddBar(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& bar,
                    float maxValue, bool wholeNumbers) {
   pf::GameObject* o = Node(s, name, parent, bar.Vec("pos"));
-  const pf::Vec2 size = Size2(bar.Vec("size"));
+  const pf::Vec2 size = Size2(bar.Size("size"));
   AddImage(o, bar.String("backSprite"), size, bar.Color("backColor"), false);
   pf::Image* fill =
       AddImage(Node(s, name + "Fill", o, {}), bar.String("fillSprite"), size, bar.Color("fillColor"), false);
@@ -74,11 +74,11 @@ class StageTexts : public pf::Component {
 pf::Text* AddButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& look,
                     pf::Vec3 pos, std::function<void()> onClick) {
   pf::GameObject* o = Node(s, name, parent, pos);
-  pf::Image* img = AddImage(o, look.String("sprite"), Size2(look.Vec("size")), look.Color("color"), true);
+  pf::Image* img = AddImage(o, look.String("sprite"), Size2(look.Size("size")), look.Color("color"), true);
   auto* b = o->AddComponent<pf::Button>();
   b->targetGraphic = img;
   b->AddListener(std::move(onClick));
-  return AddText(s, name + "Label", o, {}, Size2(look.Vec("size")), look.Int("fontSize"), look.Color("textColor"));
+  return AddText(s, name + "Label", o, {}, Size2(look.Size("size")), look.FontSize("fontSize"), look.Color("textColor"));
 }
 
 // A result panel: a dim backdrop that swallows presses, a box with a title, a message and the
@@ -97,11 +97,11 @@ Panel BuildPanel(pf::Scene& s, pf::GameObject* canvas, const std::string& name, 
   AddImage(out.root, "UI/White", {pf::kCanvasWidth / pf::kPixelsPerUnit, pf::kCanvasHeight / pf::kPixelsPerUnit},
            panel.Color("dimColor"), true);
   pf::GameObject* box = Node(s, name + "Box", out.root, panel.Vec("boxPos"));
-  AddImage(box, panel.String("boxSprite"), Size2(panel.Vec("boxSize")), panel.Color("boxColor"), true);
-  out.title = AddText(s, name + "Title", box, panel.Vec("titlePos"), Size2(panel.Vec("titleSize")),
-                      panel.Int("titleFontSize"), kind.Color("titleColor"));
-  out.message = AddText(s, name + "Message", box, panel.Vec("messagePos"), Size2(panel.Vec("messageSize")),
-                        panel.Int("messageFontSize"), panel.Color("messageColor"));
+  AddImage(box, panel.String("boxSprite"), Size2(panel.Size("boxSize")), panel.Color("boxColor"), true);
+  out.title = AddText(s, name + "Title", box, panel.Vec("titlePos"), Size2(panel.Size("titleSize")),
+                      panel.FontSize("titleFontSize"), kind.Color("titleColor"));
+  out.message = AddText(s, name + "Message", box, panel.Vec("messagePos"), Size2(panel.Size("messageSize")),
+                        panel.FontSize("messageFontSize"), panel.Color("messageColor"));
   out.ok = AddButton(s, okName, box, panel.Table("okButton"), panel.Vec("okPos"), std::move(onOk));
   out.root->SetActive(false);
   return out;
@@ -123,8 +123,8 @@ StagesObjects BuildStages(pf::Scene& s, const SceneValues& v, EnemyDataControlle
                           std::to_string(BossTimerSlider::kFightLayer) + " and not layer " +
                           std::to_string(BossTimerSlider::kOutLayer));
 
-  edc->startBossTimer = st.Float("startBossTimer");
-  edc->startOfflineReward = st.Int("startOfflineReward");
+  edc->startBossTimer = st.Float("startBossTimer", 0.1f, 3600.0f);
+  edc->startOfflineReward = st.Int("startOfflineReward", 0, INT32_MAX);
 
   // ---- the boss: a standing enemy in the warrior's reach; out of it until called ----
   {
@@ -134,13 +134,13 @@ StagesObjects BuildStages(pf::Scene& s, const SceneValues& v, EnemyDataControlle
     auto* info = root->AddComponent<EnemyInfo>();
     info->enemyType = EnemyType::Boss;
     auto* box = root->AddComponent<pf::BoxCollider>();
-    const pf::Vec3 boxSize = b.Vec("boxSize");
+    const pf::Vec3 boxSize = b.Size("boxSize");
     box->size = {boxSize.x, boxSize.y, boxSize.z == 0 ? 1.0f : boxSize.z};
     box->center = b.Vec("boxCenter");
     pf::GameObject* pic = Node(s, "BossSprite", root, b.Vec("spritePos"));
     auto* r = pic->AddComponent<pf::SpriteRenderer>();
     r->sprite = Sprite(b.String("firstPicture"));
-    r->size = Size2(b.Vec("spriteSize"));
+    r->size = Size2(b.Size("spriteSize"));
     r->sortingOrder = b.Int("sortingOrder");
     info->spriteObj = pic;
     info->enemyDamagePos = Node(s, "BossDamagePos", root, b.Vec("damagePos"));
@@ -154,9 +154,9 @@ StagesObjects BuildStages(pf::Scene& s, const SceneValues& v, EnemyDataControlle
   {
     const SceneValues bar = st.Table("hpbar");
     out.bossHpbar = Node(s, "BossHpbar", fightCanvas, bar.Vec("pos"));
-    AddImage(out.bossHpbar, bar.String("backSprite"), Size2(bar.Vec("size")), bar.Color("backColor"), false);
+    AddImage(out.bossHpbar, bar.String("backSprite"), Size2(bar.Size("size")), bar.Color("backColor"), false);
     AddImage(Node(s, "BossHpbarIcon", out.bossHpbar, bar.Vec("iconPos")), bar.String("icon"),
-             Size2(bar.Vec("iconSize")), pf::Color::White(), false);
+             Size2(bar.Size("iconSize")), pf::Color::White(), false);
     out.boss->slider = AddBar(s, "BossHpSlider", out.bossHpbar, bar.Table("hp"), 100, true);
     auto* timer = s.CreateObject("BossTimerSlider")->AddComponent<BossTimerSlider>();
     timer->itemSlider = AddBar(s, "BossTimerBar", out.bossHpbar, bar.Table("timer"), 1, false);
@@ -168,14 +168,14 @@ StagesObjects BuildStages(pf::Scene& s, const SceneValues& v, EnemyDataControlle
   {
     const SceneValues b = st.Table("button");
     out.bossButton = Node(s, "BossButton", fightCanvas, b.Vec("pos"));
-    pf::Image* img = AddImage(out.bossButton, b.String("sprite"), Size2(b.Vec("size")), b.Color("color"), true);
+    pf::Image* img = AddImage(out.bossButton, b.String("sprite"), Size2(b.Size("size")), b.Color("color"), true);
     auto* button = out.bossButton->AddComponent<pf::Button>();
     button->targetGraphic = img;
     button->AddListener([edc] { edc->OnClickbtn_BossCall(); });
     AddImage(Node(s, "BossButtonIcon", out.bossButton, b.Vec("iconPos")), b.String("icon"),
-             Size2(b.Vec("iconSize")), pf::Color::White(), false);
-    out.bossButtonText = AddText(s, "BossButtonText", out.bossButton, b.Vec("captionPos"), Size2(b.Vec("captionSize")),
-                                 b.Int("fontSize"), b.Color("textColor"));
+             Size2(b.Size("iconSize")), pf::Color::White(), false);
+    out.bossButtonText = AddText(s, "BossButtonText", out.bossButton, b.Vec("captionPos"), Size2(b.Size("captionSize")),
+                                 b.FontSize("fontSize"), b.Color("textColor"));
     out.bossButton->SetActive(false);
   }
 
@@ -184,7 +184,7 @@ StagesObjects BuildStages(pf::Scene& s, const SceneValues& v, EnemyDataControlle
     const SceneValues panel = st.Table("panel");
     pf::GameObject* canvas = s.CreateObject("BossPanelCanvas");
     auto* c = canvas->AddComponent<pf::Canvas>();
-    c->sortingLayer = pf::SortingLayers::Index(panel.String("sortingLayer"));
+    c->sortingLayer = kit::SortingLayer(panel, "sortingLayer");
     c->sortingOrder = panel.Int("sortingOrder");
     const Panel clear = BuildPanel(s, canvas, "BossClearPanel", "BossClearOkButton", panel, panel.Table("clear"),
                                    [edc] { edc->OnClickbtn_BossClearPanel_Ok(); });

@@ -1,6 +1,9 @@
 #include "scenes/build_kit.h"
 #include "scenes/play_01_upgrades.h"
 
+#include <fmt/format.h>
+
+#include <set>
 #include <string>
 
 #include "platform/engine.h"
@@ -20,8 +23,8 @@ pf::Text* AddLabel(pf::Scene& s, const SceneValues& layout, const std::string& p
                    pf::GameObject* parent, const std::string& text) {
   auto* t = Node(s, name, parent, layout.Vec(part + "Pos"))->AddComponent<pf::Text>();
   t->text = text;
-  t->size = Size2(layout.Vec(part + "Size"));
-  t->fontSize = layout.Int(part + "FontSize");
+  t->size = Size2(layout.Size(part + "Size"));
+  t->fontSize = layout.FontSize(part + "FontSize");
   t->color = layout.Color(part + "Color");
   t->alignment = Align(layout, part + "Align");
   t->outline = true;
@@ -47,13 +50,13 @@ RowWidgets BuildRow(pf::Scene& s, pf::GameObject* canvas, const SceneValues& lay
   const std::string stem = b.String("stem");
   const pf::Vec3 first = layout.Vec("firstRowPos");
   const pf::Vec3 step = layout.Vec("rowStep");
-  const float row = static_cast<float>(b.Int("row"));
+  const float row = static_cast<float>(b.Int("row", 0, 9));
   w.row = Node(s, b.String("object"), canvas, {first.x + step.x * row, first.y + step.y * row, 0});
-  AddImage(w.row, layout.String("rowSprite"), Size2(layout.Vec("rowSize")), layout.Color("rowColor"), true);
+  AddImage(w.row, layout.String("rowSprite"), Size2(layout.Size("rowSize")), layout.Color("rowColor"), true);
 
   pf::GameObject* iconBack = Node(s, stem + "IconBack", w.row, layout.Vec("iconPos"));
-  AddImage(iconBack, layout.String("iconBackSprite"), Size2(layout.Vec("iconBackSize")), b.Color("accent"), false);
-  AddImage(Node(s, stem + "Icon", iconBack, {}), b.String("icon"), Size2(layout.Vec("iconSize")), pf::Color::White(),
+  AddImage(iconBack, layout.String("iconBackSprite"), Size2(layout.Size("iconBackSize")), b.Color("accent"), false);
+  AddImage(Node(s, stem + "Icon", iconBack, {}), b.String("icon"), Size2(layout.Size("iconSize")), pf::Color::White(),
            false);
   w.title = AddLabel(s, layout, "title", stem + "Title", w.row, b.String("title"));
   w.level = AddLabel(s, layout, "level", stem + "Level", w.row, "");
@@ -62,32 +65,35 @@ RowWidgets BuildRow(pf::Scene& s, pf::GameObject* canvas, const SceneValues& lay
 
   // The buy button: price with a coin; it pulses on every purchase.
   pf::GameObject* buy = Node(s, stem + "Btn", w.row, layout.Vec("buyPos"));
-  pf::Image* buyImage = AddImage(buy, layout.String("buySprite"), Size2(layout.Vec("buySize")),
+  pf::Image* buyImage = AddImage(buy, layout.String("buySprite"), Size2(layout.Size("buySize")),
                                  layout.Color("affordableColor"), true);
   w.buy = buy->AddComponent<pf::Button>();
   w.buy->targetGraphic = buyImage;
   w.buy->colors.disabled = layout.Color("disabledTint");
   w.scaler = buy->AddComponent<ImageScaler>();
   const SceneValues pulse = layout.Table("pulse");
-  w.scaler->scaleSpeed = pulse.Float("scaleSpeed");
-  w.scaler->maxSize = pulse.Float("maxSize");
-  w.scaler->minSize = pulse.Float("minSize");
+  w.scaler->scaleSpeed = pulse.Positive("scaleSpeed");
+  w.scaler->maxSize = pulse.Positive("maxSize");
+  w.scaler->minSize = pulse.Positive("minSize");
+  if (w.scaler->maxSize < w.scaler->minSize)
+    throw SceneValueError(fmt::format("{}: maxSize: {} is below minSize {}", pulse.source(), w.scaler->maxSize,
+                                      w.scaler->minSize));
   AddImage(Node(s, stem + "Coin", buy, layout.Vec("coinPos")), layout.String("coinSprite"),
-           Size2(layout.Vec("coinSize")), pf::Color::White(), false);
+           Size2(layout.Size("coinSize")), pf::Color::White(), false);
   w.cost = AddLabel(s, layout, "cost", stem + "Cost", buy, "");
 
   // The finished marker covers the price once the last level is reached.
   w.clear = Node(s, stem + "Clear", buy, {});
-  AddImage(w.clear, layout.String("buySprite"), Size2(layout.Vec("buySize")), layout.Color("clearBackColor"), false);
+  AddImage(w.clear, layout.String("buySprite"), Size2(layout.Size("buySize")), layout.Color("clearBackColor"), false);
   AddLabel(s, layout, "clear", stem + "ClearText", w.clear, layout.String("clearText"));
   w.clear->SetActive(false);
 
   // The cover: drawn last, it takes the presses meant for the row below it.
   if (b.Bool("locked")) {
     w.lock = Node(s, stem + "Lock", w.row, layout.Vec("lockPos"));
-    AddImage(w.lock, layout.String("lockSprite"), Size2(layout.Vec("lockSize")), layout.Color("lockColor"), true);
+    AddImage(w.lock, layout.String("lockSprite"), Size2(layout.Size("lockSize")), layout.Color("lockColor"), true);
     AddImage(Node(s, stem + "LockIcon", w.lock, layout.Vec("lockIconPos")), layout.String("lockIcon"),
-             Size2(layout.Vec("lockIconSize")), pf::Color::White(), false);
+             Size2(layout.Size("lockIconSize")), pf::Color::White(), false);
     w.lockText = AddLabel(s, layout, "lockText", stem + "LockText", w.lock, b.String("lockText"));
   }
   return w;
@@ -106,8 +112,8 @@ template <class Button>
 void WireCommon(Button* c, const SceneValues& layout, const SceneValues& b, const RowWidgets& w) {
   c->btnSaveName = b.String("btnSaveName");
   c->startCurrentCost = StartCost(b);
-  c->maxlevel = b.Int("maxlevel");
-  c->percent = b.Int("percent");
+  c->maxlevel = b.Int("maxlevel", 1, kMostLevels);
+  c->percent = b.Int("percent", 0, 1000);
   c->titleText = w.title;
   c->currentValueText = w.value;
   c->currentCostText = w.cost;
@@ -129,7 +135,7 @@ UpgradeObjects BuildUpgrades(pf::Scene& s, const SceneValues& v, QuestManager* q
   UpgradeObjects out;
   out.canvas = s.CreateObject("UpgradeCanvas");
   auto* canvas = out.canvas->AddComponent<pf::Canvas>();
-  canvas->sortingLayer = pf::SortingLayers::Index(layout.String("sortingLayer"));
+  canvas->sortingLayer = kit::SortingLayer(layout, "sortingLayer");
   canvas->sortingOrder = layout.Int("sortingOrder");
 
   const char* attackTables[] = {"upgrades.attack", "upgrades.criAtk", "upgrades.douAtk"};
@@ -140,7 +146,7 @@ UpgradeObjects BuildUpgrades(pf::Scene& s, const SceneValues& v, QuestManager* q
     attackRows[i] = BuildRow(s, out.canvas, layout, b);
     auto* c = attackRows[i].row->AddComponent<AttackButton>();
     c->btnType = attackTypes[i];
-    c->startCurrentValue = b.Int("startCurrentValue");
+    c->startCurrentValue = b.Int("startCurrentValue", 0, INT32_MAX);
     WireCommon(c, layout, b, attackRows[i]);
     out.attack[i] = c;
   }
@@ -154,6 +160,15 @@ UpgradeObjects BuildUpgrades(pf::Scene& s, const SceneValues& v, QuestManager* q
     c->perBtnType = percentTypes[i];
     WireCommon(c, layout, b, percentRows[i]);
     out.percent[i] = c;
+  }
+
+  // Two buttons under one save name would share their stored level, value and price.
+  std::set<std::string> saveNames;
+  for (const auto* table : {"upgrades.attack", "upgrades.criAtk", "upgrades.douAtk", "upgrades.criPer", "upgrades.douPer"}) {
+    const std::string name = v.Table(table).String("btnSaveName");
+    if (name.empty() || !saveNames.insert(name).second)
+      throw SceneValueError(fmt::format("{}: {}: btnSaveName {:?} is empty or used by another button", v.source(), table,
+                                        name));
   }
 
   out.mainBtnText = {attackRows[0].title, attackRows[1].title, attackRows[2].title, percentRows[0].title,

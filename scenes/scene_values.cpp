@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+
 namespace clockout {
 
 SceneValues::SceneValues(std::string_view text, std::string source) : source_(std::move(source)) {
@@ -27,6 +30,10 @@ void SceneValues::Fail(std::string_view path, std::string_view what) const {
   throw SceneValueError(fmt::format("{}: {}: {}", source_, path, what));
 }
 
+void SceneValues::OutOfRange(std::string_view path, double value, std::string_view range) const {
+  Fail(path, fmt::format("{} is out of range, expected {}", value, range));
+}
+
 toml::node_view<const toml::node> SceneValues::Node(std::string_view path) const {
   auto n = table_.at_path(path);
   if (!n) Fail(path, "missing");
@@ -43,10 +50,61 @@ int SceneValues::Int(std::string_view path) const {
   return static_cast<int>(*v);
 }
 
+int SceneValues::Int(std::string_view path, int lo, int hi) const {
+  const int v = Int(path);
+  if (v < lo || v > hi) OutOfRange(path, v, fmt::format("a whole number from {} to {}", lo, hi));
+  return v;
+}
+
+namespace {
+// What a single-precision scene value can hold: nan, inf and 1e300 are no tuning values.
+bool FiniteFloat(double d) { return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(); }
+}  // namespace
+
 float SceneValues::Float(std::string_view path) const {
   auto n = Node(path);
   if (!n.is_number()) Fail(path, "expected a number");
-  return static_cast<float>(*n.value<double>());
+  const double d = *n.value<double>();
+  if (!FiniteFloat(d)) Fail(path, fmt::format("{} is not a finite number", d));
+  return static_cast<float>(d);
+}
+
+float SceneValues::Float(std::string_view path, float lo, float hi) const {
+  const float v = Float(path);
+  if (v < lo || v > hi) OutOfRange(path, v, fmt::format("a number from {} to {}", lo, hi));
+  return v;
+}
+
+float SceneValues::Positive(std::string_view path) const {
+  const float v = Float(path);
+  if (!(v > 0)) OutOfRange(path, v, "a number above 0");
+  return v;
+}
+
+float SceneValues::NonNegative(std::string_view path) const {
+  const float v = Float(path);
+  if (v < 0) OutOfRange(path, v, "0 or more");
+  return v;
+}
+
+pf::Vec3 SceneValues::Size(std::string_view path) const {
+  const std::vector<float> f = Floats(path);
+  if (f.size() != 2 && f.size() != 3) Fail(path, "expected [width, height] or [width, height, depth]");
+  for (float part : f)
+    if (!(part > 0)) OutOfRange(path, part, "a size whose every part is above 0");
+  return {f[0], f[1], f.size() == 3 ? f[2] : 0.0f};
+}
+
+int SceneValues::FontSize(std::string_view path) const { return Int(path, 1, 512); }
+
+int SceneValues::Layer(std::string_view path) const { return Int(path, 0, 31); }
+
+std::vector<int> SceneValues::Layers(std::string_view path) const {
+  std::vector<int> layers = Ints(path);
+  if (layers.empty()) Fail(path, "expected at least one layer");
+  for (int l : layers)
+    if (l < 0 || l > 31) OutOfRange(path, l, "layers from 0 to 31");
+  return layers;
 }
 
 bool SceneValues::Bool(std::string_view path) const {
@@ -95,7 +153,9 @@ std::vector<float> SceneValues::Floats(std::string_view path) const {
   std::vector<float> out;
   for (auto& e : *a) {
     if (!e.is_number()) Fail(path, "expected an array of numbers");
-    out.push_back(static_cast<float>(*e.value<double>()));
+    const double d = *e.value<double>();
+    if (!FiniteFloat(d)) Fail(path, fmt::format("{} is not a finite number", d));
+    out.push_back(static_cast<float>(d));
   }
   return out;
 }

@@ -13,6 +13,10 @@
 
 namespace clockout {
 
+// The most levels a scene may give a stage, an upgrade or the player level: loading rebuilds
+// a level's values by growing them level by level, which stays quick up to here.
+inline constexpr int kMostLevels = 100000;
+
 class SceneValueError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -25,9 +29,18 @@ class SceneValues {
   // Loads "scenes/<scene>" through the resources.
   static SceneValues Load(pf::Resources& resources, const std::string& scene);
 
-  // Dotted paths: "combat.attackRadius". Missing or mistyped values throw SceneValueError.
+  // Dotted paths: "combat.attackRadius". Missing or mistyped values throw SceneValueError; so do
+  // values outside their range, naming the file, the key, the value and the range.
   int Int(std::string_view path) const;
-  float Float(std::string_view path) const;  // integers are accepted
+  int Int(std::string_view path, int lo, int hi) const;
+  float Float(std::string_view path) const;  // a finite number; integers are accepted
+  float Float(std::string_view path, float lo, float hi) const;
+  float Positive(std::string_view path) const;     // above 0: speeds, times, radii, scales
+  float NonNegative(std::string_view path) const;  // 0 or more
+  pf::Vec3 Size(std::string_view path) const;      // [w, h] or [w, h, d], every part above 0
+  int FontSize(std::string_view path) const;       // 1 to 512 pixels
+  int Layer(std::string_view path) const;          // a physics layer, 0 to 31
+  std::vector<int> Layers(std::string_view path) const;
   bool Bool(std::string_view path) const;
   std::string String(std::string_view path) const;
   pf::Color Color(std::string_view path) const;  // "#RRGGBB" or "#RRGGBBAA"
@@ -46,6 +59,7 @@ class SceneValues {
   SceneValues(toml::table t, std::string source) : table_(std::move(t)), source_(std::move(source)) {}
   toml::node_view<const toml::node> Node(std::string_view path) const;
   [[noreturn]] void Fail(std::string_view path, std::string_view what) const;
+  [[noreturn]] void OutOfRange(std::string_view path, double value, std::string_view range) const;
   toml::table table_;
   std::string source_;
 };

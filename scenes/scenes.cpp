@@ -6,6 +6,7 @@
 #include "combat/enemy_data_controller.h"
 #include "combat/search_warrior_ctrl.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/time.h"
 #include "presentation/Language_Ctrl.h"
 #include "presentation/bg_sound_ctrl.h"
@@ -41,7 +42,7 @@ std::string Summary(const pf::Engine& engine) {
     out += fmt::format("stage: {}\nbosses: {} won, {} lost\n", edc->enemyButton->level, edc->bossWins(),
                        edc->bossLosses());
   if (engine.hasScene() && engine.scene().name() == "Play_01")
-    out += fmt::format("gold: {}\n", engine.store().GetString("Gold" + prefix, "5000"));
+    out += fmt::format("gold: {}\n", pf::EscapeControl(engine.store().GetString("Gold" + prefix, "5000")));
   if (MyLevelCtrl::instance) out += fmt::format("level: {}\n", MyLevelCtrl::instance->level);
   if (auto* q = QuestManager::instance;
       q && q->attackButton && q->criatkButton && q->douatkButton && q->criperBUtton && q->douperButton)

@@ -22,6 +22,7 @@
 #include "app/replay.h"
 #include "platform/big_number.h"
 #include "platform/headless/world.h"
+#include "platform/resources.h"
 #include "platform/save_store.h"
 #include "platform/widgets.h"
 
@@ -98,6 +99,10 @@ TEST(ReplayTest, BadLinesAreErrorsWithTheirLineNumber) {
       {"2 click A\n1 click B\n", "line 2: times"}, {"1 clock 5\n", "line 1: clock needs"},
       {"1 pause now\n", "line 1: pause takes"},  {"1 click A B\n", "line 1: unexpected"},
       {"-1 click A\n", "line 1:"},               {"nan click A\n", "line 1:"},
+      {"1 clock +1e60\n", "line 1: clock +1e60 is out of range, expected a jump of +0 to +3155760000"},
+      {"1 clock +3155760001\n", "line 1: clock +3155760001 is out of range"},
+      {"1 clock +inf\n", "line 1: clock needs"},
+      {"1e7 click A\n", "line 1: time 1e7 is out of range, expected 0 to 1000000 game seconds"},
   };
   for (auto& c : cases) {
     std::string err;
@@ -155,6 +160,85 @@ TEST(ProgramTest, UnopenableSaveDirIsAClearErrorAtStart) {
   std::string out;
   EXPECT_EQ(RunProgram({CO_BINARY, "--headless", "--seconds", "1", "--save-dir", (dir / "file" / "sub").string()}, &out), 1);
   EXPECT_NE(out.find("cannot open the save store"), std::string::npos) << out;
+}
+
+// Arguments a run cannot take are refused before anything runs, each with its message and the
+// exit code --help lists.
+TEST(ProgramTest, BadArgumentsAreRefusedWithAClearMessageAndTheirExitCode) {
+  const fs::path dir = TempDir("args");
+  std::ofstream(dir / "far.txt") << [] {
+    std::string lines;
+    for (int i = 0; i < 90; ++i) lines += "0 clock +3155760000\n";  // 90 centuries from 2026
+    return lines;
+  }();
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--seconds", "nan"}, 105, "--seconds: \"nan\" is not a number of game seconds from 0 to 1000000"},
+      {{"--seconds", "inf"}, 105, "\"inf\" is not a number of game seconds"},
+      {{"--seconds", "-1"}, 105, "\"-1\" is not a number of game seconds"},
+      {{"--seconds", "1e300"}, 105, "\"1e300\" is not a number of game seconds"},
+      {{"--seed", "-1"}, 105, "--seed: \"-1\" is not a whole number from 0 to 2^64 - 1"},
+      {{"--seed", "12345678901234567890123"}, 105, "\"12345678901234567890123\" is not a whole number"},
+      {{"--seed", "0x10"}, 105, "\"0x10\" is not a whole number"},
+      {{"--input", dir.string()}, 2, "--input: " + dir.string() + " is a folder, not a replay file"},
+      {{"--input", (dir / "missing.txt").string()}, 2, "--input: cannot read"},
+      {{"--input", (dir / "far.txt").string(), "--seconds", "1"}, 2, "would carry the clock past the year 9999"},
+      {{"--start-time", "10000-01-01 00:00:00"}, 2, "--start-time: cannot read"},
+      {{"--headless=maybe"}, 104, "--headless"},
+      {{"--bogus"}, 109, "--bogus"},
+      {{"--lang", "\x1b[2Jko"}, 105, "--lang: \\x1b[2Jko not in {ko,en}"},
+      {{"--start-time", "\x1b]0;x\x07"}, 2, "--start-time: cannot read '\\x1b]0;x\\x07'"},
+      {{"--seconds"}, 114, "--seconds"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {CO_BINARY, "--headless", "--scene", "Demo", "--save-dir", dir.string()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    std::string out;
+    EXPECT_EQ(RunProgram(argv, &out), c.code) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("frames:"), std::string::npos) << "nothing ran";
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << "arguments are shown escaped";
+  }
+  // A seed as large as 64 bits go is one.
+  std::string out;
+  EXPECT_EQ(RunProgram({CO_BINARY, "--headless", "--scene", "Demo", "--save-dir", dir.string(), "--seconds", "0.1",
+                        "--seed", "18446744073709551615"},
+                       &out),
+            0)
+      << out;
+}
+
+TEST(ProgramTest, HelpAndReadmeListEveryExitCode) {
+  std::string help;
+  ASSERT_EQ(RunProgram({CO_BINARY, "--help"}, &help), 0);
+  const std::string readme = pf::Resources(CO_RESOURCE_DIRS).LoadText("README.md");
+  for (const char* code : {"0", "1", "2", "104", "105", "109", "114"}) {
+    EXPECT_NE(help.find("\n  " + std::string(code) + " "), std::string::npos) << code << " missing in --help";
+    EXPECT_NE(readme.find("| " + std::string(code) + " |"), std::string::npos) << code << " missing in README";
+  }
+}
+
+// Control characters in a save reach neither the summary nor the log on the terminal raw.
+TEST(ProgramTest, ControlCharactersFromTheSaveAreEscapedInTheSummaryAndTheLog) {
+  const fs::path dir = TempDir("escape");
+  {
+    auto store = pf::SaveStore::Open(dir, nullptr);
+    ASSERT_TRUE(store);
+    store->SetString("GoldClockOut", "\x1b[2J\x1b]0;owned\x07" "12\xc2\x9b" "1m");
+  }
+  std::string out;
+  ASSERT_EQ(RunProgram({CO_BINARY, "--headless", "--verbose", "--seconds", "0.1", "--save-dir", dir.string()}, &out), 0)
+      << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(out.find('\x07'), std::string::npos);
+  EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos);
+  EXPECT_NE(out.find("gold: \\x1b[2J\\x1b]0;owned\\x0712\\u{9b}1m\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("[warn] save store: key \"GoldClockOut\" holds"), std::string::npos) << "the log line is there, escaped";
 }
 
 TEST(ProgramTest, ScreenshotRendersTheSceneWithKoreanText) {

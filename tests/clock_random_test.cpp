@@ -91,6 +91,43 @@ TEST_F(LocalClockTest, RoundTripKeepsTheExactMicrosecond) {
   }
 }
 
+// Every date the text form holds reads back to the same instant, from the first moment of the
+// year 1 to the last of 9999, also where the old local mean time has an offset in seconds; a
+// date beyond is refused when written and when read, instead of written and lost.
+TEST_F(LocalClockTest, DatesOfTheYears1To9999RoundTripAndOthersAreRefused) {
+  struct Zone {
+    const char* tz;
+    bool needsTzdata;
+  };
+  for (const Zone z : {Zone{"CET-1CEST,M3.5.0,M10.5.0/3", false}, Zone{"UTC0", false}, Zone{"<-0330>3:30", false},
+                       Zone{"Europe/Amsterdam", true}}) {
+    SCOPED_TRACE(z.tz);
+    setenv("TZ", z.tz, 1);
+    tzset();
+    std::tm probe{};
+    const std::time_t zero = 0;
+    if (z.needsTzdata && (!localtime_r(&zero, &probe) || std::string(probe.tm_zone) == "UTC")) continue;
+    // The first and last instants in local time, and around them.
+    const TimePoint first = *ParseDateTime("0001-01-01 00:00:00");
+    const TimePoint last = *ParseDateTime("9999-12-31 23:59:59.999999");
+    for (const TimePoint t : {first, first + 1us, first + 24h * 400, last - 24h * 400, last - 1s, last,
+                              Utc(1900y / 1 / 1), Utc(1800y / 6 / 1, 12h)}) {
+      const std::string text = FormatDateTime(t);
+      ASSERT_FALSE(text.empty()) << t.time_since_epoch().count();
+      auto back = ParseDateTime(text);
+      ASSERT_TRUE(back.has_value()) << text;
+      EXPECT_EQ(back->time_since_epoch().count(), t.time_since_epoch().count()) << text;
+    }
+    EXPECT_EQ(FormatDateTime(last + 1us), "") << "the year 10000 has no four-digit text";
+    EXPECT_EQ(FormatDateTime(first - 1us), "") << "nor the year 0";
+    EXPECT_EQ(FormatDateTime(TimePoint(microseconds(INT64_MAX))), "");
+    for (const char* text : {"10000-01-01 00:00:00", "0000-06-01 00:00:00", "9999-12-31 23:59:59-14:00",
+                             "0001-01-01 00:00:00+14:00"})
+      EXPECT_FALSE(ParseDateTime(text).has_value()) << text;
+  }
+  EXPECT_EQ(*ParseDateTime("2024-05-10 08:15:30+00:19:32"), Utc(2024y / 5 / 10, 7h, 55min, 58s));
+}
+
 TEST_F(LocalClockTest, AnOffsetNamesTheInstantWhateverTheLocalZone) {
   EXPECT_EQ(ParseDateTime("2024-05-10 08:15:30Z"), Utc(2024y / 5 / 10, 8h, 15min, 30s));
   EXPECT_EQ(ParseDateTime("2024-05-10 08:15:30.25+05:30"), Utc(2024y / 5 / 10, 2h, 45min, 30s, 250000us));

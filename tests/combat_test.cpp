@@ -485,8 +485,9 @@ TEST(Stage, RiseGrowsByTheTruncatingPercentagesAndIsStored) {
   EXPECT_EQ(h.scene().Find("StageLevelText")->GetComponent<pf::Text>()->text, "Stage 2");
   h.Reload();
   h.Step();
+  // The stage is kept; its values are those of stage 2 grown from the scene's start values.
   EXPECT_EQ(h.enemyLevel().level, 2);
-  EXPECT_EQ(h.enemyLevel().bossHpValueBig, BigNumber(302));
+  EXPECT_EQ(h.enemyLevel().bossHpValueBig, BigNumber(300 + 3 * 51));
 }
 
 TEST(Stage, FreshGameStartsFromTheSceneValues) {

@@ -2,7 +2,16 @@
 // and the simulated ad services.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <utility>
 
 #include "platform/ads.h"
 #include "platform/animator.h"
@@ -223,6 +232,57 @@ TEST(ApplicationTest, OpensOnlyWebAddressesAndNeverThroughAShell) {
   EXPECT_FALSE(app.OpenURL("file:///etc/passwd"));
   EXPECT_FALSE(app.OpenURL("$(reboot)"));
   EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST(LogTest, ControlCharactersAndBrokenUtf8AreWrittenOut) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"gold 5000", "gold 5000"},
+      {"골드 5A · ok", "골드 5A · ok"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+      {std::string("nul\0x", 5), "nul\\x00x"},
+      {"\x7f", "\\x7f"},
+      {"\xc2\x9b" "31m", "\\u{9b}31m"},  // the one-byte CSI in UTF-8
+      {"\xff\xfe", "\\xff\\xfe"},
+      {"\xc0\xaf", "\\xc0\\xaf"},           // an overlong '/'
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+      {"\xe3\x81", "\\xe3\\x81"},           // cut short
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(pf::EscapeControl(text), shown) << shown;
+}
+
+// The opener is started without a shell, the address as its one argument, and reaped by the game
+// once it exits: no zombie is left behind.
+TEST(ApplicationTest, TheOpenerGetsTheAddressVerbatimAndIsReaped) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("clockout-opener-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << (dir / "args").string() << "\"\n";
+  }
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  setenv("PATH", (dir.string() + ":" + saved).c_str(), 1);
+  pf::Application app;
+  const std::string url = "https://example.invalid/review?id=1;rm -rf ~&x=$(reboot)";
+  EXPECT_TRUE(app.OpenURL(url));
+  setenv("PATH", saved.c_str(), 1);
+  // Reaped by the game: waiting here finds no child at all, never an exited one.
+  bool reaped = false;
+  for (int i = 0; i < 400 && !reaped; ++i) {
+    const pid_t got = waitpid(-1, nullptr, WNOHANG);
+    ASSERT_LE(got, 0) << "the opener was left for someone else to reap";
+    reaped = got < 0 && errno == ECHILD;
+    if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(reaped);
+  std::ifstream args(dir / "args");
+  std::string got((std::istreambuf_iterator<char>(args)), {});
+  EXPECT_EQ(got, "1|" + url);
+  fs::remove_all(dir);
 }
 
 class AdsTest : public PartsTest {

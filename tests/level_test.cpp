@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/widgets.h"
 #include "progression/level_pass_controller.h"
 #include "progression/lv_pass_info.h"
@@ -51,13 +53,16 @@ class LevelTest : public ::testing::Test {
     ASSERT_TRUE(h.world().Click(name)) << name << " is not on screen";
     h.Step();
   }
-  // Restarts the scene on the same store after writing the player level's keys.
-  void Restart(int level, const std::string& current, const std::string& max, const std::string& add) {
+  // Restarts the scene on the same store after writing the player level's keys; the need is the
+  // one the level gives (a different one is rebuilt from the level anyway), and the experience
+  // per kill is set as given.
+  void Restart(int level, const std::string& current, const std::string& add) {
     h.store().SetInt(Key("_level"), level);
     h.store().SetString(Key("_current"), current);
-    h.store().SetString(Key("_max"), max);
+    h.store().SetString(Key("_max"), MyLevelCtrl::NeedAt(lv().startMax, level).ToString());
     h.store().SetString(Key("_addcurrent"), add);
     Restart();
+    lv().addcurrent = Big(add);  // the experience per kill these tests play with (it follows the stage)
   }
   void Restart() {
     h.Reload();
@@ -71,7 +76,9 @@ class LevelTest : public ::testing::Test {
     ASSERT_EQ(h.warrior().kills(), goal);
   }
   // The stored state says the need is met: the next kill levels up.
-  void ToLevelUpAt(int level) { Restart(level - 1, "1000", "1000", "100"); }
+  void ToLevelUpAt(int level) {
+    Restart(level - 1, MyLevelCtrl::NeedAt(lv().startMax, level - 1).ToString(), "100");
+  }
 
   // The values of a row entry, detached from the scene.
   struct Row {
@@ -117,8 +124,8 @@ TEST_F(LevelTest, TenthKillAtStartValuesLevelsUpAndOpensThePanel) {
 // One kill from a stored state.
 struct KillCase {
   const char* what;
+  int levelBefore;
   const char* current;
-  const char* max;
   const char* add;
   int level;  // after the kill
   const char* currentAfter;
@@ -129,23 +136,22 @@ class OneKill : public LevelTest, public ::testing::WithParamInterface<KillCase>
 
 TEST_P(OneKill, RaisesOneLevelAtMost) {
   const KillCase& c = GetParam();
-  Restart(1, c.current, c.max, c.add);
+  Restart(c.levelBefore, c.current, c.add);
   Kills(1);
   EXPECT_EQ(lv().level, c.level);
   EXPECT_EQ(h.store().GetInt(Key("_level")), c.level);
   EXPECT_EQ(h.store().GetString(Key("_current")), c.currentAfter);
   EXPECT_EQ(h.store().GetString(Key("_max")), c.maxAfter);
-  EXPECT_EQ(Shown("LevelUpPanel"), c.level == 2);
+  EXPECT_EQ(Shown("LevelUpPanel"), c.level > c.levelBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Experience, OneKill,
-    ::testing::Values(KillCase{"below the need", "0", "1000", "100", 1, "100", "1000"},
-                      KillCase{"exactly the need", "900", "1000", "100", 2, "0", "1333"},
-                      KillCase{"far beyond the need", "0", "1000", "99999999999999999999", 2, "0", "1333"},
-                      KillCase{"stored past the need", "5000", "1000", "100", 2, "0", "1333"},
-                      KillCase{"need growth truncates", "1777", "1777", "100", 2, "0", "2369"},
-                      KillCase{"need of 2 stays 2", "1", "2", "1", 2, "0", "2"}),
+    ::testing::Values(KillCase{"below the need", 1, "0", "100", 1, "100", "1000"},
+                      KillCase{"exactly the need", 1, "900", "100", 2, "0", "1333"},
+                      KillCase{"far beyond the need", 1, "0", "99999999999999999999", 2, "0", "1333"},
+                      KillCase{"stored past the need", 1, "5000", "100", 2, "0", "1333"},
+                      KillCase{"need growth truncates", 3, "1777", "100", 4, "0", "2369"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -163,7 +169,7 @@ class ExpGrowth : public LevelTest, public ::testing::WithParamInterface<GrowthC
 
 TEST_P(ExpGrowth, AQuarterMorePerStageStoredWithTheNextKill) {
   const GrowthCase& c = GetParam();
-  Restart(1, "0", "1000000000", c.start);
+  Restart(1, "0", c.start);
   for (int i = 0; i < c.rises; ++i) h.enemyLevel().PurchaseUpgrade();
   EXPECT_EQ(lv().addcurrent, Big(c.after));
   EXPECT_EQ(h.store().GetString(Key("_addcurrent")), c.start);
@@ -190,6 +196,64 @@ TEST_F(LevelTest, UnreadableStoredValuesReadAsAFreshLevelAndStayUntilTheNextKill
   Kills(1);
   EXPECT_EQ(h.store().GetString(Key("_max")), "1000");
   EXPECT_EQ(h.store().GetString(Key("_current")), "100");
+}
+
+TEST(LevelNeed, GrowsByATruncatedThirdAndFollowsFromTheLevel) {
+  struct Case {
+    int startMax, level;
+    const char* need;
+  };
+  const Case cases[] = {{1000, 1, "1000"}, {1000, 2, "1333"}, {1000, 4, "2369"}, {1000, 5, "3158"}, {2, 9, "2"}};
+  for (const Case& c : cases) EXPECT_EQ(MyLevelCtrl::NeedAt(c.startMax, c.level).ToString(), c.need) << c.level;
+}
+
+TEST_F(LevelTest, StoredNeedIsRebuiltFromTheLevel) {
+  for (const char* stored : {"1000", "lots", "3157", "0"}) {
+    SCOPED_TRACE(stored);
+    h.store().SetInt(Key("_level"), 5);
+    h.store().SetString(Key("_current"), "10");
+    h.store().SetString(Key("_max"), stored);
+    pf::log::ClearHistory();
+    Restart();
+    EXPECT_EQ(lv().max, BigNumber(3158));
+    EXPECT_EQ(Label("ExpText"), "10/3158");
+    EXPECT_EQ(pf::log::CountContaining(Key("_max")), 1);
+    Kills(1);
+    EXPECT_EQ(h.store().GetString(Key("_max")), "3158");
+  }
+}
+
+// A stage rise raises the experience per kill, stored only with the next kill: a game that ends in
+// between reads it back from the stage, not a stage behind for good.
+TEST_F(LevelTest, ExperiencePerKillIsRebuiltFromTheStage) {
+  EXPECT_EQ(MyLevelCtrl::ExpAt(100, 4), BigNumber(195));
+  EXPECT_EQ(MyLevelCtrl::ExpAt(3, 50), BigNumber(3));
+  for (int i = 0; i < 3; ++i) h.enemyLevel().PurchaseUpgrade();  // stage 4
+  EXPECT_EQ(lv().addcurrent, BigNumber(195));
+  EXPECT_EQ(h.store().GetString(Key("_addcurrent"), "none"), "none") << "not stored before the next kill";
+  for (const char* stored : {"none", "156", "lots"}) {
+    SCOPED_TRACE(stored);
+    if (std::string(stored) != "none") h.store().SetString(Key("_addcurrent"), stored);
+    pf::log::ClearHistory();
+    Restart();
+    EXPECT_EQ(lv().addcurrent, BigNumber(195));
+    EXPECT_EQ(pf::log::CountContaining(Key("_addcurrent")), std::string(stored) == "none" ? 0 : 1);
+  }
+}
+
+TEST_F(LevelTest, LevelStopsAtTheLastInsteadOfOverflowing) {
+  const int last = lv().maxLevel;
+  h.store().SetInt(Key("_level"), std::numeric_limits<int>::max());
+  h.store().SetString(Key("_current"), "0");
+  Restart();
+  EXPECT_EQ(lv().level, last);
+  const BigNumber need = lv().max;
+  lv().addcurrent = need;  // every kill would level up
+  Kills(3);
+  EXPECT_EQ(lv().level, last);
+  EXPECT_EQ(lv().current, need) << "the bar fills and stays full";
+  EXPECT_EQ(h.store().GetInt(Key("_level")), last);
+  EXPECT_EQ(lv().slider->value(), 100);
 }
 
 // ---- the level-up panel ----
@@ -221,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Panel, LevelUpReward,
 
 TEST_F(LevelTest, EveryLevelUpOpensThePanelAgainAndItTakesThePressesMeantForTheGame) {
   // Each kill is worth far more than any need here, and each raises one level.
-  Restart(1, "0", "1000", "1000000");
+  Restart(1, "0", "1000000");
   Kills(1);
   EXPECT_EQ(lv().level, 2);
   ASSERT_TRUE(Shown("LevelUpPanel"));
@@ -301,7 +365,7 @@ TEST_F(LevelTest, ReachingARowsLevelShowsTheMarkAndEachTrackClaimsOnceForGood) {
 TEST_F(LevelTest, AClaimOnOneTrackLeavesTheOtherClaimableAfterARestart) {
   const Row row = CopyRow(*pass().lvPassInfo[0]);
   h.store().SetInt(PassKey(row.name), 1);
-  Restart(row.level, "0", "1000", "100");
+  Restart(row.level, "0", "100");
   EXPECT_TRUE(Shown("LevelPassMark"));  // the second track's reward is waiting
   EXPECT_FALSE(Interactable("LvPassFreeButton_0"));
   EXPECT_TRUE(Interactable("LvPassBuyButton_0"));
@@ -311,7 +375,7 @@ TEST_F(LevelTest, AStoredValueOtherThanOneIsNotClaimed) {
   const Row row = CopyRow(*pass().lvPassInfo[0]);
   h.store().SetInt(PassKey(row.name), 2);
   h.store().SetString(PassKey(pass().buyLvPassInfo[0]->name), "1");  // a text, not the int 1
-  Restart(row.level, "0", "1000", "100");
+  Restart(row.level, "0", "100");
   EXPECT_FALSE(pass().lvPassInfo[0]->isPurchased);
   EXPECT_FALSE(pass().buyLvPassInfo[0]->isPurchased);
   EXPECT_TRUE(Interactable("LvPassFreeButton_0"));
@@ -323,7 +387,7 @@ TEST_F(LevelTest, RowsOpenExactlyAtTheirLevel) {
   for (LvPassInfo* e : pass().lvPassInfo) levels.push_back(e->level);
   ASSERT_GE(levels.size(), 3u);
   for (int player : {levels[0] - 1, levels[0], levels[1] - 1, levels[1], levels[2] + 1}) {
-    Restart(player, "0", "1000", "100");
+    Restart(player, "0", "100");
     EXPECT_EQ(Shown("LevelPassMark"), player >= levels[0]) << "level " << player;
     for (size_t i = 0; i < levels.size(); ++i) {
       const bool open = player >= levels[i];
@@ -339,7 +403,7 @@ TEST_F(LevelTest, OpeningThePassBringsTheFirstWaitingRowIntoView) {
     h.store().SetInt(PassKey(pass().lvPassInfo[i]->name), 1);
     h.store().SetInt(PassKey(pass().buyLvPassInfo[i]->name), 1);
   }
-  Restart(pass().lvPassInfo[last]->level, "0", "1000", "100");
+  Restart(pass().lvPassInfo[last]->level, "0", "100");
   Click("LevelPassButton");
   const std::string n = std::to_string(last);
   const int gems = Gems();

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -238,7 +239,7 @@ TEST_P(PictureTest, ClearAdvancesThePictureOfBossesAndEnemies) {
   KillNormal();
   Click("BossButton");
   // A number without a picture keeps the last one shown.
-  EXPECT_EQ(Picture(edc().BossEnemy), "Boss/Boss_" + std::to_string(before <= 29 ? before : 0));
+  EXPECT_EQ(Picture(edc().BossEnemy), "Boss/Boss_" + std::to_string(before >= 0 && before <= 29 ? before : 0));
   ASSERT_TRUE(StepUntil([&] { return Shown("BossClearPanel"); }, 4));
   EXPECT_EQ(edc().ImageCount(), after);
   h.Step();
@@ -248,7 +249,9 @@ TEST_P(PictureTest, ClearAdvancesThePictureOfBossesAndEnemies) {
 
 INSTANTIATE_TEST_SUITE_P(Cycle, PictureTest,
                          ::testing::Values(std::pair{0, 1}, std::pair{28, 29}, std::pair{29, 0},
-                                           std::pair{35, 0}));  // a foreign value beyond the last picture
+                                           // a foreign count beyond the last picture reads as 0: the boss
+                                           // shows picture 0 and its clear moves on to 1
+                                           std::pair{35, 1}, std::pair{-7, 1}));
 
 TEST_F(StageTest, ReviewPromptOnlyWhenTheClearThatReachedStageThreeIsConfirmed) {
   for (int stage = 2; stage <= 4; ++stage) {
@@ -356,6 +359,68 @@ INSTANTIATE_TEST_SUITE_P(Values, ForeignEnemyLevelTest,
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
                          });
+
+// The five growth values follow from the stage: one that is unreadable, or stored a clear behind
+// (an action cut short), or edited, is rebuilt from the stage exactly as the clears grew it.
+struct RebuildCase {
+  const char* suffix;
+  const char* stored;
+};
+
+class StageRebuildTest : public StageTest, public ::testing::WithParamInterface<RebuildCase> {};
+
+TEST_P(StageRebuildTest, GrowthValuesAreRebuiltFromTheStage) {
+  for (int i = 0; i < 6; ++i) h.enemyLevel().PurchaseUpgrade();  // stage 7 the way clears reach it
+  const EnemyButton& at7 = h.enemyLevel();
+  const std::vector<BigNumber> grown = {at7.norHpValueBig, at7.bossHpValueBig, at7.norGetgoldBig, at7.bossGetgoldBig,
+                                        at7.defenseValueBig};
+  const std::string k = at7.btnSaveName + "ClockOut" + GetParam().suffix;
+  h.store().SetString(k, GetParam().stored);
+  pf::log::ClearHistory();
+  h.Reload();
+  h.Step();
+  const EnemyButton& lv = h.enemyLevel();
+  EXPECT_EQ(lv.level, 7);
+  EXPECT_EQ(lv.norHpValueBig, grown[0]);
+  EXPECT_EQ(lv.bossHpValueBig, grown[1]);
+  EXPECT_EQ(lv.norGetgoldBig, grown[2]);
+  EXPECT_EQ(lv.bossGetgoldBig, grown[3]);
+  EXPECT_EQ(lv.defenseValueBig, grown[4]);
+  EXPECT_EQ(pf::log::CountContaining(k), 1) << "one message naming the key";
+  // The next clear stores the stage and values that agree again.
+  h.enemyLevel().PurchaseUpgrade();
+  h.Reload();
+  h.Step();
+  EXPECT_EQ(h.enemyLevel().level, 8);
+  EXPECT_EQ(pf::log::CountContaining(k), 1) << "nothing left to rebuild";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StageRebuildTest,
+                         ::testing::Values(RebuildCase{"_norHpValue", "12x"}, RebuildCase{"_bossHpValue", "300"},
+                                           RebuildCase{"_norGetgold", "99999999999999"},
+                                           RebuildCase{"_bossGetgold", "\x1b[2J"}, RebuildCase{"_defenseValue", "0"}),
+                         [](const auto& info) { return std::string(info.param.suffix).substr(1); });
+
+TEST_F(StageTest, StageStopsAtTheLastInsteadOfOverflowing) {
+  const std::string k = h.enemyLevel().btnSaveName + "ClockOut_level";
+  const int last = h.enemyLevel().maxLevel;
+  h.store().SetInt(k, std::numeric_limits<int>::max());
+  h.Reload();
+  h.Step();
+  EXPECT_EQ(h.enemyLevel().level, last) << "a stored stage beyond the last reads the last";
+  EXPECT_GT(h.enemyLevel().norHpValueBig.ToString().size(), 1700u) << "rebuilt to the last stage";
+  h.enemyLevel().PurchaseUpgrade();  // a clear at the last stage
+  EXPECT_EQ(h.enemyLevel().level, last);
+  EXPECT_EQ(Label("StageLevelText"), "Stage " + std::to_string(last));
+  EXPECT_GT(h.store().GetInt(k, 0), 0) << "never stored negative";
+  h.store().SetInt(k, last - 1);
+  h.Reload();
+  h.Step();
+  h.enemyLevel().PurchaseUpgrade();
+  EXPECT_EQ(h.store().GetInt(k, 0), last);
+  h.enemyLevel().PurchaseUpgrade();
+  EXPECT_EQ(h.store().GetInt(k, 0), last);
+}
 
 TEST_F(StageTest, InfoPanelButtonWritesTheStageLines) {
   WinBoss();

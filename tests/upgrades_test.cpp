@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/big_integer_ctrl_global.h"
 #include "core/data_controller.h"
+#include "platform/log.h"
 #include "platform/widgets.h"
 #include "presentation/Language_Ctrl.h"
 #include "progression/quest_manager.h"
@@ -396,6 +398,81 @@ TEST(UpgradeStore, UnreadableStoredValuesReadAsFreshValuesAndStayStoredUntilTheN
     if (c.text) {
       EXPECT_EQ(fresh.store().GetString(k, "?"), c.text) << "left alone until the next purchase";
     }
+  }
+}
+
+// Value and price follow from the level: an unreadable or differing stored one (a purchase cut
+// short, an edit) is rebuilt from the level as the purchases grew it, and the next purchase goes
+// on from there instead of from the fresh-game value.
+struct RebuildCase {
+  const char* what;
+  bool percentButton;
+  const char* suffix;
+  const char* text;  // stored as text, else the float below
+  float floatValue;
+};
+
+TEST(UpgradeStore, ValueAndPriceAreRebuiltFromTheLevel) {
+  const RebuildCase cases[] = {
+      {"unreadable value at level 137", false, "_value", "", 0},
+      {"value reset to 2", false, "_value", "2", 0},
+      {"cheap price", false, "_cost", "1", 0},
+      {"price of the level before", false, "_cost", "200", 0},
+      {"chance negative", true, "_value", nullptr, -2.0f},
+      {"chance a step behind", true, "_value", nullptr, 1.35f},
+      {"chance price unreadable", true, "_cost", "12x4", 0},
+  };
+  for (const RebuildCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    UpgradeScene u;
+    u.Boot();
+    u.SetGold(*BigNumber::Parse("1" + std::string(60, '0')));
+    // Level 137 the way purchases reach it.
+    for (int i = 0; i < 136; ++i) c.percentButton ? u.CriPer().PurchaseUpgrade() : u.Attack().PurchaseUpgrade();
+    const std::string saveName = c.percentButton ? u.CriPer().btnSaveName : u.Attack().btnSaveName;
+    const BigNumber value = u.Attack().currentValueBig, cost = c.percentButton ? u.CriPer().currentCostBig
+                                                                               : u.Attack().currentCostBig;
+    const float chance = u.CriPer().currentValuefloat;
+    const std::string k = UpgradeScene::Key(saveName, c.suffix);
+    if (c.text) u.h.store().SetString(k, c.text);
+    else u.h.store().SetFloat(k, c.floatValue);
+    pf::log::ClearHistory();
+    u.h.Reload();
+    u.Boot();
+    EXPECT_EQ(pf::log::CountContaining(k), 1) << "one message naming the key";
+    if (c.percentButton) {
+      EXPECT_EQ(u.CriPer().level, 137);
+      EXPECT_EQ(u.CriPer().currentValuefloat, chance);
+      EXPECT_EQ(u.CriPer().currentCostBig, cost);
+      u.CriPer().PurchaseUpgrade();
+      EXPECT_EQ(u.h.store().GetFloat(k.substr(0, k.size() - std::string(c.suffix).size()) + "_value", -1),
+                chance + 0.01f);
+    } else {
+      EXPECT_EQ(u.Attack().level, 137);
+      EXPECT_EQ(u.Attack().currentValueBig, value);
+      EXPECT_EQ(u.Attack().currentCostBig, cost);
+      EXPECT_EQ(u.Label("UpgradeAttackValue"), "137");
+      u.Attack().PurchaseUpgrade();
+      EXPECT_EQ(u.h.store().GetInt(UpgradeScene::Key(saveName, "_level"), 0), 138);
+      EXPECT_EQ(u.h.store().GetString(UpgradeScene::Key(saveName, "_value"), ""), "138");
+    }
+  }
+}
+
+TEST(UpgradeStore, StoredLevelOutsideOneToTheLastReadsTheNearerEnd) {
+  const std::pair<int, int> cases[] = {{std::numeric_limits<int>::max(), 10000}, {10001, 10000}, {-5, 1}, {0, 1}};
+  for (const auto& [stored, read] : cases) {
+    SCOPED_TRACE(stored);
+    UpgradeScene u;
+    ASSERT_EQ(u.Attack().maxlevel, 10000);
+    u.h.store().SetInt(UpgradeScene::Key(u.Attack().btnSaveName, "_level"), stored);
+    u.h.Reload();
+    u.Boot();
+    EXPECT_EQ(u.Attack().level, read);
+    EXPECT_EQ(u.Attack().currentValueBig, BigNumber(read));
+    u.SetGold(*BigNumber::Parse("1" + std::string(200, '0')));
+    u.Attack().PurchaseUpgrade();
+    EXPECT_EQ(u.Attack().level, read == 10000 ? 10000 : read + 1) << "the last level buys nothing";
   }
 }
 

@@ -15,7 +15,8 @@ void GoHomeTimerCtrl::Start() {
 void GoHomeTimerCtrl::DayCheck() {
   startTime = pf::Engine::Get().clock().Now();
   startTimestr = pf::FormatDateTime(startTime);
-  pf::Engine::Get().store().SetString(TimerKey(), startTimestr);
+  // A clock beyond the year 9999 has no text; the stored start stays as it was (FormatDateTime logs).
+  if (!startTimestr.empty()) pf::Engine::Get().store().SetString(TimerKey(), startTimestr);
 }
 
 bool GoHomeTimerCtrl::Time_Load() {
@@ -24,7 +25,7 @@ bool GoHomeTimerCtrl::Time_Load() {
     startTime = *t;
     return true;
   }
-  pf::log::Warn("go-home timer: stored start '{}' under '{}' is not a date-time; the absence is not counted",
+  pf::log::Warn("go-home timer: stored start {:?} under '{}' is not a date-time; the absence is not counted",
                 startTimestr.substr(0, 64), TimerKey());
   return false;
 }

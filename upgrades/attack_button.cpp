@@ -61,7 +61,7 @@ void AttackButton::PurchaseUpgrade() {
 }
 
 void AttackButton::UpdateUpgrade() {
-  currentValueBig = currentValueBig + pf::BigNumber(1);
+  currentValueBig = GrowAttackValue(currentValueBig);
   currentCostBig = GrowPrice(currentCostBig, percent);
 }
 

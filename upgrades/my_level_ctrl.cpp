@@ -29,6 +29,13 @@ void MyLevelCtrl::Save() {
 
 void MyLevelCtrl::PurchaseExp() {
   pf::SaveGroup step(pf::Engine::Get().store());
+  if (level >= maxLevel) {
+    // The last level: the bar fills and stays full, nothing overflows.
+    if (current < max) current = current + addcurrent < max ? current + addcurrent : max;
+    Save();
+    UpdateUI();
+    return;
+  }
   if (current >= max) {
     // Only the kill after the need was reached levels up, so a kill raises one level at most.
     level += 1;
@@ -51,10 +58,26 @@ void MyLevelCtrl::PurchaseExp() {
 
 void MyLevelCtrl::UpdateUpgrade() {
   current = pf::BigNumber(0);
-  max = max + max / pf::BigNumber(3);
+  max = NextNeed(max);
 }
 
-void MyLevelCtrl::addcurentUpgrade() { addcurrent = addcurrent + addcurrent / pf::BigNumber(4); }
+pf::BigNumber MyLevelCtrl::NextNeed(const pf::BigNumber& need) { return need + need / pf::BigNumber(3); }
+
+pf::BigNumber MyLevelCtrl::NeedAt(int startMax, int level) {
+  pf::BigNumber need(startMax);
+  for (int i = 1; i < level; ++i) need = NextNeed(need);
+  return need;
+}
+
+void MyLevelCtrl::addcurentUpgrade() { addcurrent = NextExp(addcurrent); }
+
+pf::BigNumber MyLevelCtrl::NextExp(const pf::BigNumber& perKill) { return perKill + perKill / pf::BigNumber(4); }
+
+pf::BigNumber MyLevelCtrl::ExpAt(int startaddcurrent, int stage) {
+  pf::BigNumber perKill(startaddcurrent);
+  for (int i = 1; i < stage; ++i) perKill = NextExp(perKill);
+  return perKill;
+}
 
 void MyLevelCtrl::UpdateUI() {
   if (expText) expText->text = current.ToString() + "/" + max.ToString();

@@ -25,6 +25,7 @@ class MyLevelCtrl : public pf::Component {
   pf::BigNumber max;         // needed to leave the present level
   int startaddcurrent = 0;
   int startMax = 1000;
+  int maxLevel = 10000;  // the last level; experience past its need is not counted. Scene value.
   std::string myname;
   pf::Text* levelText = nullptr;
   pf::Text* expText = nullptr;
@@ -39,6 +40,14 @@ class MyLevelCtrl : public pf::Component {
   void addcurentUpgrade();
   // The level-up growth: the new level starts at 0 and needs a third more.
   void UpdateUpgrade();
+  // The growth of the need at one level-up (a third more, truncating), and the need of `level`:
+  // that growth applied level − 1 times to startMax. Loading rebuilds the need with it.
+  static pf::BigNumber NextNeed(const pf::BigNumber& need);
+  static pf::BigNumber NeedAt(int startMax, int level);
+  // The growth of the experience per kill at one stage rise (a quarter more, truncating), and
+  // the experience per kill at `stage`: that growth applied stage − 1 times to startaddcurrent.
+  static pf::BigNumber NextExp(const pf::BigNumber& perKill);
+  static pf::BigNumber ExpAt(int startaddcurrent, int stage);
   void UpdateUI();
 
   // The level-up panel's buttons.

@@ -72,7 +72,7 @@ void PercentButton::PurchaseUpgrade() {
 }
 
 void PercentButton::UpdateUpgrade() {
-  currentValuefloat += 0.01f;  // summed steps, not level × 0.01
+  currentValuefloat = GrowChance(currentValuefloat);  // summed steps, not level × 0.01
   currentCostBig = GrowPrice(currentCostBig, percent);
 }
 

@@ -15,6 +15,28 @@ pf::BigNumber GrowPrice(const pf::BigNumber& cost, int percent) {
   return cost + (cost / pf::BigNumber(100)) * pf::BigNumber(percent);
 }
 
+pf::BigNumber GrowAttackValue(const pf::BigNumber& value) { return value + pf::BigNumber(1); }
+
+float GrowChance(float percentValue) { return percentValue + 0.01f; }
+
+pf::BigNumber AttackValueAt(int startValue, int level) {
+  pf::BigNumber v(startValue);
+  for (int i = 1; i < level; ++i) v = GrowAttackValue(v);
+  return v;
+}
+
+float ChanceAt(int level) {
+  float v = 0;  // summed steps, not level × 0.01: that is what the purchases add up to
+  for (int i = 1; i < level; ++i) v = GrowChance(v);
+  return v;
+}
+
+pf::BigNumber PriceAt(const pf::BigNumber& startCost, int percent, int level) {
+  pf::BigNumber v = startCost;
+  for (int i = 1; i < level; ++i) v = GrowPrice(v, percent);
+  return v;
+}
+
 std::string ChanceText(float percentValue) {
   std::string digits = fmt::format("{:.2f}", static_cast<double>(percentValue));
   const bool negative = !digits.empty() && digits[0] == '-';

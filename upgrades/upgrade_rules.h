@@ -15,8 +15,17 @@ namespace clockout {
 inline constexpr float kHoldWaitingTime = 0.5f;
 inline constexpr float kFaceRefreshSeconds = 0.5f;
 
+// The growth of one level. A purchase applies it once; loading applies it level − 1 times to the
+// fresh-game values, so what a level is worth is the same whichever way it is reached.
 // v + (v / 100) × percent, the division first: a price below 100 never grows.
 pf::BigNumber GrowPrice(const pf::BigNumber& cost, int percent);
+pf::BigNumber GrowAttackValue(const pf::BigNumber& value);  // one more point
+float GrowChance(float percentValue);                       // 0.01 more, in single precision
+
+// What a button holds at `level` (1 = a fresh game): its growth applied level − 1 times.
+pf::BigNumber AttackValueAt(int startValue, int level);
+float ChanceAt(int level);
+pf::BigNumber PriceAt(const pf::BigNumber& startCost, int percent, int level);
 
 // Two decimals with digit grouping, then "%": 0.01 -> "0.01%", 1234.5 -> "1,234.50%".
 std::string ChanceText(float percentValue);
