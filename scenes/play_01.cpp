@@ -27,6 +27,8 @@
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "scenes/play_01_presentation.h"
+#include "scenes/play_01_roulette.h"
+#include "scenes/play_01_timers.h"
 #include "scenes/play_01_level.h"
 #include "scenes/play_01_shell.h"
 #include "scenes/play_01_stages.h"
@@ -370,6 +372,8 @@ void BuildPlay01(pf::Scene& s, bool bot) {
   }
 
   BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
+  BuildTimers(s, v, fightCanvas, shell);
+  BuildRoulette(s, v, fightCanvas, [] {});
   BuildTestInfo(s, fightCanvas, v.Table("testinfo"));
   s.CreateObject("FirstEnemyCall")->AddComponent<FirstEnemyCall>()->delay = startup.Float("firstEnemyDelay");
   BuildStages(s, v, edc, fightCanvas, warrior);
