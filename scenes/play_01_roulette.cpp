@@ -181,8 +181,10 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   // The spin, ad-spin and prize buttons share one place; under them, what shows when none does.
   const pf::Vec3 at = w.Vec("buttonPos");
   const pf::Vec2 bsize = Size2(w.Vec("buttonSize"));
-  AddText(s, "RouleNoneText", box, at, {bsize.x + 1.6f, bsize.y + 0.2f}, Localized(w, "none", korean),
-          w.Int("noneFontSize"), w.Color("noneColor"));
+  wheel->NoSpinNotice = AddText(s, "RouleNoneText", box, at, {bsize.x + 1.6f, bsize.y + 0.2f},
+                                Localized(w, "none", korean), w.Int("noneFontSize"), w.Color("noneColor"))
+                            ->gameObject;
+  wheel->NoSpinNotice->SetActive(false);
   pf::Button* spin = MakeButton(s, "RouleSpinButton", box, at, w.String("buttonSprite"), bsize, w.Color("spinColor"),
                                 [timer] { timer->KeyUse(0); });
   AddText(s, "RouleSpinLabel", spin->gameObject, {}, bsize, Localized(w, "spin", korean), w.Int("buttonFontSize"), text);

@@ -120,12 +120,12 @@ void DailyBonusController::ButtonOpenCheck() {
   RouleTimer_Ctrl* timer = RouleTimer_Ctrl::instance;
   if (!timer) return;
   if (Busy()) {
-    if (SpineButton) SpineButton->SetActive(false);
-    if (AdsButton) AdsButton->SetActive(false);
+    ButtonOff();
     return;
   }
   const int used = timer->Adscount();
   const bool none = used >= timer->AdsMaxcount;
+  if (NoSpinNotice) NoSpinNotice->SetActive(none);
   if (SpineButton) SpineButton->SetActive(!none && used == 0);
   if (AdsButton) AdsButton->SetActive(!none && used > 0);
 }
@@ -133,6 +133,7 @@ void DailyBonusController::ButtonOpenCheck() {
 void DailyBonusController::ButtonOff() {
   if (SpineButton) SpineButton->SetActive(false);
   if (AdsButton) AdsButton->SetActive(false);
+  if (NoSpinNotice) NoSpinNotice->SetActive(false);
   SetBackInteractable(false);
 }
 

@@ -22,6 +22,7 @@ class DailyBonusController : public pf::Component {
   pf::GameObject* SpineButton = nullptr;  // the free spin
   pf::GameObject* AdsButton = nullptr;    // the ad spin
   pf::GameObject* BackButton = nullptr;   // not interactable while a spin or its prize is pending
+  pf::GameObject* NoSpinNotice = nullptr; // shown while no spin is left in this period
   pf::Text* RouleRewardText = nullptr;
   float TestFloat = 0;   // the angle of the last chosen slot
   float speed = 10;      // the slowest turn, degrees per second (scene)

@@ -78,7 +78,6 @@ void RouleTimer_Ctrl::OnCountdownEnd() { pf::log::Info("TimerStop"); }
 void RouleTimer_Ctrl::OnClick_RouleWindowOn() {
   if (RouleWindow) RouleWindow->SetActive(true);
   if (ButtonGlow) ButtonGlow->SetActive(false);
-  RefilKey();  // a period that ended while the window was closed shows as such
   if (dailyBonusController) dailyBonusController->ButtonOpenCheck();
 }
 
