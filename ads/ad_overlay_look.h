@@ -34,6 +34,7 @@ class AdOverlayProgress : public pf::Component {
   pf::Text* hint = nullptr;
   std::string hintDone;
   void Update() override;
+  bool done() const { return done_; }
 
  private:
   float elapsed_ = 0;

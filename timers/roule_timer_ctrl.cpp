@@ -93,6 +93,13 @@ bool RouleTimer_Ctrl::AdSpinOpen() const {
   return used > 0 && used < AdsMaxcount && !(dailyBonusController && dailyBonusController->Busy());
 }
 
+bool RouleTimer_Ctrl::SpinWaiting() const {
+  if (!dailyBonusController) return false;
+  if (dailyBonusController->Busy() || adSpinGranted_) return true;
+  const int used = Adscount();
+  return used < AdsMaxcount && (used > 0 || Keycount() > 0);
+}
+
 bool RouleTimer_Ctrl::KeyUse(int type) {
   if (!dailyBonusController || dailyBonusController->Busy() || !dailyBonusController->slotsValid()) return false;
   const int keys = Keycount(), used = Adscount();
@@ -105,6 +112,8 @@ bool RouleTimer_Ctrl::KeyUse(int type) {
     SetAdscount(used + 1);
     if (type == 0) DayCheck();
   }
+  ++spins_;
+  adSpins_ += type == 0 ? 0 : 1;
   UpdateAdsCount();
   RefilKey();
   dailyBonusController->ButtonOff();

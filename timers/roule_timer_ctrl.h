@@ -42,6 +42,10 @@ class RouleTimer_Ctrl : public RefillTimer {
   void AdsRoulePanel_Off();
   // Whether an ad spin may be asked for now (the ad button's precondition).
   bool AdSpinOpen() const;
+  // A spin could be made or collected now (free, after an ad, or a prize waiting).
+  bool SpinWaiting() const;
+  int spins() const { return spins_; }
+  int adSpins() const { return adSpins_; }
 
   void Awake() override;
   void Start() override;
@@ -59,6 +63,8 @@ class RouleTimer_Ctrl : public RefillTimer {
   void UpdateAdsCount();
   void FullLookWithoutCheck();
   bool adSpinGranted_ = false;  // an ad was watched and its spin not yet taken
+  int spins_ = 0;               // made in this run, for the summary
+  int adSpins_ = 0;
 };
 
 }  // namespace clockout
