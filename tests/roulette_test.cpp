@@ -10,6 +10,9 @@
 #include "platform/ads.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "scenes/play_01_roulette.h"
+#include "scenes/play_01_timers.h"
+#include "scenes/scene_values.h"
 #include "tests/play_harness.h"
 #include "timers/daily_bonus_controller.h"
 #include "timers/probability_controller.h"
@@ -259,6 +262,49 @@ TEST_F(RouletteTest, AnAdSpinIsGivenOnlyByAWatchedAdAndOnlyOnce) {
   EXPECT_EQ(timer().Adscount(), 2);
   timer().RewardVideo_Key();  // the same ad again
   EXPECT_EQ(timer().Adscount(), 2);
+  EXPECT_GT(Collect(), 0);
+  // The window closed before the spin is taken: the spin waits, and no second ad is asked.
+  Click("RouleAdsButton");
+  WatchAd();
+  ASSERT_TRUE(Shown("AdsRoulePanel"));
+  Click("RouleCloseButton");
+  EXPECT_FALSE(Shown("RouleWindow"));
+  Click("RouletteButton");
+  EXPECT_TRUE(Shown("AdsRoulePanel"));
+  EXPECT_FALSE(Shown("RouleAdsButton"));
+  EXPECT_FALSE(timer().AdSpinOpen());
+  Click("AdsRouleSpinButton");
+  EXPECT_EQ(timer().Adscount(), 3);
+}
+
+// ---- scene values ----
+
+TEST(RouletteScene, AWheelThatCouldNotPayIsAStartError) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* named;
+  } cases[] = {{"angle = 300.0, weight = 5.0", "angle = 300.0, weight = 15.0", "more than 100"},
+               {"angle = 300.0", "angle = 60.0", "share the angle"},
+               {"angle = 300.0", "angle = 400.0", "outside 0 to 360"},
+               {"weight = 5.0,  prize = 30", "weight = 5.0,  prize = 0", "pays nothing"},
+               {"MaxTime = 86400", "MaxTime = 0", "MaxTime"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    pf::headless::World w;
+    std::string text = w.resources().LoadText("scenes/Play_01");
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.from).size(), c.to);
+    const SceneValues v(text, "Play_01.toml");
+    w.engine().RegisterScene("RouletteOnly", [&v](pf::Scene& s) { BuildRoulette(s, v, nullptr, {}); });
+    try {
+      w.engine().LoadSceneNow("RouletteOnly");
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneValueError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ void RouleTimer_Ctrl::OnClick_RouleWindowOn() {
   if (RouleWindow) RouleWindow->SetActive(true);
   if (ButtonGlow) ButtonGlow->SetActive(false);
   if (dailyBonusController) dailyBonusController->ButtonOpenCheck();
+  // A spin an ad gave and the window closed before it was taken is still there.
+  if (adSpinGranted_) {
+    if (AdsRoulePanel) AdsRoulePanel->SetActive(true);
+    if (dailyBonusController && dailyBonusController->AdsButton) dailyBonusController->AdsButton->SetActive(false);
+  }
 }
 
 void RouleTimer_Ctrl::RouleWindowOff() {
@@ -90,7 +95,7 @@ void RouleTimer_Ctrl::RouleWindowOff() {
 
 bool RouleTimer_Ctrl::AdSpinOpen() const {
   const int used = Adscount();
-  return used > 0 && used < AdsMaxcount && !(dailyBonusController && dailyBonusController->Busy());
+  return used > 0 && used < AdsMaxcount && !adSpinGranted_ && !(dailyBonusController && dailyBonusController->Busy());
 }
 
 bool RouleTimer_Ctrl::SpinWaiting() const {
