@@ -26,7 +26,6 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
-#include "ads/ad_mob_manager.h"
 #include "scenes/play_01_ads.h"
 #include "scenes/play_01_presentation.h"
 #include "scenes/play_01_roulette.h"
@@ -375,9 +374,7 @@ void BuildPlay01(pf::Scene& s, bool bot) {
 
   BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
   const TimerObjects timers = BuildTimers(s, v, fightCanvas, shell);
-  BuildRoulette(s, v, fightCanvas, [] {
-    if (AdMobManager::instance) AdMobManager::instance->AdMobVideoPlay_H();
-  });
+  BuildRoulette(s, v, fightCanvas);
   BuildAds(s, v, shell, timers);
   BuildTestInfo(s, fightCanvas, v.Table("testinfo"));
   s.CreateObject("FirstEnemyCall")->AddComponent<FirstEnemyCall>()->delay = startup.Float("firstEnemyDelay");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,7 @@ std::vector<BonusItem> ReadSlots(const SceneValues& r) {
 
 }  // namespace
 
-RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject* mainCanvas,
-                              std::function<void()> askAdSpin) {
+RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject* mainCanvas) {
   const SceneValues r = v.Table("roulette");
   const SceneValues b = r.Table("button");
   const SceneValues w = r.Table("window");
@@ -190,9 +190,7 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   AddText(s, "RouleSpinLabel", spin->gameObject, {}, bsize, Localized(w, "spin", korean), w.Int("buttonFontSize"), text);
   wheel->SpineButton = spin->gameObject;
   pf::Button* ads = MakeButton(s, "RouleAdsButton", box, at, w.String("buttonSprite"), bsize, w.Color("adsColor"),
-                               [timer, askAdSpin] {
-                                 if (timer->AdSpinOpen() && askAdSpin) askAdSpin();
-                               });
+                               [timer] { timer->OnClick_AdsButton(); });
   AddImage(Node(s, "RouleAdsIcon", ads->gameObject, w.Vec("adsIconPos")), w.String("adsIcon"),
            Size2(w.Vec("adsIconSize")), pf::Color::White(), false);
   AddText(s, "RouleAdsLabel", ads->gameObject, {w.Vec("adsIconSize").x / 2, 0, 0}, bsize, Localized(w, "ads", korean),

@@ -2,8 +2,6 @@
 // The daily roulette's part of the Play_01 scene: its button on the main screen (glow, countdown)
 // and its window (wheel, arrow, spin and ad-spin buttons, prize, the ad-spin panel). Reads
 // [roulette]. The wheel's slots are checked here: a wheel that could not pay is a scene error.
-#include <functional>
-
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "scenes/scene_values.h"
@@ -20,8 +18,6 @@ struct RouletteObjects {
   pf::GameObject* window = nullptr;  // "RouleWindow"
 };
 
-// `askAdSpin` is the ad-spin button's binding (a rewarded ad of the roulette's kind).
-RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject* mainCanvas,
-                              std::function<void()> askAdSpin);
+RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject* mainCanvas);
 
 }  // namespace clockout

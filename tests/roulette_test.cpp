@@ -297,7 +297,7 @@ TEST(RouletteScene, AWheelThatCouldNotPayIsAStartError) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string(c.from).size(), c.to);
     const SceneValues v(text, "Play_01.toml");
-    w.engine().RegisterScene("RouletteOnly", [&v](pf::Scene& s) { BuildRoulette(s, v, nullptr, {}); });
+    w.engine().RegisterScene("RouletteOnly", [&v](pf::Scene& s) { BuildRoulette(s, v, nullptr); });
     try {
       w.engine().LoadSceneNow("RouletteOnly");
       ADD_FAILURE() << "accepted";

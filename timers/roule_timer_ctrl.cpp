@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ad_mob_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
@@ -96,6 +97,10 @@ void RouleTimer_Ctrl::RouleWindowOff() {
 bool RouleTimer_Ctrl::AdSpinOpen() const {
   const int used = Adscount();
   return used > 0 && used < AdsMaxcount && !adSpinGranted_ && !(dailyBonusController && dailyBonusController->Busy());
+}
+
+void RouleTimer_Ctrl::OnClick_AdsButton() {
+  if (AdSpinOpen() && AdMobManager::instance) AdMobManager::instance->AdMobVideoPlay_H();
 }
 
 bool RouleTimer_Ctrl::SpinWaiting() const {

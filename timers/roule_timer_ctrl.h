@@ -40,8 +40,10 @@ class RouleTimer_Ctrl : public RefillTimer {
   void AdsVideoing();
   void RewardVideo_Key();
   void AdsRoulePanel_Off();
-  // Whether an ad spin may be asked for now (the ad button's precondition).
+  // Whether an ad spin may be asked for now.
   bool AdSpinOpen() const;
+  // The ad-spin button: a rewarded ad of the roulette's kind, when an ad spin is open.
+  void OnClick_AdsButton();
   // A spin could be made or collected now (free, after an ad, or a prize waiting).
   bool SpinWaiting() const;
   int spins() const { return spins_; }
