@@ -97,37 +97,33 @@ void AdMobManager::Update() {
 }
 
 void AdMobManager::Grant(int kind) {
-  auto missing = [kind](const char* what) {
-    pf::log::Warn("rewarded ad of kind {}: {} is not in the scene; the reward is lost", kind, what);
-  };
+  std::function<void()> pay;  // stays empty where the kind's feature is not in the scene
   switch (kind) {
     case kOffline:
-      if (offlineReward) offlineReward();
-      else return missing("the offline earnings panel");
+      pay = offlineReward;
       break;
     case kPickWP:
-      if (pickWPTimer) pickWPTimer->AdsBtnDirectComplete();
-      else return missing("the free weapon draw");
-      break;
     case kPickSH:
-      if (pickSHTimer) pickSHTimer->AdsBtnDirectComplete();
-      else return missing("the free shield draw");
+      if (PickAdsTimer* pick = kind == kPickWP ? pickWPTimer : pickSHTimer)
+        pay = [pick] { pick->AdsBtnDirectComplete(); };
       break;
     case kDice:
-      if (diceDoubling) diceDoubling();
-      else return missing("the dice board");
+      pay = diceDoubling;
       break;
     case kRoulette:
-      if (RouleTimer_Ctrl::instance) RouleTimer_Ctrl::instance->AdsVideoing();
-      else return missing("the roulette");
+      if (RouleTimer_Ctrl* r = RouleTimer_Ctrl::instance) pay = [r] { r->AdsVideoing(); };
       break;
     case kLevelUp:
-      if (MyLevelCtrl::instance) MyLevelCtrl::instance->LvUpReward_AdsBtn();
-      else return missing("the player level");
+      if (MyLevelCtrl* l = MyLevelCtrl::instance) pay = [l] { l->LvUpReward_AdsBtn(); };
       break;
     default:
       return;
   }
+  if (!pay) {
+    pf::log::Warn("rewarded ad of kind {}: its feature is not in the scene; the reward is lost", kind);
+    return;
+  }
+  pay();
   ++granted_;
 }
 

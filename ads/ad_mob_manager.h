@@ -25,8 +25,17 @@ class AdMobManager : public pf::Component {
   static inline AdMobManager* instance = nullptr;
 
   // Reward kinds. 1-3 belong to the buffs, which are always on: they grant nothing.
-  enum Kind : int { kAtkBuff = 1, kGoldBuff = 2, kSpeedBuff = 3, kOffline = 4, kPickWP = 5, kPickSH = 6, kDice = 7,
-                    kRoulette = 8, kLevelUp = 9 };
+  enum Kind : int {
+    kAtkBuff = 1,
+    kGoldBuff = 2,
+    kSpeedBuff = 3,
+    kOffline = 4,
+    kPickWP = 5,
+    kPickSH = 6,
+    kDice = 7,
+    kRoulette = 8,
+    kLevelUp = 9
+  };
 
   std::string android_banner_id;  // settings
   std::string android_video_id;

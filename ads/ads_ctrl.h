@@ -13,8 +13,8 @@ class ADS_Ctrl : public pf::Component, public pf::ads::LoadListener, public pf::
  public:
   std::string _androidAdUnitId;  // placement ids (settings)
   std::string _iOsAdUnitId;
-  std::string _adUnitId;         // the one in use, chosen by platform
-  bool Show_Ads = false;         // an ad of the placement is loaded
+  std::string _adUnitId;  // the one in use, chosen by platform
+  bool Show_Ads = false;  // an ad of the placement is loaded
   AdMobManager* adMobManager = nullptr;
 
   void LoadAd();

@@ -17,8 +17,9 @@ using namespace kit;
 AdMobManager* BuildAds(pf::Scene& s, const SceneValues& v, const ShellObjects& shell, const TimerObjects& timers) {
   const SceneValues a = v.Table("ads");
   const SceneValues o = a.Table("overlay");
-  const bool korean = Language_Ctrl::DecideLanguageCode(v.Int("language.languageCode"),
-                                                        pf::Engine::Get().app().systemLanguage()) == Language_Ctrl::kKorean;
+  const bool korean =
+      Language_Ctrl::DecideLanguageCode(v.Int("language.languageCode"), pf::Engine::Get().app().systemLanguage()) ==
+      Language_Ctrl::kKorean;
   const float seconds = a.Float("adSeconds");
   if (!(seconds > 0)) throw SceneValueError(a.source() + ": ads.adSeconds: an ad must last more than 0 s");
   pf::ads::settings().primaryLoaded = a.Bool("primaryFill");

@@ -50,7 +50,8 @@ std::vector<BonusItem> ReadSlots(const SceneValues& r) {
     it.Prize = slot.Int("prize");
     items.push_back(it);
   }
-  if (auto why = ProbabilityController::CheckSlots(items)) throw SceneValueError(r.source() + ": roulette.slots: " + *why);
+  if (auto why = ProbabilityController::CheckSlots(items))
+    throw SceneValueError(r.source() + ": roulette.slots: " + *why);
   return items;
 }
 
@@ -61,8 +62,9 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   const SceneValues b = r.Table("button");
   const SceneValues w = r.Table("window");
   const SceneValues ap = r.Table("adPanel");
-  const bool korean = Language_Ctrl::DecideLanguageCode(v.Int("language.languageCode"),
-                                                        pf::Engine::Get().app().systemLanguage()) == Language_Ctrl::kKorean;
+  const bool korean =
+      Language_Ctrl::DecideLanguageCode(v.Int("language.languageCode"), pf::Engine::Get().app().systemLanguage()) ==
+      Language_Ctrl::kKorean;
   const std::vector<BonusItem> slots = ReadSlots(r);
   const pf::Color text = r.Color("textColor");
   RouletteObjects out;
@@ -161,7 +163,8 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   {
     pf::AnimationClip idle{"Idle", 1, true, {{"Flap", false, true, {{0, {}, 0}, {1, {}, 0}}}}, {}};
     const float deg = w.Float("tickDegrees"), t = w.Float("tickSeconds");
-    pf::AnimationClip flick{"ArrowTick", t, false, {{"Flap", false, true, {{0, {}, 0}, {t / 3, {}, deg}, {t, {}, 0}}}}, {}};
+    pf::AnimationClip flick{
+        "ArrowTick", t, false, {{"Flap", false, true, {{0, {}, 0}, {t / 3, {}, deg}, {t, {}, 0}}}}, {}};
     anim->clips = {idle, flick};
     anim->defaultClip = "Idle";
     anim->triggerToClip["ArrowTrigger"] = "ArrowTick";
@@ -187,7 +190,8 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   wheel->NoSpinNotice->SetActive(false);
   pf::Button* spin = MakeButton(s, "RouleSpinButton", box, at, w.String("buttonSprite"), bsize, w.Color("spinColor"),
                                 [timer] { timer->KeyUse(0); });
-  AddText(s, "RouleSpinLabel", spin->gameObject, {}, bsize, Localized(w, "spin", korean), w.Int("buttonFontSize"), text);
+  AddText(s, "RouleSpinLabel", spin->gameObject, {}, bsize, Localized(w, "spin", korean), w.Int("buttonFontSize"),
+          text);
   wheel->SpineButton = spin->gameObject;
   pf::Button* ads = MakeButton(s, "RouleAdsButton", box, at, w.String("buttonSprite"), bsize, w.Color("adsColor"),
                                [timer] { timer->OnClick_AdsButton(); });
@@ -197,8 +201,8 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
           w.Int("buttonFontSize") - 4, text);
   ads->gameObject->SetActive(false);
   wheel->AdsButton = ads->gameObject;
-  pf::Button* prize = MakeButton(s, "RouleRewardButton", box, at, w.String("buttonSprite"), bsize, w.Color("prizeColor"),
-                                 [wheel] { wheel->RouletteReward_Ok(); });
+  pf::Button* prize = MakeButton(s, "RouleRewardButton", box, at, w.String("buttonSprite"), bsize,
+                                 w.Color("prizeColor"), [wheel] { wheel->RouletteReward_Ok(); });
   AddText(s, "RouleRewardCaption", prize->gameObject, w.Vec("prizeCaptionPos"), {bsize.x / 2, bsize.y},
           Localized(w, "prize", korean), w.Int("buttonFontSize"), text);
   AddImage(Node(s, "RouleRewardGem", prize->gameObject, w.Vec("prizeGemPos")), "UI/Gem", Size2(w.Vec("prizeGemSize")),
@@ -208,8 +212,9 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   prize->gameObject->SetActive(false);
   wheel->RouleRewardButton = prize->gameObject;
 
-  pf::Button* close = MakeButton(s, "RouleCloseButton", box, w.Vec("closePos"), w.String("buttonSprite"),
-                                 Size2(w.Vec("closeSize")), w.Color("closeColor"), [timer] { timer->RouleWindowOff(); });
+  pf::Button* close =
+      MakeButton(s, "RouleCloseButton", box, w.Vec("closePos"), w.String("buttonSprite"), Size2(w.Vec("closeSize")),
+                 w.Color("closeColor"), [timer] { timer->RouleWindowOff(); });
   AddText(s, "RouleCloseLabel", close->gameObject, {}, Size2(w.Vec("closeSize")), Localized(w, "close", korean),
           w.Int("closeFontSize"), text);
   wheel->BackButton = close->gameObject;
@@ -219,8 +224,9 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   AddImage(panel, "UI/Panel", Size2(ap.Vec("size")), ap.Color("color"));
   timer->bar_0Text = AddText(s, "AdsRouleText", panel, ap.Vec("textPos"), Size2(ap.Vec("textSize")), "",
                              ap.Int("fontSize"), ap.Color("textColor"));
-  pf::Button* take = MakeButton(s, "AdsRouleSpinButton", panel, ap.Vec("buttonPos"), w.String("buttonSprite"),
-                                Size2(ap.Vec("buttonSize")), ap.Color("buttonColor"), [timer] { timer->RewardVideo_Key(); });
+  pf::Button* take =
+      MakeButton(s, "AdsRouleSpinButton", panel, ap.Vec("buttonPos"), w.String("buttonSprite"),
+                 Size2(ap.Vec("buttonSize")), ap.Color("buttonColor"), [timer] { timer->RewardVideo_Key(); });
   AddText(s, "AdsRouleSpinLabel", take->gameObject, {}, Size2(ap.Vec("buttonSize")), Localized(ap, "caption", korean),
           w.Int("buttonFontSize"), text);
   panel->SetActive(false);

@@ -15,7 +15,8 @@ using namespace kit;
 
 int PeriodSeconds(const SceneValues& v, const std::string& path) {
   const int s = v.Int(path);
-  if (s < 1) throw SceneValueError(v.source() + ": " + path + ": a period needs at least one second, got " + std::to_string(s));
+  if (s < 1)
+    throw SceneValueError(v.source() + ": " + path + ": a period needs at least one second, got " + std::to_string(s));
   return s;
 }
 
@@ -83,9 +84,10 @@ TimerObjects BuildTimers(pf::Scene& s, const SceneValues& v, pf::GameObject* can
   if (pickNames.size() != 2 || pickNames[0].find("AdsWP") == std::string::npos ||
       pickNames[1].find("AdsSH") == std::string::npos || pickNames[0].find("AdsSH") != std::string::npos ||
       pickNames[1].find("AdsWP") != std::string::npos)
-    throw SceneValueError(v.source() +
-                          ": timers.pick.names: expected two names, the first containing only \"AdsWP\", the second only "
-                          "\"AdsSH\"");
+    throw SceneValueError(
+        v.source() +
+        ": timers.pick.names: expected two names, the first containing only \"AdsWP\", the second only "
+        "\"AdsSH\"");
   PickAdsTimer* timers[2] = {};
   for (size_t i = 0; i < 2; ++i) {
     auto* t = s.CreateObject(pickNames[i])->AddComponent<PickAdsTimer>();

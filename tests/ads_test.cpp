@@ -1,4 +1,6 @@
 // Rewarded ads: requests by kind, the two services, the per-frame hand-out of rewards.
+#include "platform/ads.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "ads/ad_mob_manager.h"
 #include "ads/ads_ctrl.h"
 #include "core/data_controller.h"
-#include "platform/ads.h"
 #include "tests/play_harness.h"
 #include "timers/pick_ads_timer.h"
 #include "timers/roule_timer_ctrl.h"

@@ -43,7 +43,9 @@ TEST(ProbabilityControllerTest, SpinsFollowTheWeightsWhateverTheirOrder) {
   struct Case {
     std::vector<float> weights;
     double critical;
-  } cases[] = {{{50, 25, 25}, 13.8}, {{25, 50, 25}, 13.8}, {{40, 20, 20}, 13.8},  // sums to 80: each w/80
+  } cases[] = {{{50, 25, 25}, 13.8},
+               {{25, 50, 25}, 13.8},
+               {{40, 20, 20}, 13.8},  // sums to 80: each w/80
                {{6, 34, 25, 17, 13, 5}, 20.5}};
   for (const Case& c : cases) {
     pf::SeededRandom random(2026);

@@ -25,8 +25,14 @@ TEST(CountdownText, NeverDropsHours) {
   struct Case {
     std::chrono::microseconds left;
     const char* shown;
-  } cases[] = {{1h + 5min + 30s, "1:05:30"}, {4min + 7s, "04:07"},  {59min + 59s, "59:59"}, {60min, "1:00:00"},
-               {24h, "24:00:00"},         {0s, "00:00"},          {-5s, "00:00"},        {500ms, "00:01"}};
+  } cases[] = {{1h + 5min + 30s, "1:05:30"},
+               {4min + 7s, "04:07"},
+               {59min + 59s, "59:59"},
+               {60min, "1:00:00"},
+               {24h, "24:00:00"},
+               {0s, "00:00"},
+               {-5s, "00:00"},
+               {500ms, "00:01"}};
   for (const Case& c : cases) EXPECT_EQ(CountdownText(c.left), c.shown) << c.left.count();
 }
 
@@ -166,8 +172,10 @@ TEST_F(DiceTimerTest, AClockSetBackRestartsThePeriodAndCreditsNothing) {
 TEST_F(DiceTimerTest, AMissingOrUnreadableStartBeginsANewPeriod) {
   for (const char* stored : {"", "yesterday at noon", "2026-13-45 99:99:99"}) {
     h.store().SetInt(dice().CountKey(), 1);
-    if (*stored) h.store().SetString(dice().TimerKey(), stored);
-    else h.store().DeleteKey(dice().TimerKey());
+    if (*stored)
+      h.store().SetString(dice().TimerKey(), stored);
+    else
+      h.store().DeleteKey(dice().TimerKey());
     h.Reload();
     h.Step();
     EXPECT_EQ(dice().Keycount(), 1) << stored;

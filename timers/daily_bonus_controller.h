@@ -15,18 +15,18 @@ namespace clockout {
 
 class DailyBonusController : public pf::Component {
  public:
-  std::vector<BonusItem> BonusItems;   // the slots (scene); re-sorted at every spin
-  pf::GameObject* Arrow = nullptr;     // turns about z
-  pf::GameObject* Pointer = nullptr;   // hidden while the arrow turns
+  std::vector<BonusItem> BonusItems;  // the slots (scene); re-sorted at every spin
+  pf::GameObject* Arrow = nullptr;    // turns about z
+  pf::GameObject* Pointer = nullptr;  // hidden while the arrow turns
   pf::GameObject* RouleRewardButton = nullptr;
-  pf::GameObject* SpineButton = nullptr;  // the free spin
-  pf::GameObject* AdsButton = nullptr;    // the ad spin
-  pf::GameObject* BackButton = nullptr;   // not interactable while a spin or its prize is pending
-  pf::GameObject* NoSpinNotice = nullptr; // shown while no spin is left in this period
+  pf::GameObject* SpineButton = nullptr;   // the free spin
+  pf::GameObject* AdsButton = nullptr;     // the ad spin
+  pf::GameObject* BackButton = nullptr;    // not interactable while a spin or its prize is pending
+  pf::GameObject* NoSpinNotice = nullptr;  // shown while no spin is left in this period
   pf::Text* RouleRewardText = nullptr;
-  float TestFloat = 0;   // the angle of the last chosen slot
-  float speed = 10;      // the slowest turn, degrees per second (scene)
-  int fullTurns = 2;     // whole turns before the slot (scene)
+  float TestFloat = 0;  // the angle of the last chosen slot
+  float speed = 10;     // the slowest turn, degrees per second (scene)
+  int fullTurns = 2;    // whole turns before the slot (scene)
   std::string key;
 
   std::string PrizeKey() const { return "RoulePrize" + key; }

@@ -9,7 +9,8 @@
 namespace clockout {
 
 int ProbabilityController::ChoiceRandom(std::vector<BonusItem>& items, pf::Random& random) {
-  std::stable_sort(items.begin(), items.end(), [](const BonusItem& a, const BonusItem& b) { return -a.CompareTo(b) < 0; });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const BonusItem& a, const BonusItem& b) { return -a.CompareTo(b) < 0; });
   std::vector<float> p;
   p.reserve(items.size());
   for (const BonusItem& it : items) p.push_back(it.Percent());

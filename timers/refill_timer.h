@@ -28,13 +28,13 @@ class RefillTimer : public pf::Component {
  public:
   static constexpr int kMaxPeriodsPerCheck = 11;
 
-  std::string key;           // the save prefix
-  std::string Timerstr;      // last countdown text
-  int MaxTime = 0;           // seconds per period (scene)
+  std::string key;       // the save prefix
+  std::string Timerstr;  // last countdown text
+  int MaxTime = 0;       // seconds per period (scene)
   pf::TimePoint startTime{};
   std::string startTimestr;
   pf::Text* TimerText = nullptr;
-  std::chrono::microseconds ts{0};          // elapsed at the last check
+  std::chrono::microseconds ts{0};  // elapsed at the last check
   bool KeyTimer_Play = false;
   std::chrono::microseconds timercount{0};  // left in the period at the last countdown step
 

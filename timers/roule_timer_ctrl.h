@@ -12,14 +12,14 @@ class RouleTimer_Ctrl : public RefillTimer {
  public:
   static inline RouleTimer_Ctrl* instance = nullptr;
 
-  pf::Text* bar_0Text = nullptr;        // the ad-spin panel's message
-  pf::Text* AdsCountStr = nullptr;      // "spins used/AdsMaxcount"
-  int Maxcount = 1;                     // key cap (scene)
-  int AdsMaxcount = 3;                  // spins per period (scene)
+  pf::Text* bar_0Text = nullptr;    // the ad-spin panel's message
+  pf::Text* AdsCountStr = nullptr;  // "spins used/AdsMaxcount"
+  int Maxcount = 1;                 // key cap (scene)
+  int AdsMaxcount = 3;              // spins per period (scene)
   pf::GameObject* AdsRoulePanel = nullptr;
   pf::GameObject* RouleWindow = nullptr;
-  pf::GameObject* Timerbar = nullptr;   // the countdown on the main-screen button
-  pf::GameObject* ButtonGlow = nullptr; // on the main-screen button while the keys are full
+  pf::GameObject* Timerbar = nullptr;    // the countdown on the main-screen button
+  pf::GameObject* ButtonGlow = nullptr;  // on the main-screen button while the keys are full
   DailyBonusController* dailyBonusController = nullptr;
 
   int Keycount() const override;

@@ -39,8 +39,13 @@ void wheel(cairo_t* cr, double c, double r, int studs) {
 // A needle pointing up from its hub at the bottom, with a round tail.
 void arrow(cairo_t* cr, double w, double h) {
   const double cx = w / 2;
-  poly(cr, {{cx, h * 0.02}, {cx + w * 0.42, h * 0.2}, {cx + w * 0.14, h * 0.24}, {cx + w * 0.1, h * 0.9},
-            {cx - w * 0.1, h * 0.9}, {cx - w * 0.14, h * 0.24}, {cx - w * 0.42, h * 0.2}});
+  poly(cr, {{cx, h * 0.02},
+            {cx + w * 0.42, h * 0.2},
+            {cx + w * 0.14, h * 0.24},
+            {cx + w * 0.1, h * 0.9},
+            {cx - w * 0.1, h * 0.9},
+            {cx - w * 0.14, h * 0.24},
+            {cx - w * 0.42, h * 0.2}});
   fill(cr, hex(0xdc4e4e), {.line = w * 0.05});
   poly(cr, {{cx, h * 0.05}, {cx + w * 0.12, h * 0.2}, {cx - w * 0.12, h * 0.2}});
   flat(cr, hex(0xffb0a0, 0.8));
