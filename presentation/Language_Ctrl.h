@@ -28,6 +28,7 @@ class Language_Ctrl : public pf::Component {
  public:
   static constexpr int kKorean = 23;    // the system-language list's value for Korean
   static constexpr int kEnglish = 200;  // the value chosen for every other language
+  static constexpr int kNoAdWarning = 3;  // the warning shown when no ad service has an ad ready
 
   // 0 in the scene: decide from the device; any other scene value forces the language
   // (23 Korean, anything else English).
@@ -68,7 +69,7 @@ class Language_Ctrl : public pf::Component {
 
   // Writes every text for the present LanguageCode; unwired labels are skipped.
   void LanguageStart();
-  // Shows warning `type` (0 gold, 1 dice, 2 gems, 3-5 empty); every call starts the strip over.
+  // Shows warning `type` (0 gold, 1 dice, 2 gems, 3 no ad ready, 4-5 empty); every call starts the strip over.
   void WarningbarMessageOn(int type);
   // Hides every child of the strip.
   void WarningbarReset();

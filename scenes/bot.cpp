@@ -4,11 +4,13 @@
 
 #include <optional>
 
+#include "ads/ad_overlay_look.h"
 #include "core/data_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
+#include "timers/roule_timer_ctrl.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/percent_button.h"
 
@@ -25,6 +27,9 @@ pf::Routine Bot::Think() {
 
 // One press per look, as a player's one finger: the most urgent thing first.
 bool Bot::Act() {
+  // An ad covers everything: watch it to the end, then close it.
+  if (scene().Find("AdOverlay")) return WatchAd();
+  if (SpinRoulette()) return true;
   for (const std::string& name : confirmButtons)
     if (PressIfUsable(name)) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
@@ -47,6 +52,24 @@ bool Bot::PressObject(pf::GameObject* o) {
 }
 
 bool Bot::PressIfUsable(const std::string& name) { return !name.empty() && PressObject(scene().Find(name)); }
+
+bool Bot::WatchAd() {
+  pf::GameObject* ad = scene().Find("AdOverlay");
+  auto* progress = ad ? ad->GetComponent<AdOverlayProgress>() : nullptr;
+  if (progress && !progress->done()) return false;
+  return PressIfUsable(adCloseButton);
+}
+
+// Every spin the day allows, free and after ads; the window closes when none is left.
+bool Bot::SpinRoulette() {
+  RouleTimer_Ctrl* timer = RouleTimer_Ctrl::instance;
+  if (!timer || !timer->RouleWindow) return false;
+  if (!timer->RouleWindow->activeSelf()) return timer->SpinWaiting() && PressIfUsable(rouletteOpenButton);
+  for (const std::string& name : rouletteButtons)
+    if (PressIfUsable(name)) return true;
+  if (timer->SpinWaiting()) return false;  // the arrow turns
+  return PressIfUsable(rouletteCloseButton);
+}
 
 bool Bot::BuyCheapestUpgrade() {
   pf::BigNumber gold = DataController::Instance()->gold();
@@ -98,6 +121,11 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   bot->passOpenButton = b.String("passOpenButton");
   bot->passCloseButton = b.String("passCloseButton");
   bot->passClaimPrefixes = b.Strings("passClaimPrefixes");
+  bot->adCloseButton = b.String("adCloseButton");
+  bot->rouletteOpenButton = b.String("rouletteOpenButton");
+  bot->rouletteCloseButton = b.String("rouletteCloseButton");
+  bot->rouletteButtons = b.Strings("rouletteButtons");
+  // The ad overlay's close button is made when an ad shows, so only the rest must exist now.
   // A name that is no object of the scene would leave the bot pressing nothing, silently.
   auto exists = [&](const std::string& key, const std::string& name) {
     if (!scene.FindIncludingInactive(name))
@@ -114,6 +142,9 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   exists("passOpenButton", bot->passOpenButton);
   exists("passCloseButton", bot->passCloseButton);
   for (const std::string& prefix : bot->passClaimPrefixes) exists("passClaimPrefixes", prefix + "0");
+  exists("rouletteOpenButton", bot->rouletteOpenButton);
+  exists("rouletteCloseButton", bot->rouletteCloseButton);
+  for (const std::string& n : bot->rouletteButtons) exists("rouletteButtons", n);
   pf::log::Info("bot playing");
 }
 

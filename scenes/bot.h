@@ -19,6 +19,9 @@ class Bot : public pf::Component {
   std::string bossButton;
   std::string passOpenButton, passCloseButton;
   std::vector<std::string> passClaimPrefixes;  // claim buttons are named prefix + row number
+  std::string adCloseButton;                   // closes an ad overlay once it has paid
+  std::string rouletteOpenButton, rouletteCloseButton;
+  std::vector<std::string> rouletteButtons;    // inside the window, first shown wins
 
   void Start() override;
   int presses() const { return presses_; }
@@ -30,6 +33,8 @@ class Bot : public pf::Component {
   bool PressObject(pf::GameObject* o);
   bool BuyCheapestUpgrade();
   bool ClaimPass();
+  bool WatchAd();
+  bool SpinRoulette();
   int presses_ = 0;
   float nextPassCheck_ = 0;
 };

@@ -26,8 +26,11 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
+#include "scenes/play_01_ads.h"
 #include "scenes/play_01_presentation.h"
+#include "scenes/play_01_roulette.h"
 #include "scenes/play_01_save_notice.h"
+#include "scenes/play_01_timers.h"
 #include "scenes/play_01_level.h"
 #include "scenes/play_01_shell.h"
 #include "scenes/play_01_stages.h"
@@ -383,6 +386,9 @@ void BuildPlay01(pf::Scene& s, bool bot) {
   }
 
   BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
+  const TimerObjects timers = BuildTimers(s, v, fightCanvas, shell);
+  BuildRoulette(s, v, fightCanvas);
+  BuildAds(s, v, shell, timers);
   BuildTestInfo(s, fightCanvas, v.Table("testinfo"));
   s.CreateObject("FirstEnemyCall")->AddComponent<FirstEnemyCall>()->delay = startup.NonNegative("firstEnemyDelay");
   BuildStages(s, v, edc, fightCanvas, warrior);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/ad_mob_manager.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "presentation/Language_Ctrl.h"
@@ -135,7 +136,14 @@ void BuildLevelUpPanel(pf::Scene& s, pf::GameObject* canvas, const SceneValues& 
     pf::GameObject* o = Node(s, c.name, box, one.Vec("pos"));
     pf::Button* b = MakeButton(o, look.String("sprite"), size, one.Color("color"));
     auto op = c.op;
-    b->AddListener([level, op] { (level->*op)(); });
+    if (op == &MyLevelCtrl::LvUpReward_AdsBtn) {
+      // The bigger reward after a rewarded ad; the ad manager pays it once the ad was watched.
+      b->AddListener([] {
+        if (AdMobManager::instance) AdMobManager::instance->AdMobVideoPlay_I();
+      });
+    } else {
+      b->AddListener([level, op] { (level->*op)(); });
+    }
     const std::string stem = std::string(c.name).substr(0, std::string(c.name).size() - 6);  // without "Button"
     AddImage(Node(s, stem + "Gem", o, look.Vec("gemPos")), "UI/Gem", Size2(look.Size("gemSize")), pf::Color::White(),
              false);

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "ads/ad_mob_manager.h"
 #include "combat/enemy_button.h"
 #include "combat/enemy_data_controller.h"
 #include "combat/search_warrior_ctrl.h"
@@ -17,6 +20,8 @@
 #include "scenes/demo_scene.h"
 #include "scenes/main_0.h"
 #include "scenes/play_01.h"
+#include "timers/dice_count_ctrl.h"
+#include "timers/roule_timer_ctrl.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/my_level_ctrl.h"
 #include "upgrades/percent_button.h"
@@ -58,6 +63,12 @@ std::string Summary(const pf::Engine& engine) {
     out += fmt::format("level pass: {} of {} claimed\n", claimed, pass->lvPassInfo.size() + pass->buyLvPassInfo.size());
   }
   if (SearchWarriorCtrl::instance) out += fmt::format("kills: {}\n", SearchWarriorCtrl::instance->kills());
+  if (auto* dice = DiceCountCtrl::instance) out += fmt::format("dice: {}/{}\n", dice->Keycount(), dice->Maxcount());
+  if (auto* r = RouleTimer_Ctrl::instance)
+    out += fmt::format("roulette: {} spins ({} after ads), {}/{} today\n", r->spins(), r->adSpins(),
+                       std::min(r->Adscount(), r->AdsMaxcount), r->AdsMaxcount);
+  if (auto* ads = AdMobManager::instance)
+    out += fmt::format("ads: {} watched of {} shown\n", ads->rewardsGranted(), ads->adsShown());
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
   if (BGSoundCtrl::instance) out += fmt::format("sound: {}\n", BGSoundCtrl::instance->soundMuteCheck() ? "muted" : "on");

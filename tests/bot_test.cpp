@@ -40,6 +40,9 @@ TEST(BotTest, HalfAnHourOnANewSaveReachesStageThreeAndTheStoreShowsIt) {
   EXPECT_GE(store->GetInt("EnemyLevelClockOut_level", 1), 3);
   EXPECT_GT(store->GetInt("AttackButtonClockOut_level", 1), 1);  // it bought upgrades
   EXPECT_GT(store->GetInt("MyLevelClockOut_level", 1), 1);
+  // It took every roulette spin of the day, the ad spins watched to their end.
+  EXPECT_EQ(store->GetInt("RouleAdsClockOut", 0), 3);
+  EXPECT_EQ(store->GetInt("RoulePrizeClockOut", -1), 0);
   fs::remove_all(dir);
 }
 

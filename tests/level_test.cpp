@@ -279,9 +279,9 @@ TEST_P(LevelUpReward, PaysItsGemsAndCloses) {
   EXPECT_EQ(Gems(), before + GetParam().gems);
 }
 
+// The ad choice pays its 15 gems after a watched ad (tests/ads_test.cpp).
 INSTANTIATE_TEST_SUITE_P(Panel, LevelUpReward,
-                         ::testing::Values(RewardCase{"LvUpOkButton", 3}, RewardCase{"LvUpAdsButton", 15},
-                                           RewardCase{"LvUpReOkButton", 15}));
+                         ::testing::Values(RewardCase{"LvUpOkButton", 3}, RewardCase{"LvUpReOkButton", 15}));
 
 TEST_F(LevelTest, EveryLevelUpOpensThePanelAgainAndItTakesThePressesMeantForTheGame) {
   // Each kill is worth far more than any need here, and each raises one level.

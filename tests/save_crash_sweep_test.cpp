@@ -265,7 +265,7 @@ TEST(SaveCrashSweep, AKillAtAnyWriteLeavesAStateTheGameShowedWhole) {
     pf::headless::World world(BotWorld(&store));
     RegisterScenes(world.engine(), GameOptions{"en", true});
     world.engine().LoadSceneNow("Play_01");
-    world.StepSeconds(20);
+    world.StepSeconds(45);  // the bot spends its first seconds on the roulette and its ads
     rules = Rules::From(world.scene());
   }
   vfs.beforeWrite = nullptr;

@@ -1,6 +1,7 @@
 #include "timers/buff_cool_timer.h"
 
 #include "platform/math.h"
+#include "timers/buff_lock_timer.h"
 
 namespace clockout {
 
@@ -10,6 +11,7 @@ void BuffCoolTimer::BuffOn_Complete() {
   if (permanentLook) permanentLook->SetActive(true);
   canSlider = false;
   updateTime = 0;
+  if (buffLockTimer) buffLockTimer->TimerDirectComplete();
   // The title sits 15 canvas pixels up inside its parent.
   if (titleText) titleText->transform().localPosition = pf::Vec3{0, 15 / pf::kPixelsPerUnit, 0};
 }

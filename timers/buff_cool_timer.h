@@ -16,7 +16,7 @@ class BuffCoolTimer : public pf::Component {
   pf::GameObject* on = nullptr;
   pf::GameObject* off = nullptr;
   pf::GameObject* permanentLook = nullptr;
-  BuffLockTimer* buffLockTimer = nullptr;  // the buff's lock timer, wired once it exists
+  BuffLockTimer* buffLockTimer = nullptr;  // the buff's lock timer
 
   void BuffOn_Complete();
 };

@@ -23,5 +23,6 @@ void add_gear_jobs(std::vector<Job>& jobs);        // weapons, shields
 void add_ui_jobs(std::vector<Job>& jobs);          // tokens, panels, icons, bricks, dice
 void add_scenery_jobs(std::vector<Job>& jobs);     // sky, skyline, street, buildings
 void add_sound_jobs(std::vector<Job>& jobs);       // effects and the music loop
+void add_timer_jobs(std::vector<Job>& jobs);       // the roulette, the ad mark
 
 }  // namespace artgen
