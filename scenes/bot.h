@@ -19,6 +19,7 @@ class Bot : public pf::Component {
   std::string bossButton;
   std::string passOpenButton, passCloseButton;
   std::vector<std::string> passClaimPrefixes;  // claim buttons are named prefix + row number
+  float gearCheckSeconds = 20;  // how often it looks at its gems and gear
 
   void Start() override;
   int presses() const { return presses_; }
@@ -30,8 +31,12 @@ class Bot : public pf::Component {
   bool PressObject(pf::GameObject* o);
   bool BuyCheapestUpgrade();
   bool ClaimPass();
+  // Draws while gems allow, then levels up and equips the best of each kind; one press per look.
+  bool ManageGear();
+  bool DragListTo(pf::GameObject* entry);
   int presses_ = 0;
   float nextPassCheck_ = 0;
+  float nextGearCheck_ = 0;
 };
 
 // Adds the bot to a built Play_01 scene, tuned by the [bot] section of its values.

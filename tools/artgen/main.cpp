@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
   artgen::add_character_jobs(jobs);
   artgen::add_gear_jobs(jobs);
   artgen::add_ui_jobs(jobs);
+  artgen::add_prologue_jobs(jobs);
   if (!only.empty())
     std::erase_if(jobs, [&](const artgen::Job& j) { return j.path.find(only) == std::string::npos; });
 
