@@ -46,6 +46,35 @@ int Fail(int code, const std::string& msg) {
   return code;
 }
 
+// Exit code of a run whose progress could not all be saved (a full disk, a read-only folder).
+constexpr int kExitUnsaved = 3;
+
+// A save failure reaches stderr the moment it starts or changes, and again when saving works.
+class SaveReporter {
+ public:
+  explicit SaveReporter(pf::SaveStore& store) : store_(store), seen_(store.status().changes) {}
+  void Check() {
+    const pf::SaveStatus& st = store_.status();
+    if (st.changes == seen_) return;
+    seen_ = st.changes;
+    if (st.unsaved)
+      std::fprintf(stderr, "clockout: progress is not being saved: %s\n", fmt::format("{:?}", st.message).c_str());
+    else
+      std::fprintf(stderr, "clockout: saving works again; all progress is saved\n");
+  }
+  // At the end of a run: one last try, then the verdict.
+  int Finish(int code) {
+    store_.Flush();
+    Check();
+    if (code == 0 && store_.status().unsaved) return Fail(kExitUnsaved, "progress of this run could not all be saved");
+    return code;
+  }
+
+ private:
+  pf::SaveStore& store_;
+  unsigned seen_;
+};
+
 bool WriteFile(const std::string& path, const std::string& data, std::string* error) {
   std::ofstream out(path, std::ios::binary);
   if (!out || !(out << data)) {
@@ -102,7 +131,7 @@ class ReplayRunner {
   size_t next_ = 0;
 };
 
-int RunHeadless(const Options& o, pf::SaveStore& store) {
+int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   pf::headless::WorldOptions wo;
   wo.store = &store;
   wo.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -148,6 +177,7 @@ int RunHeadless(const Options& o, pf::SaveStore& store) {
       continue;
     }
     world.Step();
+    saves.Check();
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -163,7 +193,7 @@ int RunHeadless(const Options& o, pf::SaveStore& store) {
   return 0;
 }
 
-int RunWindow(const Options& o, pf::SaveStore& store) {
+int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   pf::sdl::SdlAudioDevice audio;
   pf::SystemClock clock;
   pf::SeededRandom random(o.seedGiven ? o.seed
@@ -208,6 +238,7 @@ int RunWindow(const Options& o, pf::SaveStore& store) {
     cmds.clear();
     pf::BuildDrawList(engine.scene(), cmds);
     window->Present(cmds);
+    saves.Check();
     if (o.seconds && pf::Time::timeD >= *o.seconds) break;
   }
   if (!o.dump.empty() && !WriteFile(o.dump, DumpSceneJson(engine.scene()), &err)) return Fail(1, err);
@@ -249,7 +280,8 @@ int RunMain(int argc, char** argv) {
   auto store = pf::SaveStore::Open(saveDir, &err);
   if (!store) return Fail(1, "cannot open the save store: " + err);
 
-  return o.headless ? RunHeadless(o, *store) : RunWindow(o, *store);
+  SaveReporter saves(*store);
+  return saves.Finish(o.headless ? RunHeadless(o, *store, saves) : RunWindow(o, *store, saves));
 }
 
 }  // namespace clockout

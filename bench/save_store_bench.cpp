@@ -113,6 +113,59 @@ void BM_RawSqliteUpsertText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// One purchase: gold and an upgrade's level, value and price, in one transaction.
+void BM_SaveStoreGroupOfFour(benchmark::State& state) {
+  TempDir dir;
+  auto s = OpenStore(dir, state);
+  if (!s) return;
+  long long i = 1'000'000'000'000;
+  for (auto _ : state) {
+    ++i;
+    pf::SaveGroup g(*s);
+    s->SetString("GoldClockOut", fmt::format_int(i).c_str());
+    s->SetInt("AttackButtonClockOut_level", static_cast<int>(i));
+    s->SetString("AttackButtonClockOut_value", fmt::format_int(i * 3).c_str());
+    s->SetString("AttackButtonClockOut_cost", fmt::format_int(i * 7).c_str());
+  }
+  if (s->status().unsaved) state.SkipWithError("a group failed");
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RawSqliteTransactionOfFour(benchmark::State& state) {
+  TempDir dir;
+  RawDb raw(dir.path / "raw.db");
+  if (!raw.upsert) return state.SkipWithError(sqlite3_errmsg(raw.db));
+  sqlite3_stmt *begin = nullptr, *commit = nullptr;
+  sqlite3_prepare_v3(raw.db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
+  sqlite3_prepare_v3(raw.db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
+  auto run = [](sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE;
+  };
+  auto text = [&](const char* key, long long v) {
+    fmt::format_int t(v);
+    sqlite3_bind_text(raw.upsert, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_text(raw.upsert, 2, "text", -1, SQLITE_STATIC);
+    sqlite3_bind_text(raw.upsert, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    return raw.Step();
+  };
+  long long i = 1'000'000'000'000;
+  for (auto _ : state) {
+    ++i;
+    bool ok = run(begin) && text("GoldClockOut", i);
+    sqlite3_bind_text(raw.upsert, 1, "AttackButtonClockOut_level", -1, SQLITE_STATIC);
+    sqlite3_bind_text(raw.upsert, 2, "int", -1, SQLITE_STATIC);
+    sqlite3_bind_int(raw.upsert, 3, static_cast<int>(i));
+    ok = ok && raw.Step() && text("AttackButtonClockOut_value", i * 3) && text("AttackButtonClockOut_cost", i * 7) &&
+         run(commit);
+    if (!ok) state.SkipWithError(sqlite3_errmsg(raw.db));
+  }
+  sqlite3_finalize(begin);
+  sqlite3_finalize(commit);
+  state.SetItemsProcessed(state.iterations());
+}
+
 // Reads among a few hundred keys, as a running game has.
 std::unique_ptr<pf::SaveStore> FilledStore(const TempDir& dir, benchmark::State& state) {
   auto s = OpenStore(dir, state);
@@ -143,6 +196,8 @@ BENCHMARK(BM_SaveStoreSetInt)->UseRealTime();
 BENCHMARK(BM_RawSqliteUpsertInt)->UseRealTime();
 BENCHMARK(BM_SaveStoreSetString)->UseRealTime();
 BENCHMARK(BM_RawSqliteUpsertText)->UseRealTime();
+BENCHMARK(BM_SaveStoreGroupOfFour)->UseRealTime();
+BENCHMARK(BM_RawSqliteTransactionOfFour)->UseRealTime();
 BENCHMARK(BM_SaveStoreGetInt);
 BENCHMARK(BM_SaveStoreGetString);
 

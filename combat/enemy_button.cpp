@@ -1,6 +1,7 @@
 #include "combat/enemy_button.h"
 
 #include "combat/enemy_data_controller.h"
+#include "platform/engine.h"
 #include "progression/quest_manager.h"
 #include "upgrades/my_level_ctrl.h"
 
@@ -26,6 +27,7 @@ void EnemyButton::UpdateUI() {
 }
 
 void EnemyButton::PurchaseUpgrade() {
+  pf::SaveGroup clear(pf::Engine::Get().store());
   level += 1;
   if (auto* edc = EnemyDataController::instance) edc->ImageCount(edc->ImageCount() >= kLastPicture ? 0 : edc->ImageCount() + 1);
   norHpValueBig = Grow(norHpValueBig, norHpconst);

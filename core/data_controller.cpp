@@ -39,26 +39,23 @@ void DataController::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
 }
 
+// Spending never goes below zero, so a negative amount is as foreign as a text that is no number;
+// either reads as the start gold (logged once) and stays stored until the next change of gold.
 pf::BigNumber DataController::gold() const {
-  const auto& store = pf::Engine::Get().store();
-  const std::string k = GoldKey();
-  if (!store.HasKey(k)) return pf::BigNumber(kDefaultGold);
-  const std::string text = store.GetString(k, "");
-  auto v = pf::BigNumber::Parse(text);
-  // Spending never goes below zero, so a negative amount is as foreign as a text that is no number.
-  if (v && *v >= pf::BigNumber(0)) return *v;
-  // Left in the store as it is: the next real change of gold replaces it.
-  if (text != reportedBadGold_) {
-    reportedBadGold_ = text;
-    pf::log::Warn("wallet: stored gold under '{}' is {} ('{}'); reading {} until gold is set", k,
-                  v ? "negative" : "not a decimal number", text.substr(0, 64), kDefaultGold);
-  }
-  return pf::BigNumber(kDefaultGold);
+  return pf::Engine::Get().store().GetBigNumber(GoldKey(), pf::BigNumber(kDefaultGold), pf::BigNumber(0));
 }
 
-void DataController::gold(const pf::BigNumber& value) {
-  pf::Engine::Get().store().SetString(GoldKey(), value.ToString());
-  reportedBadGold_.clear();
+void DataController::gold(const pf::BigNumber& value) { pf::Engine::Get().store().SetBigNumber(GoldKey(), value); }
+
+std::string DataController::goldText() const {
+  const auto& store = pf::Engine::Get().store();
+  const std::string k = GoldKey();
+  // Valid gold is stored as its own decimal text; reading that spares printing a huge number.
+  if (store.GetBigNumber(k, pf::BigNumber(-1), pf::BigNumber(0)) >= pf::BigNumber(0)) {
+    std::string text = store.GetString(k);
+    if (text.size() == 1 || text[0] != '0') return text;
+  }
+  return gold().ToString();
 }
 
 int DataController::Dia() const { return pf::Engine::Get().store().GetInt(DiaKey(), kDefaultDia); }

@@ -24,6 +24,8 @@ class DataController : public pf::Component {
 
   pf::BigNumber gold() const;
   void gold(const pf::BigNumber& value);
+  // The gold as decimal text, without printing the number again when the store holds its text.
+  std::string goldText() const;
   int Dia() const;
   void Dia(int value);
 
@@ -48,7 +50,6 @@ class DataController : public pf::Component {
 
  private:
   static inline DataController* instance_ = nullptr;
-  mutable std::string reportedBadGold_;  // the unreadable text already logged, to log it once
 };
 
 }  // namespace clockout

@@ -19,7 +19,7 @@ pf::Routine UIManager::HudLoop() {
 
 void UIManager::Refresh() {
   if (DataController* wallet = DataController::Instance()) {
-    const std::string gold = wallet->gold().ToString();
+    const std::string gold = wallet->goldText();
     if (goldDisplayer)
       goldDisplayer->text = BigIntegerCtrl_global::bigInteger ? BigIntegerCtrl_global::bigInteger->ChangeMoney(gold) : gold;
     if (DiaDisplayer) DiaDisplayer->text = fmt::format("{}", wallet->Dia());

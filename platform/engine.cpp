@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include <optional>
+
 #include <stdexcept>
 
 #include "platform/animator.h"
@@ -45,6 +47,8 @@ void Engine::LoadSceneNow(const std::string& name) {
   scene_ = std::make_unique<Scene>(*this, name);
   ++sceneLoads_;
   log::Info("scene '{}' loaded", name);
+  std::optional<SaveGroup> saves;
+  if (s_.store) saves.emplace(*s_.store);
   scene_->BeginBuild();
   try {
     it->second(*scene_);
@@ -97,6 +101,9 @@ void Engine::Frame(float deltaTime, float unscaledDeltaTime) {
   Time::time = static_cast<float>(Time::timeD);
   Time::unscaledTime = static_cast<float>(Time::unscaledTimeD);
 
+  // A kill mid-frame leaves the frame's changes whole or absent; nothing of it has been shown yet.
+  std::optional<SaveGroup> saves;
+  if (s_.store) saves.emplace(*s_.store);
   Scene& s = *scene_;
   DispatchInput();                  // 1. input events and widget callbacks
   ProcessTriggerContacts(s);        // 2. trigger contacts
@@ -117,6 +124,8 @@ void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   log::Info("{}", paused ? "application paused" : "application resumed");
+  std::optional<SaveGroup> saves;
+  if (s_.store) saves.emplace(*s_.store);
   if (scene_) scene_->NotifyPause(paused);
 }
 

@@ -1,14 +1,20 @@
 #include "platform/save_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 #include <utility>
 
 #include "platform/log.h"
@@ -148,26 +154,103 @@ struct KeyHash {
 };
 
 struct Entry {
-  DecodedValue value;
+  mutable DecodedValue value;
   mutable bool warned = false;  // one log line per unusable key, not one per frame that reads it
+  bool dirty = false;           // the disk does not hold this value yet
+  // The text parsed as a big number, kept so a huge gold text is parsed once, not per read.
+  mutable std::optional<BigNumber> big;
+  mutable bool big_checked = false;
+  // Set as a big number: the decimal text is made only when something needs it (a write, a
+  // GetString), so a gold of a million digits changing every frame is not printed every frame.
+  mutable bool text_stale = false;
+
+  const std::string& Text() const {
+    if (text_stale) {
+      value.text = big->ToString();
+      text_stale = false;
+    }
+    return value.text;
+  }
 };
 
-// A failed set leaves both the disk and the mirror at the previous value: the statement runs
-// first and the mirror only changes when SQLite reports it done, so a read never returns a
-// value that a restart would not.
+bool SameValue(const DecodedValue& a, const DecodedValue& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case Kind::Int: return a.i == b.i;
+    case Kind::Float: return std::memcmp(&a.f, &b.f, sizeof(float)) == 0;  // -0 and 0 differ on disk
+    case Kind::Text: return a.text == b.text;
+    case Kind::Unusable: return false;
+  }
+  return false;
+}
+
+// A save is kilobytes: check-point the WAL after a few dozen pages and cut it back afterwards, so
+// a nearly full disk has room and one failed write cannot leave a journal of megabytes behind.
+constexpr int kWalCheckpointPages = 64;
+constexpr long long kWalSizeLimitBytes = 256 * 1024;
+
+// The store's view of a failure: what the player is told, from SQLite's code and the OS error.
+SaveTrouble TroubleOf(int rc, int sys_errno) {
+  if (sys_errno == ENOSPC || sys_errno == EDQUOT || sys_errno == EFBIG) return SaveTrouble::DiskFull;
+  if (sys_errno == EROFS || sys_errno == EACCES || sys_errno == EPERM) return SaveTrouble::ReadOnly;
+  switch (rc & 0xff) {
+    case SQLITE_FULL: return SaveTrouble::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return SaveTrouble::ReadOnly;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return SaveTrouble::NotOurs;
+    default: return SaveTrouble::Io;
+  }
+}
+
+const char* TroubleWords(SaveTrouble t) {
+  switch (t) {
+    case SaveTrouble::DiskFull: return "the disk is full";
+    case SaveTrouble::ReadOnly: return "the save folder or file is read-only";
+    case SaveTrouble::NotOurs: return "the file is not a ClockOut save";
+    case SaveTrouble::Io: return "the disk reported an error";
+    case SaveTrouble::None: return "no trouble";
+  }
+  return "?";
+}
+
+// SQLite's message with the cause in plain words in front: "disk I/O error" alone does not say
+// that the disk is full.
+std::string Explain(sqlite3* db, int rc) {
+  const int sys = db ? sqlite3_system_errno(db) : 0;
+  SaveTrouble t = TroubleOf(rc, sys);
+  std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+    return fmt::format("the save is in use by another running ClockOut: {}", msg);
+  if (sys) msg += fmt::format(" ({})", std::strerror(sys));
+  if (t == SaveTrouble::Io) return msg;
+  return fmt::format("{}: {}", TroubleWords(t), msg);
+}
+
+// Reads see every set at once; the disk catches up when a write or a group commits. What the
+// disk lacks is kept as `dirty` entries and pending deletes, and written in one transaction, so
+// the disk only ever moves from one whole state of the game to another.
 class SqliteSaveStore final : public SaveStore {
  public:
   SqliteSaveStore(sqlite3* db, std::string where) : db_(db), where_(std::move(where)) {}
   ~SqliteSaveStore() override {
+    if (depth_ > 0) {  // a group left open by a caller's bug still reaches the disk
+      depth_ = 1;
+      EndGroup(true);
+    }
+    Flush();
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_finalize(delete_all_);
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    sqlite3_finalize(rollback_);
     sqlite3_close_v2(db_);
   }
   SqliteSaveStore(const SqliteSaveStore&) = delete;
   SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
 
-  // Pragmas, table, statements and the mirror; on failure returns SQLite's message.
+  // Checks the schema, then pragmas, table, statements and the mirror; on failure the reason.
   bool Init(bool in_memory, std::string* why);
 
   int GetInt(std::string_view key, int def) const override {
@@ -187,72 +270,263 @@ class SqliteSaveStore final : public SaveStore {
   std::string GetString(std::string_view key, std::string_view def) const override {
     const Entry* e = Find(key);
     if (!e) return std::string(def);
-    if (e->value.kind == Kind::Text) return e->value.text;
+    if (e->value.kind == Kind::Text) return e->Text();
     WarnUnusable(key, *e, Kind::Text);
     return std::string(def);
+  }
+  BigNumber GetBigNumber(std::string_view key, const BigNumber& def, const BigNumber& least) const override {
+    const Entry* e = Find(key);
+    if (!e) return def;
+    if (e->value.kind != Kind::Text) {
+      WarnUnusable(key, *e, Kind::Text);
+      return def;
+    }
+    if (!e->big_checked) {
+      e->big_checked = true;
+      e->big = BigNumber::Parse(e->value.text);
+    }
+    if (e->big && *e->big >= least) return *e->big;
+    if (!e->warned) {
+      e->warned = true;
+      log::Warn("save store: key {:?} holds {}, {}; reading {}", key, Preview(e->value.text),
+                e->big ? "below the least value" : "not a decimal number", def.ToString());
+    }
+    return def;
   }
   bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
 
   bool SetInt(std::string_view key, int value) override {
-    sqlite3_bind_int(upsert_, 3, value);
-    if (!Upsert(key, "int")) return false;
-    DecodedValue& v = Slot(key);
+    DecodedValue v;
     v.kind = Kind::Int;
     v.i = value;
-    return true;
+    return Set(key, std::move(v), nullptr);
   }
   bool SetFloat(std::string_view key, float value) override {
     if (std::isnan(value)) {  // SQLite would store NULL; refuse rather than lose the key
       log::Error("save store: refusing to store NaN under {:?}", key);
       return false;
     }
-    sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-    if (!Upsert(key, "float")) return false;
-    DecodedValue& v = Slot(key);
+    DecodedValue v;
     v.kind = Kind::Float;
     v.f = value;
-    return true;
+    return Set(key, std::move(v), nullptr);
   }
   bool SetString(std::string_view key, std::string_view value) override {
-    sqlite3_bind_text64(upsert_, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (!Upsert(key, "text")) return false;
-    DecodedValue& v = Slot(key);
+    if (const Entry* e = Find(key); e && e->value.kind == Kind::Text && e->Text() == value) return Healthy();
+    DecodedValue v;
     v.kind = Kind::Text;
     v.text.assign(value);
-    return true;
+    return Set(key, std::move(v), nullptr);
+  }
+  bool SetBigNumber(std::string_view key, const BigNumber& value) override {
+    if (const Entry* e = Find(key); e && e->big_checked && e->big && *e->big == value) return Healthy();
+    DecodedValue v;
+    v.kind = Kind::Text;
+    return Set(key, std::move(v), &value);
   }
   bool DeleteKey(std::string_view key) override {
-    sqlite3_bind_text64(delete_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (!Run(delete_, "delete", key)) return false;
-    if (auto it = mirror_.find(key); it != mirror_.end()) mirror_.erase(it);
-    return true;
+    auto it = mirror_.find(key);
+    if (it == mirror_.end()) return Healthy();
+    Remember(it->first);
+    pending_deletes_.emplace(it->first);
+    mirror_.erase(it);
+    return Changed();
   }
   bool DeleteAll() override {
-    if (!Run(delete_all_, "delete every key", {})) return false;
+    for (auto& [k, e] : mirror_) Remember(k);
+    for (const std::string& k : pending_deletes_) Remember(k);
+    if (depth_ > 0 && !undo_all_) {
+      undo_all_ = true;
+      undo_clear_ = pending_clear_;
+    }
     mirror_.clear();
-    return true;
+    pending_deletes_.clear();
+    pending_clear_ = true;
+    return Changed();
   }
-  void BeginGroup() override { ++group_depth_; }
-  bool EndGroup(bool) override {
-    if (group_depth_ > 0) --group_depth_;
-    return true;
+
+  void BeginGroup() override { ++depth_; }
+  bool EndGroup(bool commit) override {
+    if (depth_ == 0) {
+      log::Error("save store: a group ended that never began");
+      return false;
+    }
+    if (--depth_ > 0) return Healthy();
+    if (!commit) UndoGroup();
+    undo_.clear();
+    undo_keys_.clear();
+    undo_all_ = false;
+    return Flush();
   }
+
+  bool Flush() override {
+    if (depth_ > 0) return true;  // the outermost group writes
+    if (!HasPending()) return true;
+    if (WritePending()) return Saved();
+    // A full disk often frees up once the WAL is check-pointed and cut back: try once more now.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (WritePending()) return Saved();
+    return false;
+  }
+  const SaveStatus& status() const override { return status_; }
 
  private:
   using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+  struct UndoStep {
+    std::string key;
+    std::optional<Entry> before;  // absent: the key did not exist
+    bool pending_delete = false;
+  };
 
   const Entry* Find(std::string_view key) const {
     auto it = mirror_.find(key);
     return it == mirror_.end() ? nullptr : &it->second;
   }
 
-  // The mirror slot for a key just written; reuses the existing entry (and its string capacity).
-  DecodedValue& Slot(std::string_view key) {
+  bool Healthy() const { return !status_.unsaved; }
+
+  bool Set(std::string_view key, DecodedValue v, const BigNumber* big) {
     auto it = mirror_.find(key);
-    if (it == mirror_.end()) it = mirror_.emplace(std::string(key), Entry{}).first;
-    it->second.warned = false;
-    it->second.value.text.clear();
-    return it->second.value;
+    // 27 % of the game's sets store what is already there; they cost nothing now. (A big number
+    // was compared by the caller.)
+    if (it != mirror_.end() && !big) {
+      it->second.Text();
+      if (SameValue(it->second.value, v)) return Healthy();
+    }
+    if (it == mirror_.end()) {
+      Remember(key);
+      it = mirror_.emplace(std::string(key), Entry{}).first;
+      if (auto d = pending_deletes_.find(key); d != pending_deletes_.end()) pending_deletes_.erase(d);
+    } else {
+      Remember(it->first);
+    }
+    Entry& e = it->second;
+    e.value = std::move(v);
+    e.warned = false;
+    e.big_checked = big != nullptr;
+    e.text_stale = big != nullptr;
+    if (big) e.big = *big; else e.big.reset();
+    if (!e.dirty) {
+      e.dirty = true;
+      dirty_.push_back(it->first);
+    }
+    return Changed();
+  }
+
+  // Within a group, the first touch of a key keeps what it was, so the group can be undone.
+  void Remember(std::string_view key) {
+    if (depth_ == 0) return;
+    if (!undo_keys_.emplace(key).second) return;
+    UndoStep u;
+    u.key.assign(key);
+    if (const Entry* e = Find(key)) u.before = *e;
+    u.pending_delete = pending_deletes_.count(key) > 0;
+    undo_.push_back(std::move(u));
+  }
+
+  void UndoGroup() {
+    if (undo_all_) pending_clear_ = undo_clear_;
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+      mirror_.erase(it->key);
+      if (it->before) {
+        auto& e = mirror_.emplace(it->key, *it->before).first->second;
+        if (e.dirty) dirty_.push_back(it->key);
+      }
+      if (it->pending_delete) pending_deletes_.emplace(it->key);
+      else pending_deletes_.erase(it->key);
+    }
+  }
+
+  bool Changed() { return depth_ > 0 ? Healthy() : Flush(); }
+
+  bool HasPending() const { return pending_clear_ || !pending_deletes_.empty() || !dirty_.empty(); }
+
+  // Every pending change in one transaction (one statement needs none of its own).
+  bool WritePending() {
+    // dirty_ may list a key twice (undone and set again) or a key no longer dirty or present.
+    const size_t ops = (pending_clear_ ? 1 : 0) + pending_deletes_.size() + dirty_.size();
+    const bool txn = ops > 1;
+    if (txn && !Step(begin_, "begin a transaction", {})) return false;
+    bool ok = true;
+    if (pending_clear_) ok = Step(delete_all_, "delete every key", {});
+    for (auto d = pending_deletes_.begin(); ok && d != pending_deletes_.end(); ++d) {
+      sqlite3_bind_text64(delete_, 1, d->data(), d->size(), SQLITE_STATIC, SQLITE_UTF8);
+      ok = Step(delete_, "delete", *d);
+    }
+    for (size_t i = 0; ok && i < dirty_.size(); ++i) {
+      auto it = mirror_.find(dirty_[i]);
+      if (it == mirror_.end() || !it->second.dirty) continue;
+      it->second.Text();
+      ok = Upsert(it->first, it->second.value);
+    }
+    if (ok && txn) ok = Step(commit_, "commit", {});
+    if (!ok) {
+      if (!sqlite3_get_autocommit(db_)) {
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
+      }
+      return false;
+    }
+    for (const std::string& k : dirty_)
+      if (auto it = mirror_.find(k); it != mirror_.end()) it->second.dirty = false;
+    dirty_.clear();
+    pending_deletes_.clear();
+    pending_clear_ = false;
+    return true;
+  }
+
+  bool Saved() {
+    if (status_.unsaved) {
+      log::Info("save store: {} is saving again; everything unsaved is written", where_);
+      status_.unsaved = false;
+      status_.trouble = SaveTrouble::None;
+      ++status_.changes;
+    }
+    return true;
+  }
+
+  bool Upsert(const std::string& key, const DecodedValue& v) {
+    sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    switch (v.kind) {
+      case Kind::Int:
+        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 3, v.i);
+        break;
+      case Kind::Float:
+        sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(v.f));
+        break;
+      case Kind::Text:
+        sqlite3_bind_text(upsert_, 2, "text", -1, SQLITE_STATIC);
+        sqlite3_bind_text64(upsert_, 3, v.text.data(), v.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        break;
+      case Kind::Unusable: return true;  // never dirty: only read from disk
+    }
+    return Step(upsert_, "write", key);
+  }
+
+  bool Step(sqlite3_stmt* st, std::string_view what, std::string_view key) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) {
+      sqlite3_reset(st);
+      return true;
+    }
+    std::string msg = Explain(db_, rc);
+    SaveTrouble trouble = TroubleOf(rc, sqlite3_system_errno(db_));
+    sqlite3_reset(st);
+    std::string line = key.data() ? fmt::format("could not {} {:?} in {}: {}", what, key, where_, msg)
+                                  : fmt::format("could not {} in {}: {}", what, where_, msg);
+    // A failure that goes on (a full disk) is logged when it starts or changes, not at every write.
+    if (!status_.unsaved || status_.trouble != trouble) log::Error("save store: {}", line);
+    if (!status_.unsaved || status_.trouble != trouble || status_.message != line) {
+      status_.unsaved = true;
+      status_.trouble = trouble;
+      status_.message = std::move(line);
+      ++status_.changes;
+    }
+    return false;
   }
 
   void WarnUnusable(std::string_view key, const Entry& e, Kind wanted) const {
@@ -265,41 +539,21 @@ class SqliteSaveStore final : public SaveStore {
                 KindName(wanted));
   }
 
-  bool Upsert(std::string_view key, const char* type) {
-    sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
-    return Run(upsert_, "write", key);
-  }
-
-  bool Run(sqlite3_stmt* st, std::string_view what, std::string_view key) {
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) {
-      sqlite3_reset(st);
-      return true;
-    }
-    std::string msg = sqlite3_errmsg(db_);
-    sqlite3_reset(st);
-    // Most errors roll the statement's transaction back on their own; make sure none stays open.
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (key.data())
-      log::Error("save store: could not {} {:?} in {}: {}", what, key, where_, msg);
-    else
-      log::Error("save store: could not {} in {}: {}", what, where_, msg);
-    return false;
-  }
-
   bool Exec(const char* sql, std::string* why) {
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-    *why = err ? err : sqlite3_errmsg(db_);
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc == SQLITE_OK) return true;
     sqlite3_free(err);
+    *why = Explain(db_, rc);
     return false;
   }
   bool Prepare(const char* sql, sqlite3_stmt** st, std::string* why) {
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK) return true;
-    *why = sqlite3_errmsg(db_);
+    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
+    if (rc == SQLITE_OK) return true;
+    *why = Explain(db_, rc);
     return false;
   }
+  bool CheckSchema(bool* empty, std::string* why);
   bool Load(std::string* why);
 
   sqlite3* db_;
@@ -307,15 +561,89 @@ class SqliteSaveStore final : public SaveStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* delete_all_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   Map mirror_;
-  int group_depth_ = 0;
+  std::vector<std::string> dirty_;
+  KeySet pending_deletes_;
+  bool pending_clear_ = false;
+  int depth_ = 0;
+  std::vector<UndoStep> undo_;
+  KeySet undo_keys_;
+  bool undo_all_ = false;  // DeleteAll ran in the group
+  bool undo_clear_ = false;
+  SaveStatus status_;
 };
+
+// Ours: no tables at all (a new file), or exactly the prefs table with its three columns and
+// its key index. Reading the schema changes nothing in the file.
+bool SqliteSaveStore::CheckSchema(bool* empty, std::string* why) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK) {
+    *why = Explain(db_, sqlite3_errcode(db_));
+    return false;
+  }
+  std::vector<std::string> foreign;
+  bool has_prefs = false;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    auto text = [&](int c) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, c)))
+               : std::string();
+    };
+    std::string type = text(0), name = text(1);
+    if (type == "table" && name == "prefs") has_prefs = true;
+    else if (!(type == "index" && name == "sqlite_autoindex_prefs_1")) foreign.push_back(type + " " + name);
+  }
+  if (rc != SQLITE_DONE) *why = Explain(db_, rc);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return false;
+  *empty = !has_prefs && foreign.empty();
+  if (!foreign.empty()) {
+    std::string list;
+    for (size_t i = 0; i < foreign.size() && i < 5; ++i) list += (i ? ", " : "") + fmt::format("{:?}", foreign[i]);
+    *why = fmt::format("it is not a ClockOut save: it holds {} ({}{})", foreign.size() == 1 ? "another object" : "other objects",
+                       list, foreign.size() > 5 ? ", ..." : "");
+    return false;
+  }
+  if (!has_prefs) return true;
+  // Column names, declared types, not-null flags and key, in order.
+  std::vector<std::string> cols;
+  if (sqlite3_prepare_v2(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &st, nullptr) !=
+      SQLITE_OK) {
+    *why = Explain(db_, sqlite3_errcode(db_));
+    return false;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* n = sqlite3_column_text(st, 0);
+    const unsigned char* t = sqlite3_column_text(st, 1);
+    cols.push_back(fmt::format("{}:{}:{}:{}", n ? reinterpret_cast<const char*>(n) : "", t ? reinterpret_cast<const char*>(t) : "",
+                               sqlite3_column_int(st, 2), sqlite3_column_int(st, 3)));
+  }
+  sqlite3_finalize(st);
+  const std::vector<std::string> ours = {"key:TEXT:1:1", "type:TEXT:1:0", "value::1:0"};
+  if (cols != ours) {
+    *why = "it is not a ClockOut save: its prefs table has another shape";
+    return false;
+  }
+  return true;
+}
 
 bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // One connection per process, and no second game on the same save: the lock is held from the
+  // first read to the close. It also keeps the WAL index in memory, so a full disk does not stop
+  // the game from starting (no -shm file to create); the first write then reports the full disk.
+  // A read-only file is only read: it keeps the default locking, which reads a WAL file safely.
+  const bool read_only = sqlite3_db_readonly(db_, "main") == 1;
+  if (!in_memory && !read_only && !Exec("PRAGMA locking_mode=EXCLUSIVE", why)) return false;
+  bool empty = true;
+  if (!CheckSchema(&empty, why)) return false;
   if (!in_memory) {
-    // The first statement reads the header: a foreign file fails here, before anything is written.
+    // Only now, with the file known to be ours (or new), may the journal mode change its header.
     sqlite3_stmt* st = nullptr;
     if (!Prepare("PRAGMA journal_mode=WAL", &st, why)) return false;
     int rc = sqlite3_step(st);
@@ -324,7 +652,7 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
       const unsigned char* t = sqlite3_column_text(st, 0);
       mode = t ? reinterpret_cast<const char*>(t) : "";
     }
-    if (rc != SQLITE_ROW) *why = sqlite3_errmsg(db_);
+    if (rc != SQLITE_ROW) *why = Explain(db_, rc);
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW) return false;
     if (mode != "wal") {
@@ -332,13 +660,19 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
       return false;
     }
     if (!Exec("PRAGMA synchronous=NORMAL", why)) return false;
+    sqlite3_wal_autocheckpoint(db_, kWalCheckpointPages);
+    if (!Exec(fmt::format("PRAGMA journal_size_limit={}", kWalSizeLimitBytes).c_str(), why)) return false;
   }
-  if (!Exec(kCreateTable, why)) return false;
-  if (!Prepare(kUpsert, &upsert_, why) || !Prepare(kDelete, &delete_, why) || !Prepare(kDeleteAll, &delete_all_, why))
+  if (empty && !Exec(kCreateTable, why)) return false;
+  // The type CHECK guards the table against other writers; this store only writes the three
+  // types. Coding it into every upsert costs two temporary tables per write (its IN list).
+  if (!Exec("PRAGMA ignore_check_constraints=ON", why)) return false;
+  if (!Prepare(kUpsert, &upsert_, why) || !Prepare(kDelete, &delete_, why) || !Prepare(kDeleteAll, &delete_all_, why) ||
+      !Prepare("BEGIN IMMEDIATE", &begin_, why) || !Prepare("COMMIT", &commit_, why) ||
+      !Prepare("ROLLBACK", &rollback_, why))
     return false;
   if (!Load(why)) return false;
-  if (sqlite3_db_readonly(db_, "main") == 1)
-    log::Warn("save store: {} is read-only; changes will not be kept", where_);
+  if (read_only) log::Warn("save store: {} is read-only; changes will not be kept", where_);
   return true;
 }
 
@@ -383,7 +717,9 @@ bool SqliteSaveStore::Load(std::string* why) {
       }
       default: v.cls = StoredValue::Class::Null; break;
     }
-    mirror_.emplace(std::move(key), Entry{DecodeStoredValue(type, v)});
+    Entry e;
+    e.value = DecodeStoredValue(type, v);
+    mirror_.emplace(std::move(key), std::move(e));
   }
   if (rc != SQLITE_DONE) *why = sqlite3_errmsg(db_);
   sqlite3_finalize(st);
@@ -402,7 +738,12 @@ std::unique_ptr<SaveStore> OpenDatabase(const std::string& where, const char* na
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(name, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    std::string msg = Explain(db, rc);
+    // "unable to open database file" alone does not say why: most often the folder refuses files.
+    if ((rc & 0xff) == SQLITE_CANTOPEN && !in_memory) {
+      const std::string dir = std::filesystem::path(where).parent_path().string();
+      if (access(dir.c_str(), W_OK) != 0) msg = fmt::format("{}: {}", TroubleWords(SaveTrouble::ReadOnly), msg);
+    }
     sqlite3_close_v2(db);
     return Fail(error, fmt::format("cannot open the save database '{}': {}", where, msg));
   }

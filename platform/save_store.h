@@ -6,14 +6,27 @@
 #include <string>
 #include <string_view>
 
+#include "platform/big_number.h"
+
 namespace pf {
+
+// Why the store could not keep progress, in words a player understands.
+enum class SaveTrouble { None, DiskFull, ReadOnly, NotOurs, Io };
+
+struct SaveStatus {
+  SaveTrouble trouble = SaveTrouble::None;  // the cause of the last failed write
+  std::string message;                      // the last failed write, for the log and stderr
+  bool unsaved = false;                      // the mirror holds changes the disk does not
+  unsigned changes = 0;                      // counts every change of the fields above
+};
 
 class SaveStore {
  public:
   virtual ~SaveStore() = default;
 
-  // Opens (creating) DIR/save.db. On failure returns null and fills *error with a clear message;
-  // a file that is not a database is left exactly as it was. A read-only file opens, and its sets fail.
+  // Opens (creating) DIR/save.db. On failure returns null and fills *error with a clear message.
+  // A file that is not a database, or a database that is not a ClockOut save (other tables, or a
+  // prefs table of another shape), is refused and left byte for byte as it was.
   static std::unique_ptr<SaveStore> Open(const std::filesystem::path& dir, std::string* error);
   // A private in-memory database, for tests.
   static std::unique_ptr<SaveStore> OpenInMemory();
@@ -23,13 +36,19 @@ class SaveStore {
   virtual int GetInt(std::string_view key, int def = 0) const = 0;
   virtual float GetFloat(std::string_view key, float def = 0.0f) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view def = "") const = 0;
+  // A text key read as a big number; the parsed value is kept, so a huge number is not parsed
+  // again on every read. Absent, not a decimal text, or below `least`: the default (logged once).
+  virtual BigNumber GetBigNumber(std::string_view key, const BigNumber& def, const BigNumber& least) const = 0;
   virtual bool HasKey(std::string_view key) const = 0;
 
-  // Each set is its own statement, written at once. Returns false (and logs) when SQLite failed;
-  // the key then keeps its previous value, in the mirror as on disk. A NaN float is refused.
+  // A set changes the mirror at once and is written at once (outside a group) or when its group
+  // commits. Setting the value already held writes nothing. Returns false (and logs) when the
+  // write failed: the mirror keeps the new value as unsaved and every later write, or Flush,
+  // tries again to bring the disk up to the mirror. A NaN float is refused and changes nothing.
   virtual bool SetInt(std::string_view key, int value) = 0;
   virtual bool SetFloat(std::string_view key, float value) = 0;
   virtual bool SetString(std::string_view key, std::string_view value) = 0;
+  virtual bool SetBigNumber(std::string_view key, const BigNumber& value) = 0;
   virtual bool DeleteKey(std::string_view key) = 0;
   virtual bool DeleteAll() = 0;
 
@@ -39,6 +58,10 @@ class SaveStore {
   // Use SaveGroup rather than calling these by hand.
   virtual void BeginGroup() = 0;
   virtual bool EndGroup(bool commit) = 0;
+
+  // Writes whatever the disk is missing; true when nothing is left unsaved.
+  virtual bool Flush() = 0;
+  virtual const SaveStatus& status() const = 0;
 };
 
 // One player action, one group:

@@ -44,6 +44,15 @@ class Scene {
     }
     return nullptr;
   }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->GetComponent<T>()) out.push_back(t);
+    }
+    return out;
+  }
   std::vector<GameObject*> Roots() const;
   // Every live object in creation order.
   std::vector<GameObject*> Objects() const;

@@ -1,6 +1,7 @@
 #include "progression/lv_pass_info.h"
 
 #include "core/coins_manager.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "progression/level_pass_controller.h"
 
@@ -26,6 +27,7 @@ void LvPassEntry::UpdateUI() {
 void LvPassEntry::Claim() {
   // The level is not tested here: the button only takes presses from the row's level on.
   if (isPurchased) return;
+  pf::SaveGroup claim(pf::Engine::Get().store());
   isPurchased = true;
   UpdateUI();
   Save();

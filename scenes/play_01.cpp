@@ -28,6 +28,7 @@
 #include "platform/widgets.h"
 #include "scenes/play_01_gear.h"
 #include "scenes/play_01_presentation.h"
+#include "scenes/play_01_save_notice.h"
 #include "scenes/play_01_level.h"
 #include "scenes/play_01_shell.h"
 #include "scenes/play_01_stages.h"
@@ -368,6 +369,7 @@ void BuildPlay01(pf::Scene& s, bool bot) {
   CheckSaveNamesUnique(v, gear.saveNames);
 
   // Last: it wires the labels and buttons every other part has made.
+  BuildSaveNotice(s, v);
   PresentationLabels labels;
   labels.mainBtnText = upgrades.mainBtnText;
   labels.mainLockText = upgrades.mainLockText;

@@ -171,7 +171,7 @@ TEST_P(CorruptGoldTest, ReadsTheDefaultKeepsTheStoredTextUntilGoldIsSetAndLogsOn
   w->StepSeconds(1.0f);  // ten HUD refreshes read it
   EXPECT_EQ(shell.goldText->text, "5A");
   EXPECT_EQ(store().GetString("GoldClockOut"), c.stored);
-  EXPECT_EQ(pf::log::CountContaining(fmt::format("is {} ('{}')", c.why, c.stored)), 1);
+  EXPECT_EQ(pf::log::CountContaining(fmt::format("holds \"{}\", {}", c.stored, c.why)), 1);
   EXPECT_EQ(pf::log::CountContaining("GoldClockOut"), 1) << "one message, not one per refresh";
 
   wallet->gold(wallet->gold() + pf::BigNumber(1));
@@ -180,7 +180,7 @@ TEST_P(CorruptGoldTest, ReadsTheDefaultKeepsTheStoredTextUntilGoldIsSetAndLogsOn
 
 INSTANTIATE_TEST_SUITE_P(Texts, CorruptGoldTest,
                          ::testing::Values(CorruptGold{"12x34", "not a decimal number"},
-                                           CorruptGold{"-1500", "negative"}),
+                                           CorruptGold{"-1500", "below the least value"}),
                          [](const auto& info) { return info.index == 0 ? std::string("NotANumber") : "Negative"; });
 
 class ForeignGoldTest : public ShellSceneTest {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ std::unique_ptr<pf::SaveStore> MustOpen(const fs::path& dir) {
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What a kill now would leave: the files copied aside and opened there (the store holds its own
+// files locked while it is open).
+std::unique_ptr<pf::SaveStore> CrashCopy(const TempDir& dir, const TempDir& into) {
+  for (const char* f : {"save.db", "save.db-wal"})
+    if (fs::exists(dir.path / f)) fs::copy_file(dir.path / f, into.path / f, fs::copy_options::overwrite_existing);
+  return MustOpen(into.path);
 }
 
 // Log lines name keys quoted, so "\"k1\"" does not also match k10.
@@ -321,33 +330,169 @@ TEST(SaveStore, FileThatIsNotADatabaseIsLeftIntact) {
   }
 }
 
-// A write the disk refuses: the set fails, and neither the mirror nor a restart shows the new value.
-TEST(SaveStore, FailedWriteKeepsThePreviousValue) {
+// Files may not grow past `bytes` while this lives: writes beyond fail as on a full disk.
+struct FileSizeLimit {
+  rlimit saved{};
+  void (*old_handler)(int);
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+  }
+};
+
+// A write the disk refuses: the set fails and says why, the game keeps seeing the new value, a
+// restart before space is back shows the old one, and the next write once space is back saves all.
+TEST(SaveStore, FailedWriteStaysUnsavedUntilTheDiskTakesIt) {
   TempDir dir;
   auto s = MustOpen(dir.path);
   ASSERT_TRUE(s->SetString("notes", "old"));
   ASSERT_TRUE(s->SetInt("n", 1));
-
-  // Files may not grow past 256 KiB, so a 1 MiB value cannot reach the journal.
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 256 * 1024;
-  setrlimit(RLIMIT_FSIZE, &small);
+  const std::string big(1 << 20, 'n');
   pf::log::ClearHistory();
-  bool wrote = s->SetString("notes", std::string(1 << 20, 'n'));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
-
-  EXPECT_FALSE(wrote);
+  {
+    FileSizeLimit limit(256 * 1024);  // a 1 MiB value cannot reach the journal
+    EXPECT_FALSE(s->SetString("notes", big));
+    EXPECT_FALSE(s->SetInt("n", 2));  // queued behind it: the disk only takes whole states
+  }
   EXPECT_EQ(pf::log::CountContaining("could not write \"notes\""), 1);
-  EXPECT_EQ(s->GetString("notes"), "old");
-  EXPECT_TRUE(s->SetInt("n", 2));  // the connection recovers
+  EXPECT_EQ(pf::log::CountContaining("save store:"), 1);  // once, not at every retry
+  EXPECT_TRUE(s->status().unsaved);
+  EXPECT_TRUE(s->GetString("notes") == big);
+  EXPECT_EQ(s->GetInt("n"), 2);
+  {
+    // A crash now loses the unsaved pair, and only the whole pair.
+    TempDir crash;
+    auto copy = CrashCopy(dir, crash);
+    EXPECT_EQ(copy->GetString("notes"), "old");
+    EXPECT_EQ(copy->GetInt("n"), 1);
+  }
+  EXPECT_TRUE(s->SetInt("m", 3));  // space is back: everything unsaved goes with it
+  EXPECT_FALSE(s->status().unsaved);
   s.reset();
   s = MustOpen(dir.path);
-  EXPECT_EQ(s->GetString("notes"), "old");
+  EXPECT_TRUE(s->GetString("notes") == big);
   EXPECT_EQ(s->GetInt("n"), 2);
+  EXPECT_EQ(s->GetInt("m"), 3);
+}
+
+// Sets of one group reach the disk together; undoing a group leaves the mirror as it was.
+TEST(SaveStore, GroupsCommitWholeOrUndoWhole) {
+  TempDir dir;
+  {
+    auto s = MustOpen(dir.path);
+    ASSERT_TRUE(s->SetString("gold", "100"));
+    ASSERT_TRUE(s->SetInt("level", 1));
+    {
+      pf::SaveGroup g(*s);
+      s->SetString("gold", "40");
+      {
+        pf::SaveGroup inner(*s);  // joins the outer group
+        s->SetInt("level", 2);
+        s->SetString("cost", "77");
+      }
+      EXPECT_EQ(s->GetInt("level"), 2);  // reads see the group at once
+      TempDir crash;
+      auto copy = CrashCopy(dir, crash);
+      EXPECT_EQ(copy->GetString("gold"), "100");  // the disk does not yet
+      EXPECT_EQ(copy->GetInt("level"), 1);
+    }
+    TempDir crash;
+    EXPECT_EQ(CrashCopy(dir, crash)->GetInt("level"), 2);
+    try {
+      pf::SaveGroup g(*s);
+      s->SetString("gold", "0");
+      s->DeleteKey("cost");
+      s->SetInt("new", 5);
+      throw std::runtime_error("the action failed half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(s->GetString("gold"), "40");
+    EXPECT_EQ(s->GetString("cost"), "77");
+    EXPECT_FALSE(s->HasKey("new"));
+    s->BeginGroup();
+    s->DeleteAll();
+    s->SetInt("after", 1);
+    EXPECT_FALSE(s->HasKey("gold"));
+    s->EndGroup(false);
+    EXPECT_EQ(s->GetString("gold"), "40");
+    EXPECT_FALSE(s->HasKey("after"));
+    EXPECT_FALSE(s->status().unsaved);
+  }
+  auto s = MustOpen(dir.path);
+  EXPECT_EQ(s->GetString("gold"), "40");
+  EXPECT_EQ(s->GetInt("level"), 2);
+  EXPECT_EQ(s->GetString("cost"), "77");
+  EXPECT_FALSE(s->HasKey("new"));
+}
+
+// A database that is not ours is refused before anything in it changes, byte for byte.
+TEST(SaveStore, ForeignDatabasesAreRefusedUntouched) {
+  const char* schemas[] = {
+      "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('mine')",
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT, extra INT); INSERT INTO prefs VALUES('a','b',1)",
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE TABLE other(x)",
+  };
+  for (const char* sql : schemas) {
+    SCOPED_TRACE(sql);
+    TempDir dir;
+    {
+      Raw raw(dir.db());
+      raw.Exec(sql);
+    }
+    const std::string before = ReadFile(dir.db());
+    std::string error;
+    EXPECT_FALSE(pf::SaveStore::Open(dir.path, &error));
+    EXPECT_NE(error.find("not a ClockOut save"), std::string::npos) << error;
+    EXPECT_TRUE(ReadFile(dir.db()) == before);
+    EXPECT_FALSE(fs::exists(dir.path / "save.db-wal"));
+  }
+}
+
+// Two games on one save would overwrite each other's progress: the second is refused.
+TEST(SaveStore, ASecondStoreOnTheSameSaveIsRefused) {
+  TempDir dir;
+  auto first = MustOpen(dir.path);
+  ASSERT_TRUE(first->SetInt("a", 1));
+  std::string error;
+  EXPECT_FALSE(pf::SaveStore::Open(dir.path, &error));
+  EXPECT_NE(error.find("in use by another running ClockOut"), std::string::npos) << error;
+  EXPECT_TRUE(first->SetInt("a", 2));
+}
+
+// Reads of a big number parse the text once; a huge gold text costs nothing per read.
+TEST(SaveStore, BigNumbersAreParsedOnceAndCheckedOnRead) {
+  auto s = pf::SaveStore::OpenInMemory();
+  const pf::BigNumber zero(0), def(5000);
+  const std::string huge(200000, '7');
+  ASSERT_TRUE(s->SetString("gold", huge));
+  EXPECT_EQ(s->GetBigNumber("gold", def, zero).ToString(), huge);
+  ASSERT_TRUE(s->SetBigNumber("gold", pf::BigNumber(123)));
+  EXPECT_EQ(s->GetString("gold"), "123");
+  EXPECT_EQ(s->GetBigNumber("gold", def, zero), pf::BigNumber(123));
+  const std::pair<const char*, const char*> bad[] = {{"-5", "below the least"}, {"12a", "not a decimal"}};
+  for (auto [text, why] : bad) {
+    pf::log::ClearHistory();
+    ASSERT_TRUE(s->SetString("gold", text));
+    EXPECT_EQ(s->GetBigNumber("gold", def, zero), def);
+    EXPECT_EQ(s->GetBigNumber("gold", def, zero), def);
+    EXPECT_EQ(pf::log::CountContaining(why), 1) << text;
+  }
+  EXPECT_EQ(s->GetBigNumber("absent", def, zero), def);
+}
+
+// The WAL of a save of kilobytes stays small however long the game runs.
+TEST(SaveStore, JournalStaysSmall) {
+  TempDir dir;
+  auto s = MustOpen(dir.path);
+  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(s->SetString(fmt::format("k{}", i % 40), std::string(200, 'a' + i % 26)));
+  EXPECT_LE(fs::file_size(dir.path / "save.db-wal"), 512u * 1024u);
 }
 
 TEST(SaveStore, ReadOnlyPlacesAreReportedAndReadOnlyFilesKeepServingReads) {
@@ -359,6 +504,7 @@ TEST(SaveStore, ReadOnlyPlacesAreReportedAndReadOnlyFilesKeepServingReads) {
   EXPECT_FALSE(pf::SaveStore::Open(dir.path / "locked", &error));
   EXPECT_NE(error.find((dir.path / "locked" / "save.db").string()), std::string::npos) << error;
   EXPECT_NE(error.find("unable to open database file"), std::string::npos) << error;
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
 
   {
     auto s = MustOpen(dir.path);
@@ -368,9 +514,11 @@ TEST(SaveStore, ReadOnlyPlacesAreReportedAndReadOnlyFilesKeepServingReads) {
   auto s = MustOpen(dir.path);
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->SetInt("lvl", 4));
+  EXPECT_EQ(s->status().trouble, pf::SaveTrouble::ReadOnly);
+  EXPECT_EQ(s->GetInt("lvl"), 4);  // the game goes on with it, unsaved
+  s.reset();
+  s = MustOpen(dir.path);
   EXPECT_EQ(s->GetInt("lvl"), 3);
-  EXPECT_FALSE(s->DeleteKey("lvl"));
-  EXPECT_TRUE(s->HasKey("lvl"));
 }
 
 TEST(SaveStore, NanIsRefusedRatherThanStoredAsNull) {

@@ -1,6 +1,7 @@
 #include "upgrades/attack_button.h"
 
 #include "core/data_controller.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "upgrades/image_scaler.h"
@@ -49,6 +50,7 @@ void AttackButton::PurchaseUpgrade() {
     if (upgradeClear) upgradeClear->SetActive(true);
     return;
   }
+  pf::SaveGroup purchase(pf::Engine::Get().store());
   level += 1;
   wallet->gold(gold - currentCostBig);
   UpdateUpgrade();

@@ -5,6 +5,7 @@
 #include "core/coins_manager.h"
 #include "core/data_controller.h"
 #include "core/game_manager.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "progression/level_pass_controller.h"
 
@@ -27,6 +28,7 @@ void MyLevelCtrl::Save() {
 }
 
 void MyLevelCtrl::PurchaseExp() {
+  pf::SaveGroup step(pf::Engine::Get().store());
   if (current >= max) {
     // Only the kill after the need was reached levels up, so a kill raises one level at most.
     level += 1;

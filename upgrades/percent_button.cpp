@@ -1,6 +1,7 @@
 #include "upgrades/percent_button.h"
 
 #include "core/data_controller.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "progression/quest_manager.h"
@@ -59,6 +60,7 @@ void PercentButton::PurchaseUpgrade() {
     if (upgradeClear) upgradeClear->SetActive(true);
     return;
   }
+  pf::SaveGroup purchase(pf::Engine::Get().store());
   level += 1;
   wallet->gold(gold - currentCostBig);
   UpdateUpgrade();

@@ -1,0 +1,36 @@
+#include "core/save_notice_ctrl.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace clockout {
+
+void SaveNoticeCtrl::Update() {
+  pf::SaveStore& store = pf::Engine::Get().store();
+  if (store.status().unsaved) {
+    sinceRetry_ += pf::Time::unscaledDeltaTime;
+    if (sinceRetry_ >= retrySeconds) {
+      sinceRetry_ = 0;
+      store.Flush();
+    }
+  }
+  const pf::SaveStatus& st = store.status();
+  if (st.changes == seen_) return;  // one integer compare a frame while nothing changes
+  seen_ = st.changes;
+  if (!st.unsaved) {
+    if (notice) notice->SetActive(false);
+    return;
+  }
+  size_t i = 3;
+  switch (st.trouble) {
+    case pf::SaveTrouble::DiskFull: i = 0; break;
+    case pf::SaveTrouble::ReadOnly: i = 1; break;
+    case pf::SaveTrouble::NotOurs: i = 2; break;
+    default: break;
+  }
+  if (noticeText) noticeText->text = messages[i];
+  if (notice) notice->SetActive(true);
+}
+
+}  // namespace clockout

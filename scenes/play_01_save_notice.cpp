@@ -1,0 +1,35 @@
+#include "scenes/play_01_save_notice.h"
+
+#include "core/save_notice_ctrl.h"
+#include "presentation/Language_Ctrl.h"
+#include "scenes/build_kit.h"
+
+namespace clockout {
+
+using namespace kit;
+
+SaveNoticeCtrl* BuildSaveNotice(pf::Scene& s, const SceneValues& v) {
+  const SceneValues n = v.Table("saveNotice");
+  const bool korean = Language_Ctrl::DecideLanguageCode(v.Int("language.languageCode"),
+                                                        pf::Engine::Get().app().systemLanguage()) ==
+                      Language_Ctrl::kKorean;
+  pf::GameObject* canvasObj = s.CreateObject("SaveNoticeCanvas");
+  auto* canvas = canvasObj->AddComponent<pf::Canvas>();
+  canvas->sortingLayer = pf::SortingLayers::Index(n.String("sortingLayer"));
+  canvas->sortingOrder = n.Int("sortingOrder");
+
+  auto* ctrl = canvasObj->AddComponent<SaveNoticeCtrl>();
+  ctrl->retrySeconds = n.Float("retrySeconds");
+  const char* causes[] = {"diskFull", "readOnly", "notOurs", "other"};
+  for (size_t i = 0; i < ctrl->messages.size(); ++i) ctrl->messages[i] = Localized(n, causes[i], korean);
+
+  // It takes no presses: the game goes on under it.
+  ctrl->notice = Node(s, "SaveNotice", canvasObj, n.Vec("pos"));
+  AddImage(ctrl->notice, n.String("sprite"), Size2(n.Vec("size")), n.Color("color"), false);
+  ctrl->noticeText = AddText(s, "SaveNoticeText", ctrl->notice, {}, Size2(n.Vec("textSize")), "", n.Int("fontSize"),
+                             n.Color("textColor"));
+  ctrl->notice->SetActive(false);
+  return ctrl;
+}
+
+}  // namespace clockout
