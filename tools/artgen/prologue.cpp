@@ -126,20 +126,20 @@ void page_nobody(cairo_t* cr) {
   sky(cr, hex(0x161a30), hex(0x2a2f52));
   Rng rng(23);
   for (int row = 0; row < 3; ++row) {
-    const double y = 200 + row * 100, s = 0.7 + row * 0.15;
+    const double y = 250 + row * 112, s = 0.75 + row * 0.15;
     for (int i = 0; i < 4; ++i) {
       const double x = 70 + i * 124 + (row % 2) * 30;
-      glow_spot(cr, x, y - 30 * s, 60 * s, hex(0x7fe0ff, 0.35));
-      // Worker from behind: head and shoulders.
-      blob(cr, {{x - 34 * s, y + 10 * s}, {x - 26 * s, y - 22 * s}, {x + 26 * s, y - 22 * s}, {x + 34 * s, y + 10 * s}});
-      fill(cr, hex(0x3a3356), {.line = 2.5 * s});
-      circle(cr, x, y - 38 * s, 17 * s);
-      fill(cr, hex(0x2e2a3a), {.line = 2.5 * s});
-      // Monitor over the desk.
-      rrect(cr, x - 30 * s, y - 86 * s, 60 * s, 40 * s, 4 * s);
-      fill(cr, hex(0xbff4ff), {.line = 3 * s});
-      rrect(cr, x - 60 * s, y + 8 * s, 120 * s, 16 * s, 3 * s);
+      glow_spot(cr, x, y - 60 * s, 64 * s, hex(0x7fe0ff, 0.35));
+      // Monitor on the desk beyond him, its light on his back.
+      rrect(cr, x - 60 * s, y - 42 * s, 120 * s, 14 * s, 3 * s);
       fill(cr, hex(0x8a6a52), {.line = 2.5 * s});
+      rrect(cr, x - 32 * s, y - 92 * s, 64 * s, 44 * s, 4 * s);
+      fill(cr, hex(0xbff4ff), {.line = 3 * s});
+      // The worker from behind: shoulders and head.
+      blob(cr, {{x - 36 * s, y + 14 * s}, {x - 28 * s, y - 20 * s}, {x + 28 * s, y - 20 * s}, {x + 36 * s, y + 14 * s}});
+      fill(cr, hex(0x3a3356), {.line = 2.5 * s});
+      circle(cr, x, y - 36 * s, 17 * s);
+      fill(cr, hex(0x2e2a3a), {.line = 2.5 * s});
     }
   }
   // The question mark.
