@@ -74,6 +74,7 @@ Info* BuildEntry(pf::Scene& s, pf::GameObject* content, const std::string& name,
   auto* button = o->AddComponent<pf::Button>();
   button->targetGraphic = hit;
   auto* info = o->AddComponent<Info>();
+  info->SaveName = name;  // also taken again on its Awake; set now for a draw before the list was ever shown
   info->bgimage = AddImage(Node(s, name + "Bg", o, {}), "UI/Panel", L.cell, L.typeColor[k / 5 % 7], false);
   info->image = AddImage(Node(s, name + "Pic", o, L.picPos), "", L.picSize, L.onColor[0], false);
   info->levelText = AddText(s, name + "Lv", o, L.levelPos, {L.cell.x, 0.3f}, "Lv 1", L.levelFontSize, L.levelColor);
