@@ -1,5 +1,7 @@
 #include "progression/quest_manager.h"
 
+#include "gear/pick_collection_ctrl.h"
+#include "gear/pick_level_ctrl.h"
 #include "platform/engine.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/percent_button.h"
@@ -37,6 +39,10 @@ void QuestManager::Addcurrent() {
   if (QuestTypeStr.find("enemy") != std::string::npos) q.questCurrent = currentEnemy();
   if (QuestTypeStr.find("build") != std::string::npos) q.questCurrent = currentBuild();
   auto has = [this](const char* word) { return QuestTypeStr.find(word) != std::string::npos; };
+  if (auto* pick = PickCollectionCtrl::instance) {
+    if (has("pick_wp") && pick->pickLevelCtrl_WP) q.questCurrent = pick->pickLevelCtrl_WP->current;
+    if (has("pick_sh") && pick->pickLevelCtrl_SH) q.questCurrent = pick->pickLevelCtrl_SH->current;
+  }
   if (has("attack") && attackButton) q.questCurrent = attackButton->level;
   if (has("criatk") && criatkButton) q.questCurrent = criatkButton->level;
   if (has("douatk") && douatkButton) q.questCurrent = douatkButton->level;

@@ -2,10 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "ads/ad_overlay_look.h"
 #include "core/data_controller.h"
+#include "gear/collection_ctrl.h"
+#include "gear/gear_common_ctrl.h"
+#include "gear/gear_data_controller.h"
+#include "gear/pick_collection_ctrl.h"
+#include "gear/pick_level_ctrl.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -34,6 +41,7 @@ bool Bot::Act() {
     if (PressIfUsable(name)) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   if (PressIfUsable(bossButton)) return true;
+  if (ManageGear()) return true;
   return BuyCheapestUpgrade();
 }
 
@@ -110,6 +118,63 @@ bool Bot::ClaimPass() {
   return PressObject(close);
 }
 
+bool Bot::ManageGear() {
+  if (pf::Time::time < nextGearCheck_) return false;
+  auto* pick = PickCollectionCtrl::instance;
+  auto* gdc = GearDataController::instance;
+  auto* common = GearCommonCtrl::instance;
+  if (!pick || !gdc || !common || !pick->pickLevelCtrl_WP || !pick->pickLevelCtrl_SH) return false;
+  if (pick->running() || (pick->PickScrollView && pick->PickScrollView->activeSelf())) return false;
+  auto shown = [](pf::GameObject* o) { return o && o->activeSelf(); };
+
+  // Draws first: the kind with fewer draws so far, the big batch when it is affordable.
+  const int dia = DataController::Instance()->Dia();
+  if (dia >= pick->PickDia10) {
+    if (!shown(gdc->PickPanel)) return PressIfUsable("BottomPickButton");
+    const std::string kind = pick->pickLevelCtrl_WP->current <= pick->pickLevelCtrl_SH->current ? "WP" : "SH";
+    return PressIfUsable((dia >= pick->PickDia35 ? "Pick35Button_" : "Pick10Button_") + kind);
+  }
+  if (shown(gdc->PickPanel)) return PressIfUsable("PickCloseButton");
+
+  for (PickType kind : {PickType::pick_wp, PickType::pick_sh}) {
+    const std::string k = kind == PickType::pick_wp ? "WP" : "SH";
+    bool upgradable = false;
+    GearInfo* best = nullptr;
+    for (GearInfo* item : GearItems(kind)) {
+      upgradable = upgradable || item->count >= item->maxcount;
+      if (item->isPurchased && (!best || !(item->equipAtk < best->equipAtk))) best = item;
+    }
+    const bool equip = best && best->num != EquippedNumber(kind);
+    if (!upgradable && !equip) continue;
+    if (!shown(gdc->GearPanel)) return PressIfUsable("BottomGearButton");
+    if (pick->pickType != kind) return PressIfUsable("TapBtn_" + k);
+    if (upgradable) return PressIfUsable("AllUpgradeBtn_" + k);
+    if (common->number() == best->num && common->numberKind() == kind && common->EquipBtn &&
+        common->EquipBtn->interactable)
+      return PressIfUsable("EquipBtn");
+    return PressObject(best->gameObject) || DragListTo(best->gameObject);
+  }
+  if (shown(gdc->GearPanel)) return PressIfUsable("GearCloseButton");
+  nextGearCheck_ = pf::Time::time + gearCheckSeconds;
+  return false;
+}
+
+// A drag on the list that brings the entry towards the middle of its view.
+bool Bot::DragListTo(pf::GameObject* entry) {
+  auto* scroll = entry ? entry->GetComponentInParent<pf::ScrollRect>() : nullptr;
+  if (!scroll) return false;
+  auto view = pf::WidgetCentre(*scroll->gameObject);
+  if (!view) return false;
+  const float dy = std::clamp(view->y - entry->transform.position().y, -2.0f, 2.0f);
+  if (std::abs(dy) < 0.05f) return false;
+  pf::Engine& e = pf::Engine::Get();
+  e.PushPointer({pf::PointerEvent::Type::Down, *view});
+  for (int i = 1; i <= 4; ++i) e.PushPointer({pf::PointerEvent::Type::Move, {view->x, view->y + dy * i / 4}});
+  e.PushPointer({pf::PointerEvent::Type::Up, {view->x, view->y + dy}});
+  ++presses_;
+  return true;
+}
+
 void AddBot(pf::Scene& scene, const SceneValues& values) {
   const SceneValues b = values.Table("bot");
   auto* bot = scene.CreateObject("Bot")->AddComponent<Bot>();
@@ -125,6 +190,7 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   bot->rouletteOpenButton = b.String("rouletteOpenButton");
   bot->rouletteCloseButton = b.String("rouletteCloseButton");
   bot->rouletteButtons = b.Strings("rouletteButtons");
+  bot->gearCheckSeconds = b.Float("gearCheckSeconds");
   // The ad overlay's close button is made when an ad shows, so only the rest must exist now.
   // A name that is no object of the scene would leave the bot pressing nothing, silently.
   auto exists = [&](const std::string& key, const std::string& name) {

@@ -22,6 +22,7 @@ class Bot : public pf::Component {
   std::string adCloseButton;                   // closes an ad overlay once it has paid
   std::string rouletteOpenButton, rouletteCloseButton;
   std::vector<std::string> rouletteButtons;    // inside the window, first shown wins
+  float gearCheckSeconds = 20;  // how often it looks at its gems and gear
 
   void Start() override;
   int presses() const { return presses_; }
@@ -35,8 +36,12 @@ class Bot : public pf::Component {
   bool ClaimPass();
   bool WatchAd();
   bool SpinRoulette();
+  // Draws while gems allow, then levels up and equips the best of each kind; one press per look.
+  bool ManageGear();
+  bool DragListTo(pf::GameObject* entry);
   int presses_ = 0;
   float nextPassCheck_ = 0;
+  float nextGearCheck_ = 0;
 };
 
 // Adds the bot to a built Play_01 scene, tuned by the [bot] section of its values.

@@ -27,6 +27,7 @@
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "scenes/play_01_ads.h"
+#include "scenes/play_01_gear.h"
 #include "scenes/play_01_presentation.h"
 #include "scenes/play_01_roulette.h"
 #include "scenes/play_01_save_notice.h"
@@ -263,23 +264,6 @@ pf::Prefab DamageTextTemplate(const SceneValues& d) {
                     }};
 }
 
-// The enemies start once the gear has reached the warrior. The weapon table loader takes this
-// over when the gear is loaded from its table.
-class FirstEnemyCall : public pf::Component {
- public:
-  float delay = 1.5f;
-  void Start() override {
-    Invoke(
-        [] {
-          if (!EnemyListCtrl::instance) return;
-          int level = 1;
-          if (auto* edc = EnemyDataController::instance; edc && edc->enemyButton) level = edc->enemyButton->level;
-          EnemyListCtrl::instance->OnClickCreate(level - 1);
-        },
-        delay);
-  }
-};
-
 void BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a) {
   auto* ctrl = s.CreateObject("AutoController")->AddComponent<AutoController>();
   ctrl->autobool = a.Bool("startOn");
@@ -327,6 +311,9 @@ void BuildPlay01(pf::Scene& s, bool bot) {
   const SceneValues v = SceneValues::Load(pf::Engine::Get().resources(), "Play_01");
   pf::SortingLayers::Set({"Default"});
   const ShellObjects shell = BuildShell(s, v);
+  // The four tables, read and checked before anything else is made.
+  GearObjects gear;
+  BuildTables(s, v, gear);
 
   // Managers the fight reaches on creation.
   s.CreateObject("PercentManager")->AddComponent<PercentManager>();
@@ -390,12 +377,28 @@ void BuildPlay01(pf::Scene& s, bool bot) {
   BuildRoulette(s, v, fightCanvas);
   BuildAds(s, v, shell, timers);
   BuildTestInfo(s, fightCanvas, v.Table("testinfo"));
-  s.CreateObject("FirstEnemyCall")->AddComponent<FirstEnemyCall>()->delay = startup.NonNegative("firstEnemyDelay");
   BuildStages(s, v, edc, fightCanvas, warrior);
+
+  // Gear and draws, the bottom menu, the prologue.
+  BuildGearScreen(s, v, warrior, gear);
+  BuildPickScreen(s, v, gear);
+  BuildBottomMenu(s, v, gear);
+  BuildPrologue(s, v, shell, gear);
+  CheckSaveNamesUnique(v, gear.saveNames);
 
   // Last: it wires the labels and buttons every other part has made.
   BuildSaveNotice(s, v);
-  BuildPresentation(s, v, shell, PresentationLabels{upgrades.mainBtnText, upgrades.mainLockText});
+  PresentationLabels labels;
+  labels.mainBtnText = upgrades.mainBtnText;
+  labels.mainLockText = upgrades.mainLockText;
+  labels.bottomBtnText = gear.bottomBtnText;
+  labels.gearText = gear.gearText;
+  labels.pickText = gear.pickText;
+  labels.pickLvText = gear.pickLvText;
+  labels.pickScrollText = gear.pickScrollText;
+  labels.prologueText = gear.prologueText;
+  labels.optionText = gear.optionText;
+  BuildPresentation(s, v, shell, labels);
   if (bot) AddBot(s, v);
 }
 

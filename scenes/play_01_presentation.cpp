@@ -98,8 +98,14 @@ Language_Ctrl* BuildLanguage(pf::Scene& s, const SceneValues& lang, const ShellO
   c->mainLockText = labels.mainLockText;
   c->ReviewText_0 = shell.reviewText;
   c->ExitText = shell.exitText;
-  // OptionText labels the options panel's prologue button, which comes with the prologue; the
-  // panel's own title is not it.
+  c->bottomBtnText = labels.bottomBtnText;
+  c->gearText = labels.gearText;
+  c->pickText = labels.pickText;
+  c->pickLvText = labels.pickLvText;
+  c->pickScrollText = labels.pickScrollText;
+  c->PrologueText = labels.prologueText;
+  // The options panel's prologue button; the panel's own title is not it.
+  c->OptionText = labels.optionText;
   return c;
 }
 

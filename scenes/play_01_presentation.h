@@ -23,6 +23,13 @@ struct PresentationLabels {
                                             // damage, crit chance, double crit chance
   std::array<pf::Text*, 3> mainLockText{};  // lock covers of crit damage, double crit damage, double
                                             // crit chance
+  std::array<pf::Text*, 4> bottomBtnText{};
+  std::array<pf::Text*, 4> gearText{};
+  std::array<pf::Text*, 17> pickText{};
+  std::array<pf::Text*, 3> pickLvText{};
+  std::array<pf::Text*, 2> pickScrollText{};
+  std::array<pf::Text*, 4> prologueText{};
+  pf::Text* optionText = nullptr;  // the options panel's prologue button
 };
 
 struct PresentationObjects {

@@ -3,11 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 #include "ads/ad_mob_manager.h"
 #include "combat/enemy_button.h"
 #include "combat/enemy_data_controller.h"
 #include "combat/search_warrior_ctrl.h"
+#include "gear/collection_ctrl.h"
+#include "gear/pick_collection_ctrl.h"
+#include "gear/pick_level_ctrl.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -39,6 +43,44 @@ std::string StartScene(const pf::Engine& engine) {
   return engine.HasScene("Play_01") ? "Play_01" : "Demo";
 }
 
+namespace {
+
+// Draws, gacha levels, what is owned and worn, for both kinds.
+std::string GearSummary() {
+  auto* pick = PickCollectionCtrl::instance;
+  if (!pick || !pick->pickLevelCtrl_WP || !pick->pickLevelCtrl_SH) return "";
+  std::string out = fmt::format("draws: {} this run in {} batches; {} weapons and {} shields in all\n",
+                                pick->drawsMade(), pick->batchesMade(), pick->pickLevelCtrl_WP->current,
+                                pick->pickLevelCtrl_SH->current);
+  out += fmt::format("gacha levels: weapons {}, shields {}\n", pick->pickLevelCtrl_WP->level,
+                     pick->pickLevelCtrl_SH->level);
+  for (PickType kind : {PickType::pick_wp, PickType::pick_sh}) {
+    int owned = 0, best = -1, levelUps = 0;
+    std::array<int, kGrades> byGrade{};
+    for (GearInfo* item : GearItems(kind)) {
+      if (!item->isPurchased) continue;
+      ++owned;
+      best = std::max(best, item->grade());
+      levelUps += item->level - 1;
+      if (item->grade() >= 0 && item->grade() < kGrades) ++byGrade[item->grade()];
+    }
+    std::string grades;
+    for (int g = 0; g < kGrades; ++g)
+      if (byGrade[g]) grades += fmt::format("{}{} {}", grades.empty() ? "" : ", ", byGrade[g], GradeName(g));
+    const int e = EquippedNumber(kind);
+    GearInfo* worn = GearItem(kind, e);
+    out += fmt::format("{}: {} of {} owned ({}), best grade {}, {} level-ups; equipped #{} ({} Lv {})\n",
+                       kind == PickType::pick_wp ? "weapons" : "shields", owned, GearItems(kind).size(), grades,
+                       GradeName(best), levelUps, e, worn ? GradeName(worn->grade()) : "?", worn ? worn->level : 0);
+  }
+  if (auto* w = SearchWarriorCtrl::instance)
+    out += fmt::format("gear bonus: attack +{}%, gold +{}%\n", (w->weaponHold + w->weaponEquip).ToString(),
+                       (w->shieldHold + w->shieldEquip).ToString());
+  return out;
+}
+
+}  // namespace
+
 std::string Summary(const pf::Engine& engine) {
   std::string out = fmt::format("scene: {}\ngame seconds: {:.2f}\nframes: {}\n",
                                 engine.hasScene() ? engine.scene().name() : "-", pf::Time::time, pf::Time::frameCount);
@@ -69,6 +111,7 @@ std::string Summary(const pf::Engine& engine) {
                        std::min(r->Adscount(), r->AdsMaxcount), r->AdsMaxcount);
   if (auto* ads = AdMobManager::instance)
     out += fmt::format("ads: {} watched of {} shown\n", ads->rewardsGranted(), ads->adsShown());
+  out += GearSummary();
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
   if (BGSoundCtrl::instance) out += fmt::format("sound: {}\n", BGSoundCtrl::instance->soundMuteCheck() ? "muted" : "on");

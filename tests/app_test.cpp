@@ -25,6 +25,7 @@
 #include "platform/resources.h"
 #include "platform/save_store.h"
 #include "platform/widgets.h"
+#include "tables/csv_reader.h"
 
 extern char** environ;
 
@@ -338,6 +339,51 @@ TEST(CrashTest, GameStoreSurvivesKillsDuringPlay) {
   }
   auto store = pf::SaveStore::Open(dir, nullptr);
   EXPECT_GT(store->GetInt("AttackButtonClockOut_level", 1), 1);  // the runs did play
+}
+
+// Draws during kills: a paid batch is stored whole at its start, so after any kill the items of a
+// kind account for exactly the draws its gacha level counted, and those are whole batches.
+TEST(CrashTest, ABatchKilledMidwayIsNeitherLostNorCreditedTwice) {
+  fs::path dir = TempDir("killdraw");
+  const int startGems = 1'000'000;
+  {
+    auto store = pf::SaveStore::Open(dir, nullptr);
+    ASSERT_TRUE(store);
+    store->SetInt("DiaCount_ClockOut", startGems);  // the bot draws batches of 35 back to back
+    store->SetInt("prologueClear_ClockOut", 1);
+  }
+  pf::Resources resources(CO_RESOURCE_DIRS);
+  const auto table = clockout::CSVReader::Parse(resources.LoadText("DataTable/WeaponTableLoad"));
+  ASSERT_GE(table.rows.size(), 35u);
+  std::mt19937 rng(35);
+  std::uniform_int_distribution<int> wait(250, 900);
+  int lastDraws = 0;
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_NO_FATAL_FAILURE(RunAndKill(
+        {CO_BINARY, "--headless", "--bot", "--seconds", "1000000", "--save-dir", dir.string()}, dir, wait(rng), i));
+    auto store = pf::SaveStore::Open(dir, nullptr);
+    ASSERT_TRUE(store);
+    int draws = 0;
+    for (const char* kind : {"Weapon", "Shield"}) {
+      const std::string level = std::string("PickLevel_") + (kind[0] == 'W' ? "WP" : "SH") + "ClockOut_current";
+      const int counted = std::stoi(store->GetString(level, "0"));
+      int copies = -1;  // item 0 came free
+      for (int k = 0; k < 35; ++k) {
+        const std::string S = std::string(kind) + "Item_" + std::to_string(k) + "ClockOut";
+        const int maxcount = std::get<int>(table.rows[k].at("강화개수"));
+        copies += store->GetInt(S + "_count", k == 0 ? 1 : 0) + (store->GetInt(S + "_level", 1) - 1) * (maxcount - 1);
+      }
+      EXPECT_EQ(copies, counted) << kind << ", kill " << i;
+      EXPECT_EQ(counted % 35, 0) << kind << ", kill " << i;
+      draws += counted;
+    }
+    // Each batch was paid once: the gems spent are the batches' price (income only adds).
+    const int spent = startGems - store->GetInt("DiaCount_ClockOut", startGems);
+    EXPECT_LE(spent, draws / 35 * 300) << "kill " << i;
+    EXPECT_GE(draws, lastDraws) << "kill " << i;
+    lastDraws = draws;
+  }
+  EXPECT_GT(lastDraws, 35);  // the runs did draw
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,71 @@ TEST(BotTest, HalfAnHourOnANewSaveReachesStageThreeAndTheStoreShowsIt) {
   // It took every roulette spin of the day, the ad spins watched to their end.
   EXPECT_EQ(store->GetInt("RouleAdsClockOut", 0), 3);
   EXPECT_EQ(store->GetInt("RoulePrizeClockOut", -1), 0);
+  fs::remove_all(dir);
+}
+
+// An hour on a new save: the bot has drawn, owns items of several grades, has levelled some up,
+// wears the best it owns, and the summary says so.
+TEST(BotTest, AnHourOnANewSaveDrawsLevelsUpAndWearsTheBest) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("clockout-botgear-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path out = dir / "summary.txt";
+  std::vector<std::string> args = {CO_BINARY, "--headless", "--bot", "--seconds", "3600", "--seed", "5",
+                                   "--save-dir", dir.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&fa);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  auto store = pf::SaveStore::Open(dir, nullptr);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("prologueClear_ClockOut", 0), 1);  // it read the story
+  const int wp = std::stoi(store->GetString("PickLevel_WPClockOut_current", "0"));
+  const int sh = std::stoi(store->GetString("PickLevel_SHClockOut_current", "0"));
+  EXPECT_GE(wp, 35);
+  EXPECT_GE(sh, 35);
+  std::set<int> grades;
+  int levelUps = 0;
+  for (const char* kind : {"WeaponItem_", "ShieldItem_"})
+    for (int k = 0; k < 35; ++k) {
+      const std::string S = kind + std::to_string(k) + "ClockOut";
+      if (store->GetInt(S + "_isPurchased", 0) == 1) grades.insert(k / 5);
+      levelUps += store->GetInt(S + "_level", 1) - 1;
+    }
+  EXPECT_GE(grades.size(), 3u);
+  EXPECT_GT(levelUps, 0);
+  // It wears the owned item with the highest equip bonus.
+  for (const char* kind : {"Weapon", "Shield"}) {
+    int best = 0, bestEquip = -1;
+    for (int k = 0; k < 35; ++k) {
+      const std::string S = std::string(kind) + "Item_" + std::to_string(k) + "ClockOut";
+      if (k != 0 && store->GetInt(S + "_isPurchased", 0) != 1) continue;
+      const int equip = std::stoi(store->GetString(S + "_equipAtk", "0"));
+      if (equip >= bestEquip) {
+        bestEquip = equip;
+        best = k;
+      }
+    }
+    EXPECT_EQ(store->GetInt(std::string(kind) + "Number_ClockOut", 0), best) << kind;
+  }
+  std::ifstream in(out);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string summary = ss.str();
+  EXPECT_NE(summary.find("draws: "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("gacha levels: weapons "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("weapons: "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("equipped #"), std::string::npos) << summary;
   fs::remove_all(dir);
 }
 

@@ -425,8 +425,9 @@ TEST(Fight, KillPaysTheStoreShowsInTheHudAndSendsTheNextEnemy) {
   }
   ASSERT_EQ(h.warrior().kills(), 1);
   ASSERT_NE(first, nullptr);
-  // Normal gold 100, tripled by the permanent gold buff.
-  EXPECT_EQ(h.StoredGold(), BigNumber(5300));
+  // Normal gold 100 with the starting shield's 1 % hold and 5 % equip bonus (106), tripled by
+  // the permanent gold buff.
+  EXPECT_EQ(h.StoredGold(), BigNumber(5318));
   // The dead one went back to the pool and, first in line, comes in again as the next enemy.
   EXPECT_EQ(h.ActiveEnemies(), 1);
   EXPECT_EQ(h.FirstActiveEnemy(), first);
@@ -437,7 +438,7 @@ TEST(Fight, KillPaysTheStoreShowsInTheHudAndSendsTheNextEnemy) {
   EXPECT_TRUE(h.warrior().bgScrolling2->movebool);
   h.StepSeconds(0.2f);
   EXPECT_FALSE(h.warrior().bgScrolling2->movebool);
-  EXPECT_EQ(h.scene().Find("GoldCounterText")->GetComponent<pf::Text>()->text, "5.3A");
+  EXPECT_EQ(h.scene().Find("GoldCounterText")->GetComponent<pf::Text>()->text, "5.318A");
 }
 
 TEST(Fight, TargetIsTheLastListedWithinTheRadius) {

@@ -17,7 +17,9 @@ namespace clockout::testing {
 
 class PlayHarness {
  public:
-  explicit PlayHarness(pf::headless::WorldOptions o = {}) : world_(o) {
+  // Most tests play a game whose story pages were read; `prologueRead` false starts a new player's.
+  explicit PlayHarness(pf::headless::WorldOptions o = {}, bool prologueRead = true) : world_(o) {
+    if (prologueRead) world_.store().SetInt("prologueClear_ClockOut", 1);
     RegisterScenes(world_.engine(), {});
     world_.engine().LoadSceneNow("Play_01");
   }

@@ -24,5 +24,9 @@ void add_ui_jobs(std::vector<Job>& jobs);          // tokens, panels, icons, bri
 void add_scenery_jobs(std::vector<Job>& jobs);     // sky, skyline, street, buildings
 void add_sound_jobs(std::vector<Job>& jobs);       // effects and the music loop
 void add_timer_jobs(std::vector<Job>& jobs);       // the roulette, the ad mark
+void add_prologue_jobs(std::vector<Job>& jobs);    // the four story pages
+
+// The warrior's picture (200x260), also drawn into the story pages.
+art::Image render_warrior();
 
 }  // namespace artgen

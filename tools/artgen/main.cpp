@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   artgen::add_gear_jobs(jobs);
   artgen::add_ui_jobs(jobs);
   artgen::add_timer_jobs(jobs);
+  artgen::add_prologue_jobs(jobs);
   if (!only.empty())
     std::erase_if(jobs, [&](const artgen::Job& j) { return j.path.find(only) == std::string::npos; });
 

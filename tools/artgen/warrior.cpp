@@ -66,10 +66,12 @@ void warrior(Fx& f) {
 
 }  // namespace
 
+art::Image render_warrior() { return render_creature(200, 260, kGround, 1.0, false, warrior, false); }
+
 void add_character_jobs(std::vector<Job>& jobs) {
   add_enemy_jobs(jobs);
   jobs.push_back({"Player/Warrior", ".png",
-                  [](const std::string& file) { render_creature(200, 260, kGround, 1.0, false, warrior, false).save(file); }});
+                  [](const std::string& file) { render_warrior().save(file); }});
 }
 
 }  // namespace artgen
