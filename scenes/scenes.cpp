@@ -25,7 +25,7 @@ namespace clockout {
 
 void RegisterScenes(pf::Engine& engine, const GameOptions& options) {
   engine.RegisterScene("Demo", BuildDemoScene);
-  engine.RegisterScene("Play_01", [bot = options.bot](pf::Scene& s) { BuildPlay01(s, bot); });
+  engine.RegisterScene("Play_01", [bot = options.bot, dev = options.dev](pf::Scene& s) { BuildPlay01(s, bot, dev); });
   engine.RegisterScene("Main_0", BuildMain0);
 }
 

@@ -17,8 +17,8 @@ namespace clockout::testing {
 
 class PlayHarness {
  public:
-  explicit PlayHarness(pf::headless::WorldOptions o = {}) : world_(o) {
-    RegisterScenes(world_.engine(), {});
+  explicit PlayHarness(pf::headless::WorldOptions o = {}, GameOptions game = {}) : world_(o) {
+    RegisterScenes(world_.engine(), game);
     world_.engine().LoadSceneNow("Play_01");
   }
 
