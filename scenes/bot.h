@@ -19,9 +19,13 @@ class Bot : public pf::Component {
   std::string bossButton;
   std::string passOpenButton, passCloseButton;
   std::vector<std::string> passClaimPrefixes;  // claim buttons are named prefix + row number
+  // With --dev: pressed in this order now and then (the first one opens the developer panels).
+  std::vector<std::string> devButtons;
+  float devCheckSeconds = 60;
 
   void Start() override;
   int presses() const { return presses_; }
+  int devRounds() const { return devRounds_; }
 
  private:
   pf::Routine Think();
@@ -30,8 +34,13 @@ class Bot : public pf::Component {
   bool PressObject(pf::GameObject* o);
   bool BuyCheapestUpgrade();
   bool ClaimPass();
+  bool DevRound();
   int presses_ = 0;
   float nextPassCheck_ = 0;
+  size_t devStep_ = 0;
+  int devFails_ = 0;
+  int devRounds_ = 0;
+  float nextDevCheck_ = 0;
 };
 
 // Adds the bot to a built Play_01 scene, tuned by the [bot] section of its values.
