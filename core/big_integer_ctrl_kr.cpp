@@ -39,7 +39,7 @@ std::string BigIntegerCtrl_kr::ToStringKR(const pf::BigNumber& n) {
   std::string out = s.substr(0, s.size() - 4 * static_cast<size_t>(top)) + kUnits[top];
   for (int k = top - 1; k >= 0; --k) {
     const int g = Group(s, static_cast<size_t>(k));
-    // Below 억 a blank is written before every group, empty or not; from 조 up only before a shown one.
+    // Up to 억 a blank goes before every lower group, empty or not; from 조 up only before a shown one.
     if (top <= 2) out += ' ';
     if (g != 0) {
       if (top > 2) out += ' ';
