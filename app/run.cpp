@@ -41,6 +41,7 @@ struct Options {
   bool seedGiven = false;
   bool verbose = false;
   bool bot = false;
+  bool dev = false;
 };
 
 // The exit codes, for --help and the README.
@@ -206,7 +207,7 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   }
 
   pf::headless::World world(wo);
-  RegisterScenes(world.engine(), GameOptions{o.lang, o.bot});
+  RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev});
   std::string start = o.scene.empty() ? StartScene(world.engine()) : o.scene;
   if (!world.engine().HasScene(start)) return Fail(2, "unknown scene '" + start + "'");
   try {
@@ -258,7 +259,7 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   window->Attach(app);
 
   pf::Engine engine(pf::Services{&store, &clock, &random, &audio, &resources, &app});
-  RegisterScenes(engine, GameOptions{o.lang, o.bot});
+  RegisterScenes(engine, GameOptions{o.lang, o.bot, o.dev});
   std::string start = o.scene.empty() ? StartScene(engine) : o.scene;
   if (!engine.HasScene(start)) return Fail(2, "unknown scene '" + start + "'");
   try {
@@ -319,6 +320,8 @@ int RunMain(int argc, char** argv) {
           },
           "SEED"));
   cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
+  cli.add_flag("--dev", o.dev, "developer panels: a DEV button opens the number testers and the balance numbers; "
+                               "hold S to count the Korean-units tester up");
   cli.add_flag("--verbose", o.verbose, "log to stderr too");
   cli.footer(kExitCodes);
   try {

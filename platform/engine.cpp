@@ -23,6 +23,7 @@ Engine::Engine(Services services) : s_(services), router_(std::make_unique<Point
   Time::timeD = Time::unscaledTimeD = 0;
   Time::frameCount = 0;
   Input::escapeDown = false;
+  Input::held = 0;
   Input::pointerHeld = false;
 }
 
@@ -75,8 +76,10 @@ void Engine::DispatchInput() {
     switch (e.kind) {
       case InputEvent::Kind::Key:
         if (e.key == Key::Escape) Input::escapeDown = true;
+        Input::held |= Input::Bit(e.key);
         router_->Key(*scene_, e.key);
         break;
+      case InputEvent::Kind::KeyUp: Input::held &= ~Input::Bit(e.key); break;
       case InputEvent::Kind::Text: router_->Text(*scene_, e.text); break;
       case InputEvent::Kind::Pointer:
         Input::pointerPosition = e.pointer.pos;

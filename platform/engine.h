@@ -61,6 +61,7 @@ class Engine {
   // Input is handled at the start of the next frame, in arrival order.
   void PushPointer(PointerEvent e) { input_.push_back({InputEvent::Kind::Pointer, e, Key::Escape, {}}); }
   void PushKey(Key k) { input_.push_back({InputEvent::Kind::Key, {}, k, {}}); }
+  void PushKeyUp(Key k) { input_.push_back({InputEvent::Kind::KeyUp, {}, k, {}}); }
   void PushText(std::string utf8) { input_.push_back({InputEvent::Kind::Text, {}, Key::Escape, std::move(utf8)}); }
 
   // One frame in the fixed order below; rendering is the backend's, after this returns.
@@ -79,7 +80,7 @@ class Engine {
   std::string pendingLoad_;
   int sceneLoads_ = 0;
   struct InputEvent {
-    enum class Kind { Pointer, Key, Text } kind;
+    enum class Kind { Pointer, Key, KeyUp, Text } kind;
     PointerEvent pointer;
     Key key;
     std::string text;

@@ -40,6 +40,7 @@ bool Bot::Act() {
   for (const std::string& name : confirmButtons)
     if (PressIfUsable(name)) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
+  if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
   if (PressIfUsable(bossButton)) return true;
   if (ManageGear()) return true;
   return BuyCheapestUpgrade();
@@ -175,6 +176,27 @@ bool Bot::DragListTo(pf::GameObject* entry) {
   return true;
 }
 
+// Opens the developer panels, presses through them and closes them: one press per look.
+bool Bot::DevRound() {
+  if (devButtons.empty()) return false;
+  if (devStep_ == 0 && !scene().Find(devButtons[0])) {
+    nextDevCheck_ = pf::Time::time + devCheckSeconds;  // not a developer run (or not yet shown)
+    return false;
+  }
+  if (!PressIfUsable(devButtons[devStep_])) {
+    // Something covers the panels for long (a prompt): give the round up, the last press closes.
+    if (devStep_ > 0 && ++devFails_ > 40) devStep_ = devButtons.size() - 1;
+    return false;
+  }
+  devFails_ = 0;
+  if (++devStep_ == devButtons.size()) {
+    devStep_ = 0;
+    ++devRounds_;
+    nextDevCheck_ = pf::Time::time + devCheckSeconds;
+  }
+  return true;
+}
+
 void AddBot(pf::Scene& scene, const SceneValues& values) {
   const SceneValues b = values.Table("bot");
   auto* bot = scene.CreateObject("Bot")->AddComponent<Bot>();
@@ -211,6 +233,8 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   exists("rouletteOpenButton", bot->rouletteOpenButton);
   exists("rouletteCloseButton", bot->rouletteCloseButton);
   for (const std::string& n : bot->rouletteButtons) exists("rouletteButtons", n);
+  bot->devButtons = b.Strings("devButtons");
+  bot->devCheckSeconds = b.Float("devCheckSeconds");
   pf::log::Info("bot playing");
 }
 

@@ -23,9 +23,13 @@ class Bot : public pf::Component {
   std::string rouletteOpenButton, rouletteCloseButton;
   std::vector<std::string> rouletteButtons;    // inside the window, first shown wins
   float gearCheckSeconds = 20;  // how often it looks at its gems and gear
+  // With --dev: pressed in this order now and then (the first one opens the developer panels).
+  std::vector<std::string> devButtons;
+  float devCheckSeconds = 60;
 
   void Start() override;
   int presses() const { return presses_; }
+  int devRounds() const { return devRounds_; }
 
  private:
   pf::Routine Think();
@@ -42,6 +46,11 @@ class Bot : public pf::Component {
   int presses_ = 0;
   float nextPassCheck_ = 0;
   float nextGearCheck_ = 0;
+  bool DevRound();
+  size_t devStep_ = 0;
+  int devFails_ = 0;
+  int devRounds_ = 0;
+  float nextDevCheck_ = 0;
 };
 
 // Adds the bot to a built Play_01 scene, tuned by the [bot] section of its values.

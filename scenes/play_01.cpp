@@ -19,7 +19,6 @@
 #include "combat/percent_manager.h"
 #include "combat/search_warrior_ctrl.h"
 #include "combat/warrior_ani.h"
-#include "core/test_info_manager.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -27,6 +26,7 @@
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "scenes/play_01_ads.h"
+#include "scenes/play_01_dev.h"
 #include "scenes/play_01_gear.h"
 #include "scenes/play_01_presentation.h"
 #include "scenes/play_01_roulette.h"
@@ -284,30 +284,10 @@ void BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a)
   ctrl->Objectoff->SetActive(!ctrl->autobool);
 }
 
-void BuildTestInfo(pf::Scene& s, pf::GameObject* canvas, const SceneValues& t) {
-  auto* info = s.CreateObject("TestInfoManager")->AddComponent<TestInfoManager>();
-  pf::GameObject* panel = Node(s, "TestInfoPanel", canvas, t.Vec("pos"));
-  const pf::Vec2 size = Size2(t.Size("size"));
-  AddImage(panel, t.String("sprite"), size, t.Color("color"), true);
-  const float step = t.Positive("lineHeight");
-  int line = 0;
-  auto label = [&](const std::string& text) {
-    float y = size.y / 2 - step * (float(line) + 1);
-    ++line;
-    return AddText(s, "TestInfoLine" + std::to_string(line), panel, {0, y, 0}, {t.Positive("lineWidth"), step}, text,
-                   t.FontSize("fontSize"), t.Color("textColor"), pf::TextAlign::Left);
-  };
-  info->PlayerText = {label("공격력 최종댐: "), label("치명피해 최종댐: "), label("더블치명 최종댐: ")};
-  info->CommonText = {label("공통 방어력: "), label("경험치획득: ")};
-  info->EnemyText = {label("일반체력: "), label("일반기본골드: "), label("일반골드획득: ")};
-  info->BossText = {label("보스체력: "), label("보스기본골드: "), label("보스골드획득: ")};
-  info->TestInfoPanel = panel;
-  panel->SetActive(false);
-}
 
 }  // namespace
 
-void BuildPlay01(pf::Scene& s, bool bot) {
+void BuildPlay01(pf::Scene& s, bool bot, bool dev) {
   const SceneValues v = SceneValues::Load(pf::Engine::Get().resources(), "Play_01");
   pf::SortingLayers::Set({"Default"});
   const ShellObjects shell = BuildShell(s, v);
@@ -376,7 +356,7 @@ void BuildPlay01(pf::Scene& s, bool bot) {
   const TimerObjects timers = BuildTimers(s, v, fightCanvas, shell);
   BuildRoulette(s, v, fightCanvas);
   BuildAds(s, v, shell, timers);
-  BuildTestInfo(s, fightCanvas, v.Table("testinfo"));
+  BuildDevPanels(s, v, dev);
   BuildStages(s, v, edc, fightCanvas, warrior);
 
   // Gear and draws, the bottom menu, the prologue.

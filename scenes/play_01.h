@@ -5,7 +5,8 @@
 
 namespace clockout {
 
-// With `bot`, a headless player joins the scene (see scenes/bot.h).
-void BuildPlay01(pf::Scene& scene, bool bot = false);
+// With `bot`, a headless player joins the scene (see scenes/bot.h); with `dev`, the developer
+// panels can be opened (see scenes/play_01_dev.h).
+void BuildPlay01(pf::Scene& scene, bool bot = false, bool dev = false);
 
 }  // namespace clockout

@@ -10,7 +10,6 @@
 #include "combat/enemy_data_controller.h"
 #include "combat/enemy_info.h"
 #include "combat/search_warrior_ctrl.h"
-#include "core/test_info_manager.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -208,13 +207,6 @@ StagesObjects BuildStages(pf::Scene& s, const SceneValues& v, EnemyDataControlle
     entry(over.title, "overTitle");
     entry(over.message, "overMessage");
     entry(over.ok, "ok");
-  }
-
-  // ---- the developer info panel fills its stage lines on a button ----
-  if (auto* info = s.FindObjectOfType<TestInfoManager>(true); info && info->TestInfoPanel) {
-    const SceneValues t = st.Table("testInfoButton");
-    AddButton(s, "TestInfoLoadButton", info->TestInfoPanel, t, t.Vec("pos"), [edc] { edc->TestInfoPanel_Load(); })
-        ->text = t.String("caption");
   }
 
   edc->BossBtn = out.bossButton;

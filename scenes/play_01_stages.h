@@ -1,11 +1,11 @@
 #pragma once
 // The stages' part of the Play_01 scene: the boss button, the boss with its HP and timer bars,
-// the clear and lost-fight panels, the boss timer, and the button of the developer info panel
-// that fills its stage lines. Reads the [stages] section of the scene values.
+// the clear and lost-fight panels and the boss timer. Reads the [stages] section of the scene
+// values.
 //
 // Clickable objects (unique names): "BossButton" (calls the boss), "BossClearOkButton" (confirms
 // the clear panel "BossClearPanel"), "BossOverOkButton" (confirms the lost-fight panel
-// "BossOverPanel"), "TestInfoLoadButton" (inside the hidden developer panel).
+// "BossOverPanel").
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"

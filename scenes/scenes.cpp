@@ -12,6 +12,8 @@
 #include "gear/collection_ctrl.h"
 #include "gear/pick_collection_ctrl.h"
 #include "gear/pick_level_ctrl.h"
+#include "core/big_integer_ctrl_kr.h"
+#include "core/test_info_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -35,7 +37,7 @@ namespace clockout {
 
 void RegisterScenes(pf::Engine& engine, const GameOptions& options) {
   engine.RegisterScene("Demo", BuildDemoScene);
-  engine.RegisterScene("Play_01", [bot = options.bot](pf::Scene& s) { BuildPlay01(s, bot); });
+  engine.RegisterScene("Play_01", [bot = options.bot, dev = options.dev](pf::Scene& s) { BuildPlay01(s, bot, dev); });
   engine.RegisterScene("Main_0", BuildMain0);
 }
 
@@ -116,7 +118,33 @@ std::string Summary(const pf::Engine& engine) {
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
   if (BGSoundCtrl::instance) out += fmt::format("sound: {}\n", BGSoundCtrl::instance->soundMuteCheck() ? "muted" : "on");
   if (engine.hasScene())
-    if (auto* bot = engine.scene().FindObjectOfType<Bot>()) out += fmt::format("bot presses: {}\n", bot->presses());
+    if (auto* bot = engine.scene().FindObjectOfType<Bot>()) {
+      out += fmt::format("bot presses: {}\n", bot->presses());
+      if (bot->devRounds() > 0) out += fmt::format("bot developer-panel rounds: {}\n", bot->devRounds());
+    }
+  if (engine.hasScene())
+    if (auto* kr = engine.scene().FindObjectOfType<BigIntegerCtrl_kr>(true)) {
+      // A developer run: the testers' amount and the balance numbers of the fight.
+      out += fmt::format("developer panels: on, Korean-units tester {} (stored {:?})\n",
+                         BigIntegerCtrl_kr::ToStringKR(pf::BigNumber(kr->BigData)),
+                         engine.store().GetString(BigIntegerCtrl_kr::kSaveKey, ""));
+      if (auto* info = TestInfoManager::instance) {
+        out += "balance: ";
+        bool first = true;
+        auto add = [&](const auto& lines) {
+          for (const pf::Text* t : lines)
+            if (t) {
+              out += (first ? "" : " | ") + t->text;
+              first = false;
+            }
+        };
+        add(info->PlayerText);
+        add(info->CommonText);
+        add(info->EnemyText);
+        add(info->BossText);
+        out += "\n";
+      }
+    }
   return out;
 }
 

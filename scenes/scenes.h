@@ -9,6 +9,7 @@ namespace clockout {
 struct GameOptions {
   std::string language;  // "ko", "en" or "" (system language)
   bool bot = false;      // press buttons as an engaged player would
+  bool dev = false;      // the developer panels can be opened (a "DEV" button, the S key)
 };
 
 void RegisterScenes(pf::Engine& engine, const GameOptions& options);

@@ -18,9 +18,11 @@ namespace clockout::testing {
 class PlayHarness {
  public:
   // Most tests play a game whose story pages were read; `prologueRead` false starts a new player's.
-  explicit PlayHarness(pf::headless::WorldOptions o = {}, bool prologueRead = true) : world_(o) {
+  explicit PlayHarness(pf::headless::WorldOptions o = {}, bool prologueRead = true)
+      : PlayHarness(o, GameOptions{}, prologueRead) {}
+  PlayHarness(pf::headless::WorldOptions o, GameOptions game, bool prologueRead = true) : world_(o) {
     if (prologueRead) world_.store().SetInt("prologueClear_ClockOut", 1);
-    RegisterScenes(world_.engine(), {});
+    RegisterScenes(world_.engine(), game);
     world_.engine().LoadSceneNow("Play_01");
   }
 

@@ -42,6 +42,7 @@ class World {
   bool Press(const std::string& objectName);
   bool Release(const std::string& objectName);
   void Key(pf::Key k) { engine_->PushKey(k); }
+  void KeyUp(pf::Key k) { engine_->PushKeyUp(k); }
 
  private:
   bool PointerAt(const std::string& objectName, PointerEvent::Type type);

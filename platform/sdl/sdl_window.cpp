@@ -126,9 +126,15 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
         case SDLK_KP_ENTER:
           if (!e.key.repeat) engine.PushKey(Key::Enter);
           break;
+        case SDLK_s:
+          if (!e.key.repeat) engine.PushKey(Key::S);
+          break;
         default:
           break;
       }
+      break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_s) engine.PushKeyUp(Key::S);
       break;
     case SDL_TEXTINPUT:
       engine.PushText(e.text.text);
