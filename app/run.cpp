@@ -17,6 +17,7 @@
 #include "platform/headless/world.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/save_backups.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
@@ -42,6 +43,9 @@ struct Options {
   bool verbose = false;
   bool bot = false;
   bool dev = false;
+  std::string exportTo;
+  std::string importFrom;
+  std::shared_ptr<pf::SaveRecovery> recovery = std::make_shared<pf::SaveRecovery>();
 };
 
 // The exit codes, for --help and the README.
@@ -69,11 +73,18 @@ int Fail(int code, const std::string& msg) {
 // Exit code of a run whose progress could not all be saved (a full disk, a read-only folder).
 constexpr int kExitUnsaved = 3;
 
-// A save failure reaches stderr the moment it starts or changes, and again when saving works.
+// A save failure reaches stderr the moment it starts or changes, and again when saving works;
+// and the backups are taken on their schedule, by the game's clock.
 class SaveReporter {
  public:
-  explicit SaveReporter(pf::SaveStore& store) : store_(store), seen_(store.status().changes) {}
+  SaveReporter(pf::SaveStore& store, pf::SaveBackups& backups)
+      : store_(store), backups_(backups), seen_(store.status().changes) {}
+  void UseClock(const pf::Clock& clock) {
+    clock_ = &clock;
+    backups_.Tick(store_, clock.Now());  // one at every start
+  }
   void Check() {
+    if (clock_) backups_.Tick(store_, clock_->Now());
     const pf::SaveStatus& st = store_.status();
     if (st.changes == seen_) return;
     seen_ = st.changes;
@@ -92,6 +103,8 @@ class SaveReporter {
 
  private:
   pf::SaveStore& store_;
+  pf::SaveBackups& backups_;
+  const pf::Clock* clock_ = nullptr;
   unsigned seen_;
 };
 
@@ -207,7 +220,8 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   }
 
   pf::headless::World world(wo);
-  RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev});
+  saves.UseClock(world.clock());
+  RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev, o.recovery});
   std::string start = o.scene.empty() ? StartScene(world.engine()) : o.scene;
   if (!world.engine().HasScene(start)) return Fail(2, "unknown scene '" + start + "'");
   try {
@@ -259,7 +273,8 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   window->Attach(app);
 
   pf::Engine engine(pf::Services{&store, &clock, &random, &audio, &resources, &app});
-  RegisterScenes(engine, GameOptions{o.lang, o.bot, o.dev});
+  saves.UseClock(clock);
+  RegisterScenes(engine, GameOptions{o.lang, o.bot, o.dev, o.recovery});
   std::string start = o.scene.empty() ? StartScene(engine) : o.scene;
   if (!engine.HasScene(start)) return Fail(2, "unknown scene '" + start + "'");
   try {
@@ -296,6 +311,36 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   return 0;
 }
 
+// --export writes a checked copy; --import checks the file first, takes a backup of the current
+// save, then replaces it. A file that is not a sound ClockOut save changes nothing.
+int ExportImport(const Options& o, const std::filesystem::path& saveDir, std::unique_ptr<pf::SaveStore>& store,
+                 pf::SaveBackups& backups) {
+  namespace fs = std::filesystem;
+  std::string err;
+  std::error_code ec;
+  if (!o.exportTo.empty()) {
+    if (fs::exists(o.exportTo, ec)) return Fail(2, "--export: " + o.exportTo + " exists already; name a new file");
+    if (!store->CopyTo(o.exportTo, &err)) return Fail(1, "--export: " + err);
+    std::printf("progress exported to %s\n", pf::EscapeControl(fs::absolute(o.exportTo, ec).string()).c_str());
+    return 0;
+  }
+  if (!pf::CheckSaveFile(o.importFrom, &err)) return Fail(2, "--import: " + err + "; nothing changed");
+  if (!backups.Take(*store, pf::SystemClock().Now(), &err)) return Fail(1, "--import: no backup of the current save: " + err);
+  const fs::path save = saveDir / "save.db";
+  const fs::path incoming = saveDir / "save.db.import";
+  fs::remove(incoming, ec);
+  fs::copy_file(o.importFrom, incoming, ec);
+  if (ec) return Fail(1, "--import: cannot copy " + o.importFrom + ": " + ec.message() + "; nothing changed");
+  store.reset();  // the current save is closed whole (its journal folded in) before it is replaced
+  fs::rename(incoming, save, ec);
+  if (ec) return Fail(1, "--import: cannot replace the save: " + ec.message());
+  store = pf::SaveStore::Open(saveDir, &err);
+  if (!store) return Fail(1, "--import: the imported save does not open: " + err);
+  std::printf("progress imported from %s; the previous save is in %s\n", pf::EscapeControl(o.importFrom).c_str(),
+              pf::EscapeControl(backups.folder().string()).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int RunMain(int argc, char** argv) {
@@ -323,6 +368,9 @@ int RunMain(int argc, char** argv) {
   cli.add_flag("--dev", o.dev, "developer panels: a DEV button opens the number testers and the balance numbers; "
                                "hold S to count the Korean-units tester up");
   cli.add_flag("--verbose", o.verbose, "log to stderr too");
+  cli.add_option("--export", o.exportTo, "write the whole progress to this new file (a ClockOut save), then exit");
+  cli.add_option("--import", o.importFrom,
+                 "replace the progress with this exported file, after a backup of the current one, then exit");
   cli.footer(kExitCodes);
   try {
     cli.parse(argc, argv);
@@ -343,10 +391,17 @@ int RunMain(int argc, char** argv) {
 
   std::filesystem::path saveDir = o.saveDir.empty() ? pf::DefaultDataDir() : std::filesystem::path(o.saveDir);
   std::string err;
-  auto store = pf::SaveStore::Open(saveDir, &err);
+  auto store = pf::OpenWithRecovery(saveDir, pf::SystemClock().Now(), &err, o.recovery.get());
   if (!store) return Fail(1, "cannot open the save store: " + err);
+  if (o.recovery->happened)
+    std::fprintf(stderr, "clockout: the save was damaged (%s); it is kept as %s; %s\n",
+                 pf::EscapeControl(o.recovery->why).c_str(), pf::EscapeControl(o.recovery->damagedFile).c_str(),
+                 o.recovery->restoredFrom.empty() ? "no backup could be read: a new game starts"
+                                                  : ("restored the backup of " + o.recovery->restoredFrom).c_str());
+  pf::SaveBackups backups(saveDir);
+  if (!o.exportTo.empty() || !o.importFrom.empty()) return ExportImport(o, saveDir, store, backups);
 
-  SaveReporter saves(*store);
+  SaveReporter saves(*store, backups);
   return saves.Finish(o.headless ? RunHeadless(o, *store, saves) : RunWindow(o, *store, saves));
 }
 

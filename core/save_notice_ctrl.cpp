@@ -6,8 +6,16 @@
 
 namespace clockout {
 
+void SaveNoticeCtrl::ShowFor(const std::string& text, float seconds) {
+  messageLeft_ = seconds;
+  if (noticeText) noticeText->text = text;
+  if (notice) notice->SetActive(true);
+}
+
 void SaveNoticeCtrl::Update() {
   pf::SaveStore& store = pf::Engine::Get().store();
+  if (messageLeft_ > 0 && (messageLeft_ -= pf::Time::unscaledDeltaTime) <= 0 && !store.status().unsaved && notice)
+    notice->SetActive(false);
   if (store.status().unsaved) {
     sinceRetry_ += pf::Time::unscaledDeltaTime;
     if (sinceRetry_ >= retrySeconds) {
@@ -26,7 +34,8 @@ void SaveNoticeCtrl::Update() {
   switch (st.trouble) {
     case pf::SaveTrouble::DiskFull: i = 0; break;
     case pf::SaveTrouble::ReadOnly: i = 1; break;
-    case pf::SaveTrouble::NotOurs: i = 2; break;
+    case pf::SaveTrouble::NotOurs:
+    case pf::SaveTrouble::Damaged: i = 2; break;
     default: break;
   }
   if (noticeText) noticeText->text = messages[i];

@@ -18,8 +18,11 @@ class SaveNoticeCtrl : public pf::Component {
   float retrySeconds = 0;  // how often a write is tried again while nothing else writes
 
   void Update() override;
+  // A message of its own (a recovered save) for a while; a saving trouble still wins.
+  void ShowFor(const std::string& text, float seconds);
 
  private:
+  float messageLeft_ = 0;
   unsigned seen_ = 0;
   float sinceRetry_ = 0;
 };

@@ -33,6 +33,8 @@ constexpr const char* kDeleteAll = "DELETE FROM prefs";
 constexpr const char* kLoad = "SELECT key, type, value FROM prefs";
 // A second process holding the write lock for a moment should not fail a set; a frame can spare this.
 constexpr int kBusyTimeoutMs = 200;
+// The layout of a save; a file of a higher version is refused rather than misread.
+constexpr int kSaveFormatVersion = 1;
 
 using Kind = DecodedValue::Kind;
 
@@ -198,7 +200,7 @@ SaveTrouble TroubleOf(int rc, int sys_errno) {
     case SQLITE_READONLY:
     case SQLITE_PERM: return SaveTrouble::ReadOnly;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return SaveTrouble::NotOurs;
+    case SQLITE_CORRUPT: return SaveTrouble::Damaged;
     default: return SaveTrouble::Io;
   }
 }
@@ -208,6 +210,7 @@ const char* TroubleWords(SaveTrouble t) {
     case SaveTrouble::DiskFull: return "the disk is full";
     case SaveTrouble::ReadOnly: return "the save folder or file is read-only";
     case SaveTrouble::NotOurs: return "the file is not a ClockOut save";
+    case SaveTrouble::Damaged: return "the save is damaged";
     case SaveTrouble::Io: return "the disk reported an error";
     case SaveTrouble::None: return "no trouble";
   }
@@ -225,6 +228,96 @@ std::string Explain(sqlite3* db, int rc) {
   if (sys) msg += fmt::format(" ({})", std::strerror(sys));
   if (t == SaveTrouble::Io) return msg;
   return fmt::format("{}: {}", TroubleWords(t), msg);
+}
+
+// Ours: no tables at all (a new file), or exactly the prefs table with its three columns and
+// its key index. Reading the schema changes nothing in the file.
+bool CheckSchemaOf(sqlite3* db_, bool* empty, std::string* why, SaveTrouble* trouble_) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK) {
+    *why = Explain(db_, sqlite3_errcode(db_));
+    *trouble_ = TroubleOf(sqlite3_errcode(db_), 0);
+    return false;
+  }
+  std::vector<std::string> foreign;
+  bool has_prefs = false;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    auto text = [&](int c) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, c)))
+               : std::string();
+    };
+    std::string type = text(0), name = text(1);
+    if (type == "table" && name == "prefs") has_prefs = true;
+    else if (!(type == "index" && name == "sqlite_autoindex_prefs_1")) foreign.push_back(type + " " + name);
+  }
+  if (rc != SQLITE_DONE) {
+    *why = Explain(db_, rc);
+    *trouble_ = TroubleOf(rc, 0);
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return false;
+  *empty = !has_prefs && foreign.empty();
+  if (!foreign.empty()) {
+    std::string list;
+    for (size_t i = 0; i < foreign.size() && i < 5; ++i) list += (i ? ", " : "") + fmt::format("{:?}", foreign[i]);
+    *trouble_ = SaveTrouble::NotOurs;
+    *why = fmt::format("it is not a ClockOut save: it holds {} ({}{})", foreign.size() == 1 ? "another object" : "other objects",
+                       list, foreign.size() > 5 ? ", ..." : "");
+    return false;
+  }
+  if (!has_prefs) return true;
+  // Column names, declared types, not-null flags and key, in order.
+  std::vector<std::string> cols;
+  if (sqlite3_prepare_v2(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &st, nullptr) !=
+      SQLITE_OK) {
+    *why = Explain(db_, sqlite3_errcode(db_));
+    return false;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* n = sqlite3_column_text(st, 0);
+    const unsigned char* t = sqlite3_column_text(st, 1);
+    cols.push_back(fmt::format("{}:{}:{}:{}", n ? reinterpret_cast<const char*>(n) : "", t ? reinterpret_cast<const char*>(t) : "",
+                               sqlite3_column_int(st, 2), sqlite3_column_int(st, 3)));
+  }
+  sqlite3_finalize(st);
+  const std::vector<std::string> ours = {"key:TEXT:1:1", "type:TEXT:1:0", "value::1:0"};
+  if (cols != ours) {
+    *trouble_ = SaveTrouble::NotOurs;
+    *why = "it is not a ClockOut save: its prefs table has another shape";
+    return false;
+  }
+  // The format version lives in the header's user version (0: the saves made before it was set).
+  int version = 0;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    version = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  if (version > kSaveFormatVersion) {
+    *trouble_ = SaveTrouble::NotOurs;
+    *why = fmt::format("it was made by a newer ClockOut (save format {}; this one reads up to {})", version,
+                       kSaveFormatVersion);
+    return false;
+  }
+  return true;
+}
+
+// SQLite's quick check of a file that is already open; a failure means a damaged save. A row of
+// a foreign type is no damage (it reads as the default), so the type CHECK is not part of it.
+bool QuickCheckOf(sqlite3* db, std::string* why, SaveTrouble* trouble) {
+  sqlite3_exec(db, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+  std::string result;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(st, 0);
+    result = t ? reinterpret_cast<const char*>(t) : "";
+  }
+  sqlite3_finalize(st);
+  if (result == "ok") return true;
+  *trouble = result.empty() ? TroubleOf(rc, 0) : SaveTrouble::Damaged;
+  *why = result.empty() ? Explain(db, rc) : fmt::format("the save is damaged: {}", result.substr(0, 200));
+  return false;
 }
 
 // Reads see every set at once; the disk catches up when a write or a group commits. What the
@@ -369,6 +462,24 @@ class SqliteSaveStore final : public SaveStore {
     return false;
   }
   const SaveStatus& status() const override { return status_; }
+
+  bool CopyTo(const std::filesystem::path& file, std::string* error) override {
+    Flush();
+    sqlite3_stmt* st = nullptr;
+    // The name is a bound value: a save folder's path cannot change what the statement does.
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      const std::string name = file.string();
+      sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_step(st);
+    }
+    if (rc != SQLITE_DONE) *error = fmt::format("cannot copy the save to '{}': {}", file.string(), Explain(db_, rc));
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE && CheckSaveFile(file, error)) return true;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return false;
+  }
 
  private:
   using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
@@ -553,7 +664,14 @@ class SqliteSaveStore final : public SaveStore {
     *why = Explain(db_, rc);
     return false;
   }
-  bool CheckSchema(bool* empty, std::string* why);
+  bool CheckSchema(bool* empty, std::string* why) { return CheckSchemaOf(db_, empty, why, &trouble_); }
+  bool QuickCheck(std::string* why) { return QuickCheckOf(db_, why, &trouble_); }
+  SaveTrouble trouble_ = SaveTrouble::None;  // why Init failed, when it is known
+
+ public:
+  SaveTrouble initTrouble() const { return trouble_; }
+
+ private:
   bool Load(std::string* why);
 
   sqlite3* db_;
@@ -576,61 +694,6 @@ class SqliteSaveStore final : public SaveStore {
   SaveStatus status_;
 };
 
-// Ours: no tables at all (a new file), or exactly the prefs table with its three columns and
-// its key index. Reading the schema changes nothing in the file.
-bool SqliteSaveStore::CheckSchema(bool* empty, std::string* why) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK) {
-    *why = Explain(db_, sqlite3_errcode(db_));
-    return false;
-  }
-  std::vector<std::string> foreign;
-  bool has_prefs = false;
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    auto text = [&](int c) {
-      const unsigned char* t = sqlite3_column_text(st, c);
-      return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, c)))
-               : std::string();
-    };
-    std::string type = text(0), name = text(1);
-    if (type == "table" && name == "prefs") has_prefs = true;
-    else if (!(type == "index" && name == "sqlite_autoindex_prefs_1")) foreign.push_back(type + " " + name);
-  }
-  if (rc != SQLITE_DONE) *why = Explain(db_, rc);
-  sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return false;
-  *empty = !has_prefs && foreign.empty();
-  if (!foreign.empty()) {
-    std::string list;
-    for (size_t i = 0; i < foreign.size() && i < 5; ++i) list += (i ? ", " : "") + fmt::format("{:?}", foreign[i]);
-    *why = fmt::format("it is not a ClockOut save: it holds {} ({}{})", foreign.size() == 1 ? "another object" : "other objects",
-                       list, foreign.size() > 5 ? ", ..." : "");
-    return false;
-  }
-  if (!has_prefs) return true;
-  // Column names, declared types, not-null flags and key, in order.
-  std::vector<std::string> cols;
-  if (sqlite3_prepare_v2(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &st, nullptr) !=
-      SQLITE_OK) {
-    *why = Explain(db_, sqlite3_errcode(db_));
-    return false;
-  }
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    const unsigned char* n = sqlite3_column_text(st, 0);
-    const unsigned char* t = sqlite3_column_text(st, 1);
-    cols.push_back(fmt::format("{}:{}:{}:{}", n ? reinterpret_cast<const char*>(n) : "", t ? reinterpret_cast<const char*>(t) : "",
-                               sqlite3_column_int(st, 2), sqlite3_column_int(st, 3)));
-  }
-  sqlite3_finalize(st);
-  const std::vector<std::string> ours = {"key:TEXT:1:1", "type:TEXT:1:0", "value::1:0"};
-  if (cols != ours) {
-    *why = "it is not a ClockOut save: its prefs table has another shape";
-    return false;
-  }
-  return true;
-}
-
 bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -642,6 +705,7 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
   if (!in_memory && !read_only && !Exec("PRAGMA locking_mode=EXCLUSIVE", why)) return false;
   bool empty = true;
   if (!CheckSchema(&empty, why)) return false;
+  if (!empty && !QuickCheck(why)) return false;
   if (!in_memory) {
     // Only now, with the file known to be ours (or new), may the journal mode change its header.
     sqlite3_stmt* st = nullptr;
@@ -663,7 +727,8 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
     sqlite3_wal_autocheckpoint(db_, kWalCheckpointPages);
     if (!Exec(fmt::format("PRAGMA journal_size_limit={}", kWalSizeLimitBytes).c_str(), why)) return false;
   }
-  if (empty && !Exec(kCreateTable, why)) return false;
+  if (empty && (!Exec(kCreateTable, why) || !Exec(fmt::format("PRAGMA user_version={}", kSaveFormatVersion).c_str(), why)))
+    return false;
   // The type CHECK guards the table against other writers; this store only writes the three
   // types. Coding it into every upsert costs two temporary tables per write (its IN list).
   if (!Exec("PRAGMA ignore_check_constraints=ON", why)) return false;
@@ -734,7 +799,7 @@ std::unique_ptr<SaveStore> Fail(std::string* error, std::string msg) {
 }
 
 std::unique_ptr<SaveStore> OpenDatabase(const std::string& where, const char* name, bool in_memory,
-                                        std::string* error) {
+                                        std::string* error, SaveTrouble* trouble) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(name, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -744,13 +809,16 @@ std::unique_ptr<SaveStore> OpenDatabase(const std::string& where, const char* na
       const std::string dir = std::filesystem::path(where).parent_path().string();
       if (access(dir.c_str(), W_OK) != 0) msg = fmt::format("{}: {}", TroubleWords(SaveTrouble::ReadOnly), msg);
     }
+    if (trouble) *trouble = TroubleOf(rc, 0);
     sqlite3_close_v2(db);
     return Fail(error, fmt::format("cannot open the save database '{}': {}", where, msg));
   }
   auto store = std::make_unique<SqliteSaveStore>(db, where);
   std::string why;
-  if (!store->Init(in_memory, &why))
+  if (!store->Init(in_memory, &why)) {
+    if (trouble) *trouble = store->initTrouble();
     return Fail(error, fmt::format("cannot open the save database '{}': {}", where, why));
+  }
   return store;
 }
 
@@ -759,19 +827,37 @@ std::unique_ptr<SaveStore> OpenDatabase(const std::string& where, const char* na
 SaveGroup::SaveGroup(SaveStore& store) : store_(store), exceptions_(std::uncaught_exceptions()) { store_.BeginGroup(); }
 SaveGroup::~SaveGroup() { store_.EndGroup(std::uncaught_exceptions() == exceptions_); }
 
-std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& dir, std::string* error) {
+std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& dir, std::string* error, SaveTrouble* trouble) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return Fail(error, fmt::format("cannot create the save directory '{}': {}", dir.string(), ec.message()));
   if (!std::filesystem::is_directory(dir, ec))
     return Fail(error, fmt::format("the save directory '{}' is not a directory", dir.string()));
   std::string file = (dir / "save.db").string();
-  return OpenDatabase(file, file.c_str(), false, error);
+  return OpenDatabase(file, file.c_str(), false, error, trouble);
 }
 
 std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
   std::string error;
-  return OpenDatabase(":memory:", ":memory:", true, &error);
+  return OpenDatabase(":memory:", ":memory:", true, &error, nullptr);
+}
+
+bool CheckSaveFile(const std::filesystem::path& file, std::string* error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  bool ok = rc == SQLITE_OK;
+  std::string why;
+  SaveTrouble trouble = SaveTrouble::None;
+  bool empty = true;
+  if (!ok) why = Explain(db, rc);
+  ok = ok && CheckSchemaOf(db, &empty, &why, &trouble) && QuickCheckOf(db, &why, &trouble);
+  if (ok && empty) {
+    ok = false;
+    why = "it holds no ClockOut save";
+  }
+  sqlite3_close_v2(db);
+  if (!ok && error) *error = fmt::format("'{}' is not a sound ClockOut save: {}", file.string(), why);
+  return ok;
 }
 
 }  // namespace pf

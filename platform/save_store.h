@@ -11,7 +11,9 @@
 namespace pf {
 
 // Why the store could not keep progress, in words a player understands.
-enum class SaveTrouble { None, DiskFull, ReadOnly, NotOurs, Io };
+// NotOurs: a database of another program (refused, never touched); Damaged: a save that does not
+// read back whole (a file that is no database, a failed integrity check).
+enum class SaveTrouble { None, DiskFull, ReadOnly, NotOurs, Damaged, Io };
 
 struct SaveStatus {
   SaveTrouble trouble = SaveTrouble::None;  // the cause of the last failed write
@@ -27,7 +29,8 @@ class SaveStore {
   // Opens (creating) DIR/save.db. On failure returns null and fills *error with a clear message.
   // A file that is not a database, or a database that is not a ClockOut save (other tables, or a
   // prefs table of another shape), is refused and left byte for byte as it was.
-  static std::unique_ptr<SaveStore> Open(const std::filesystem::path& dir, std::string* error);
+  static std::unique_ptr<SaveStore> Open(const std::filesystem::path& dir, std::string* error,
+                                         SaveTrouble* why = nullptr);
   // A private in-memory database, for tests.
   static std::unique_ptr<SaveStore> OpenInMemory();
 
@@ -59,6 +62,10 @@ class SaveStore {
   virtual void BeginGroup() = 0;
   virtual bool EndGroup(bool commit) = 0;
 
+  // A consistent copy of the whole save in `file` (SQLite's online copy, never a file copy of a
+  // live database), checked before it counts; a copy that fails is removed. `file` must not exist.
+  virtual bool CopyTo(const std::filesystem::path& file, std::string* error) = 0;
+
   // Writes whatever the disk is missing; true when nothing is left unsaved.
   virtual bool Flush() = 0;
   virtual const SaveStatus& status() const = 0;
@@ -78,6 +85,10 @@ class SaveGroup {
   SaveStore& store_;
   int exceptions_;
 };
+
+// Whether `file` is a sound ClockOut save: it opens read-only, passes SQLite's integrity check and
+// holds our table. Changes nothing in the file.
+bool CheckSaveFile(const std::filesystem::path& file, std::string* error);
 
 // How one stored row reads back. The store decodes every row once, at open; a row that does not
 // decode stays on disk untouched and reads as the caller's default. Exposed for the fuzz target.

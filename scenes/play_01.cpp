@@ -287,7 +287,7 @@ void BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a)
 
 }  // namespace
 
-void BuildPlay01(pf::Scene& s, bool bot, bool dev) {
+void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   const SceneValues v = SceneValues::Load(pf::Engine::Get().resources(), "Play_01");
   pf::SortingLayers::Set({"Default"});
   const ShellObjects shell = BuildShell(s, v);
@@ -367,7 +367,7 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev) {
   CheckSaveNamesUnique(v, gear.saveNames);
 
   // Last: it wires the labels and buttons every other part has made.
-  BuildSaveNotice(s, v);
+  BuildSaveNotice(s, v, recovery);
   PresentationLabels labels;
   labels.mainBtnText = upgrades.mainBtnText;
   labels.mainLockText = upgrades.mainLockText;

@@ -8,7 +8,7 @@ namespace clockout {
 
 using namespace kit;
 
-SaveNoticeCtrl* BuildSaveNotice(pf::Scene& s, const SceneValues& v) {
+SaveNoticeCtrl* BuildSaveNotice(pf::Scene& s, const SceneValues& v, pf::SaveRecovery* recovery) {
   const SceneValues n = v.Table("saveNotice");
   const bool korean = Language_Ctrl::DecideLanguageCode(v.Int("language.languageCode"),
                                                         pf::Engine::Get().app().systemLanguage()) ==
@@ -29,6 +29,16 @@ SaveNoticeCtrl* BuildSaveNotice(pf::Scene& s, const SceneValues& v) {
   ctrl->noticeText = AddText(s, "SaveNoticeText", ctrl->notice, {}, Size2(n.Vec("textSize")), "", n.Int("fontSize"),
                              n.Color("textColor"));
   ctrl->notice->SetActive(false);
+  if (recovery && recovery->happened && !recovery->told) {
+    recovery->told = true;
+    std::string text = recovery->restoredFrom.empty() ? Localized(n, "recoveredFresh", korean) : Localized(n, "recovered", korean);
+    auto put = [&](const std::string& field, const std::string& value) {
+      if (auto at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
+    };
+    put("{when}", recovery->restoredFrom);
+    put("{file}", recovery->damagedFile);
+    ctrl->ShowFor(text, n.Positive("recoverySeconds"));
+  }
   return ctrl;
 }
 

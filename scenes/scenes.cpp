@@ -37,7 +37,9 @@ namespace clockout {
 
 void RegisterScenes(pf::Engine& engine, const GameOptions& options) {
   engine.RegisterScene("Demo", BuildDemoScene);
-  engine.RegisterScene("Play_01", [bot = options.bot, dev = options.dev](pf::Scene& s) { BuildPlay01(s, bot, dev); });
+  engine.RegisterScene("Play_01", [bot = options.bot, dev = options.dev, recovery = options.recovery](pf::Scene& s) {
+    BuildPlay01(s, bot, dev, recovery.get());
+  });
   engine.RegisterScene("Main_0", BuildMain0);
 }
 

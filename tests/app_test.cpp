@@ -1,6 +1,7 @@
 // The program as a process: replay files, the scene dump, off-screen screenshots, and a store
 // that survives being killed at any moment.
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <SDL.h>
 #include <SDL_image.h>
@@ -225,6 +226,63 @@ TEST(ProgramTest, HelpAndReadmeListEveryExitCode) {
 }
 
 // Control characters in a save reach neither the summary nor the log on the terminal raw.
+// Export then import into a new folder gives every key back; a foreign, damaged or missing file
+// changes nothing; an import keeps the replaced save as a backup.
+TEST(ProgramTest, ExportAndImportCarryTheWholeSave) {
+  const fs::path dir = TempDir("export");
+  std::string out;
+  ASSERT_EQ(RunProgram({CO_BINARY, "--headless", "--bot", "--seconds", "120", "--seed", "2", "--save-dir",
+                        (dir / "a").string()}, &out), 0) << out;
+  ASSERT_EQ(RunProgram({CO_BINARY, "--export", (dir / "mine.clockout").string(), "--save-dir", (dir / "a").string()}, &out),
+            0) << out;
+  EXPECT_NE(out.find("progress exported to"), std::string::npos) << out;
+  EXPECT_NE(RunProgram({CO_BINARY, "--export", (dir / "mine.clockout").string(), "--save-dir", (dir / "a").string()}, &out),
+            0) << "an existing file is not overwritten";
+
+  ASSERT_EQ(RunProgram({CO_BINARY, "--headless", "--seconds", "1", "--save-dir", (dir / "b").string()}, &out), 0);
+  ASSERT_EQ(RunProgram({CO_BINARY, "--import", (dir / "mine.clockout").string(), "--save-dir", (dir / "b").string()}, &out),
+            0) << out;
+  auto rows = [](const fs::path& save) {
+    std::vector<std::string> r;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM prefs ORDER BY key", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      r.push_back(fmt::format("{}|{}|{}", reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                              reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                              reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+  };
+  const auto exported = rows(dir / "mine.clockout");
+  EXPECT_GT(exported.size(), 20u);
+  EXPECT_EQ(rows(dir / "b" / "save.db"), exported);
+  EXPECT_FALSE(fs::is_empty(dir / "b" / "backups")) << "the replaced save was backed up first";
+
+  std::ofstream(dir / "junk.clockout") << "not a save";
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "foreign.clockout").c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE notes(x)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  fs::copy_file(dir / "mine.clockout", dir / "newer.clockout");
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "newer.clockout").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  for (const char* bad : {"junk.clockout", "foreign.clockout", "missing.clockout", "newer.clockout"}) {
+    EXPECT_EQ(RunProgram({CO_BINARY, "--import", (dir / bad).string(), "--save-dir", (dir / "b").string()}, &out), 2)
+        << bad;
+    EXPECT_NE(out.find("nothing changed"), std::string::npos) << out;
+    EXPECT_EQ(rows(dir / "b" / "save.db"), exported) << bad;
+  }
+}
+
 TEST(ProgramTest, ControlCharactersFromTheSaveAreEscapedInTheSummaryAndTheLog) {
   const fs::path dir = TempDir("escape");
   {

@@ -270,15 +270,30 @@ TEST(ApplicationTest, TheOpenerGetsTheAddressVerbatimAndIsReaped) {
   const std::string url = "https://example.invalid/review?id=1;rm -rf ~&x=$(reboot)";
   EXPECT_TRUE(app.OpenURL(url));
   setenv("PATH", saved.c_str(), 1);
-  // Reaped by the game: waiting here finds no child at all, never an exited one.
+  // Reaped by the game: once the opener has run, no exited child of ours is left waiting (looked
+  // at in /proc, so this test reaps nothing itself and cannot race the game for the child).
+  auto zombies = [] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+      std::ifstream stat(e.path() / "stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      const size_t close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 2));
+      char state = 0;
+      long ppid = 0;
+      rest >> state >> ppid;
+      n += state == 'Z' && ppid == static_cast<long>(getpid());
+    }
+    return n;
+  };
   bool reaped = false;
   for (int i = 0; i < 400 && !reaped; ++i) {
-    const pid_t got = waitpid(-1, nullptr, WNOHANG);
-    ASSERT_LE(got, 0) << "the opener was left for someone else to reap";
-    reaped = got < 0 && errno == ECHILD;
+    reaped = fs::exists(dir / "args") && zombies() == 0;
     if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_TRUE(reaped);
+  EXPECT_TRUE(reaped) << "the opener was left for someone else to reap";
   std::ifstream args(dir / "args");
   std::string got((std::istreambuf_iterator<char>(args)), {});
   EXPECT_EQ(got, "1|" + url);

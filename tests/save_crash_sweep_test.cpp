@@ -99,6 +99,7 @@ class RecordingStore final : public pf::SaveStore {
     return Done(real_.EndGroup(commit));
   }
   bool Flush() override { return real_.Flush(); }
+  bool CopyTo(const std::filesystem::path& f, std::string* e) override { return real_.CopyTo(f, e); }
   const pf::SaveStatus& status() const override { return real_.status(); }
 
  private:

@@ -1,0 +1,63 @@
+#pragma once
+// Rolling generations of the save, taken with SQLite's own online copy and checked before they
+// count, in the save folder's backups/; and the start-up that moves a damaged save aside (never
+// deleting it) and restores the newest good generation.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/save_store.h"
+
+namespace pf {
+
+struct BackupPolicy {
+  int recent = 5;                    // the newest generations always kept
+  int days = 7;                      // and the newest one of each of these last days
+  std::chrono::seconds every{600};   // a new generation this often while playing
+};
+
+class SaveBackups {
+ public:
+  explicit SaveBackups(std::filesystem::path saveDir, BackupPolicy policy = {});
+
+  // A new generation named after `now` (local time), checked; then the old ones are pruned.
+  bool Take(SaveStore& store, TimePoint now, std::string* error);
+  // Takes one when the policy's interval has passed since the last one this run (or none yet).
+  void Tick(SaveStore& store, TimePoint now);
+  // Every generation, newest first.
+  std::vector<std::filesystem::path> List() const;
+  // The newest generation that passes CheckSaveFile.
+  std::optional<std::filesystem::path> NewestGood() const;
+  // The local time a generation's name gives, as "YYYY-MM-DD HH:MM:SS".
+  static std::string TimeOf(const std::filesystem::path& generation);
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  void Prune();
+  std::filesystem::path folder_;
+  BackupPolicy policy_;
+  std::optional<TimePoint> last_;
+};
+
+// What the start did with the save, for the player's notice.
+struct SaveRecovery {
+  bool happened = false;
+  std::string why;                     // what was wrong with the save
+  std::string damagedFile;             // where the damaged save was moved
+  std::string restoredFrom;            // the restored generation's time; "" for a fresh game
+  bool told = false;                   // the player has been shown it
+};
+
+// Opens DIR/save.db. A save that is damaged (no database, a failed integrity check) is moved aside
+// with the time in its name, the newest good generation is restored, and *recovery says so; with
+// no good generation the game starts fresh and the damaged file is kept all the same. A database
+// of another program, a full disk or a read-only folder is refused as SaveStore::Open refuses it.
+std::unique_ptr<SaveStore> OpenWithRecovery(const std::filesystem::path& dir, TimePoint now, std::string* error,
+                                            SaveRecovery* recovery);
+
+}  // namespace pf
