@@ -67,7 +67,8 @@ void BuildFreeOffer(pf::Scene& s, pf::GameObject* box, const SceneValues& p, con
   MakeButton(ads, "UI/Button", size, f.Color("adsColor"))->AddListener([wp = kind == "WP"] {
     if (AdMobManager* a = AdMobManager::instance) wp ? a->AdMobVideoPlay_E() : a->AdMobVideoPlay_F();
   });
-  out.pickText[first + 4] = AddText(s, "PickFreeCaption_" + kind, ads, captionPos, captionSize, "", fontSize, textColor);
+  out.pickText[first + 4] =
+      AddText(s, "PickFreeCaption_" + kind, ads, captionPos, captionSize, "", fontSize, textColor);
   AddImage(Node(s, "PickFreeAdIcon_" + kind, ads, f.Vec("adIconPos")), f.String("adIcon"), Size2(f.Vec("adIconSize")),
            pf::Color::White(), false);
   out.pickText[first + 5] = AddText(s, "PickFreeBadge_" + kind, ads, f.Vec("badgePos"), Size2(f.Vec("badgeSize")), "",
@@ -75,7 +76,8 @@ void BuildFreeOffer(pf::Scene& s, pf::GameObject* box, const SceneValues& p, con
 
   // After the ad: take it.
   pf::GameObject* get = Node(s, "PickFreeGetButton_" + kind, root, {});
-  AddImage(Node(s, "PickFreeGlow_" + kind, get, {}), "UI/Button", Size2(f.Vec("glowSize")), f.Color("glowColor"), false);
+  AddImage(Node(s, "PickFreeGlow_" + kind, get, {}), "UI/Button", Size2(f.Vec("glowSize")), f.Color("glowColor"),
+           false);
   MakeButton(get, "UI/Button", size, f.Color("getColor"))->AddListener([timer] { timer->OnClickButton_GetBtn(); });
   out.pickText[first + 6] = AddText(s, "PickFreeCount_" + kind, get, captionPos, captionSize, "", fontSize, textColor);
   out.pickText[first + 7] =
@@ -86,9 +88,10 @@ void BuildFreeOffer(pf::Scene& s, pf::GameObject* box, const SceneValues& p, con
   wait->SetParent(root);
   wait->transform.localPosition = {};
   AddImage(wait, "UI/Button", size, f.Color("waitColor"), true);
-  AddText(s, "PickFreeWaitCaption_" + kind, wait, captionPos, captionSize, Localized(f, "waitCaption", korean), fontSize,
-          f.Color("waitCaptionColor"));
-  pf::Text* t = timer->TimerText ? timer->TimerText : Node(s, "PickFreeTimerText_" + kind, wait, {})->AddComponent<pf::Text>();
+  AddText(s, "PickFreeWaitCaption_" + kind, wait, captionPos, captionSize, Localized(f, "waitCaption", korean),
+          fontSize, f.Color("waitCaptionColor"));
+  pf::Text* t = timer->TimerText;
+  if (!t) t = Node(s, "PickFreeTimerText_" + kind, wait, {})->AddComponent<pf::Text>();
   t->gameObject->SetParent(wait);
   t->transform().localPosition = f.Vec("timerPos");
   t->size = Size2(f.Vec("timerSize"));
