@@ -33,8 +33,7 @@ void PickCollectionCtrl::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void PickCollectionCtrl::OnClickPick_10count_Type(const std::string& BtnType) {
-  if (pickLoopbool) return;
+void PickCollectionCtrl::SelectKind(const std::string& BtnType) {
   if (Has(BtnType, "WP")) {
     pickType = PickType::pick_wp;
     if (RandomSelect::instance) RandomSelect::instance->GachaTableInput_WP();
@@ -43,40 +42,47 @@ void PickCollectionCtrl::OnClickPick_10count_Type(const std::string& BtnType) {
     pickType = PickType::pick_sh;
     if (RandomSelect::instance) RandomSelect::instance->GachaTableInput_SH();
   }
+}
+
+void PickCollectionCtrl::OnClickPick_10count_Type(const std::string& BtnType) {
+  if (pickLoopbool) return;
+  SelectKind(BtnType);
   OnClickPick_10count();
 }
 
 void PickCollectionCtrl::OnClickPick_35count_Type(const std::string& BtnType) {
   if (pickLoopbool) return;
-  if (Has(BtnType, "WP")) {
-    pickType = PickType::pick_wp;
-    if (RandomSelect::instance) RandomSelect::instance->GachaTableInput_WP();
-  }
-  if (Has(BtnType, "SH")) {
-    pickType = PickType::pick_sh;
-    if (RandomSelect::instance) RandomSelect::instance->GachaTableInput_SH();
-  }
+  SelectKind(BtnType);
   OnClickPick_35count();
+}
+
+bool PickCollectionCtrl::OnClickPick_10count_Free(const std::string& BtnType) {
+  // A second batch would share the running one's counter and stop both early.
+  if (pickLoopbool) return false;
+  if (!Has(BtnType, "WP") && !Has(BtnType, "SH")) return false;
+  SelectKind(BtnType);
+  return StartBatch(10, PickDia10, PickDia10);
 }
 
 void PickCollectionCtrl::OnClickPick_10count() { StartBatch(10, PickDia10); }
 void PickCollectionCtrl::OnClickPick_35count() { StartBatch(35, PickDia35); }
 
-void PickCollectionCtrl::StartBatch(int count, int price) {
+bool PickCollectionCtrl::StartBatch(int count, int price, int credit) {
   // One batch at a time: a second request changes nothing.
-  if (pickLoopbool) return;
+  if (pickLoopbool) return false;
   DataController* wallet = DataController::Instance();
-  if (!wallet) return;
-  if (wallet->Dia() < price) {
+  if (!wallet) return false;
+  const long long gems = static_cast<long long>(wallet->Dia()) + credit;
+  if (gems < price) {
     // The shop, where gems are bought, opens here once it has its panel.
     if (Language_Ctrl::instance) Language_Ctrl::instance->WarningbarMessageOn(2);
-    return;
+    return false;
   }
   const std::string type = pickType == PickType::pick_wp ? "pick_wp" : pickType == PickType::pick_sh ? "pick_sh" : "";
   {
     // Paid, counted, rolled and awarded in one store transaction; the cards follow frame by frame.
     pf::SaveGroup group(pf::Engine::Get().store());
-    wallet->Dia(wallet->Dia() - price);
+    if (credit != price) wallet->Dia(static_cast<int>(gems - price));  // a free batch leaves the gems as they are
     OnClickPickOkBtn();
     pickLoopbool = true;
     SetInteractable(PickOkBtn, false);
@@ -97,6 +103,7 @@ void PickCollectionCtrl::StartBatch(int count, int price) {
   }
   ++batchesMade_;
   StartCoroutine(PickLoop(type, count));
+  return true;
 }
 
 void PickCollectionCtrl::BoxRandomResult(const std::string& type, int num) {

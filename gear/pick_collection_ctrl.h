@@ -48,6 +48,9 @@ class PickCollectionCtrl : public pf::Component {
   void OnClickPick_35count_Type(const std::string& BtnType);
   void OnClickPick_10count();
   void OnClickPick_35count();
+  // The free ten-draw of "WP" or "SH": its price is credited as the batch starts and taken back by
+  // it, so the gems are unchanged. False, with nothing credited, when no batch started (one runs).
+  bool OnClickPick_10count_Free(const std::string& BtnType);
   // Awards one copy of item `num` of "pick_wp" or "pick_sh" (stored at once); its card follows.
   void BoxRandomResult(const std::string& type, int num);
   // type "pick_wp", "pick_sh", "upgrade_wp" or "upgrade_sh"; level is shown on upgrade cards.
@@ -67,7 +70,9 @@ class PickCollectionCtrl : public pf::Component {
   void OnDestroy() override;
 
  private:
-  void StartBatch(int count, int price);
+  // `credit` gems are added in the batch's own store group, only when it really starts.
+  bool StartBatch(int count, int price, int credit = 0);
+  void SelectKind(const std::string& BtnType);
   pf::Routine PickLoop(std::string type, int count);
   void UpgradeCheck(PickType kind);
   void AllUpgrade(PickType kind);

@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
+#include "timers/pick_ads_timer.h"
 #include "timers/roule_timer_ctrl.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/percent_button.h"
@@ -42,6 +43,7 @@ bool Bot::Act() {
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
   if (PressIfUsable(bossButton)) return true;
+  if (TakeFreeDraws()) return true;
   if (ManageGear()) return true;
   return BuyCheapestUpgrade();
 }
@@ -160,6 +162,36 @@ bool Bot::ManageGear() {
   return false;
 }
 
+bool Bot::TakeFreeDraws() {
+  auto* pick = PickCollectionCtrl::instance;
+  auto* gdc = GearDataController::instance;
+  if (!pick || !gdc || !gdc->PickPanel) return false;
+  if (pick->running() || (pick->PickScrollView && pick->PickScrollView->activeSelf())) return false;
+  const bool pageShown = gdc->PickPanel->activeSelf();
+  bool ready = false;
+  for (PickAdsTimer* t : freeDraws) {
+    if (!t || t->Keycount() <= 0) continue;  // counting down
+    const bool take = t->GetBtn && t->GetBtn->activeSelf();
+    if (!take && pf::Time::time < nextFreeDrawAd_) continue;
+    ready = true;
+    if (!pageShown) {
+      if (!PressIfUsable(freeDrawOpenButton)) return false;
+      freeDrawPageOpened_ = true;
+      return true;
+    }
+    if (take) return PressObject(t->GetBtn);
+    if (t->AdsBtn && PressObject(t->AdsBtn)) {
+      nextFreeDrawAd_ = pf::Time::time + freeDrawRetrySeconds;
+      return true;
+    }
+  }
+  if (!ready && freeDrawPageOpened_ && pageShown) {
+    freeDrawPageOpened_ = false;
+    return PressIfUsable(freeDrawCloseButton);
+  }
+  return false;
+}
+
 // A drag on the list that brings the entry towards the middle of its view.
 bool Bot::DragListTo(pf::GameObject* entry) {
   auto* scroll = entry ? entry->GetComponentInParent<pf::ScrollRect>() : nullptr;
@@ -235,6 +267,12 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   for (const std::string& n : bot->rouletteButtons) exists("rouletteButtons", n);
   bot->devButtons = b.Strings("devButtons");
   bot->devCheckSeconds = b.Float("devCheckSeconds");
+  bot->freeDrawOpenButton = b.String("freeDrawOpenButton");
+  bot->freeDrawCloseButton = b.String("freeDrawCloseButton");
+  exists("freeDrawOpenButton", bot->freeDrawOpenButton);
+  exists("freeDrawCloseButton", bot->freeDrawCloseButton);
+  bot->freeDrawRetrySeconds = b.Float("freeDrawRetrySeconds", 0.001f, 86400.0f);
+  bot->freeDraws = scene.FindObjectsOfType<PickAdsTimer>(true);
   pf::log::Info("bot playing");
 }
 

@@ -10,6 +10,8 @@
 
 namespace clockout {
 
+class PickAdsTimer;
+
 class Bot : public pf::Component {
  public:
   float thinkSeconds = 0.25f;
@@ -27,6 +29,11 @@ class Bot : public pf::Component {
   std::vector<std::string> devButtons;
   float devCheckSeconds = 60;
 
+  // The free ten-draws of both kinds, taken whenever ready.
+  std::vector<PickAdsTimer*> freeDraws;
+  std::string freeDrawOpenButton, freeDrawCloseButton;
+  float freeDrawRetrySeconds = 10;
+
   void Start() override;
   int presses() const { return presses_; }
   int devRounds() const { return devRounds_; }
@@ -43,6 +50,10 @@ class Bot : public pf::Component {
   // Draws while gems allow, then levels up and equips the best of each kind; one press per look.
   bool ManageGear();
   bool DragListTo(pf::GameObject* entry);
+  // Opens the draw page for a ready free draw, watches its ad, takes it, closes the page again.
+  bool TakeFreeDraws();
+  bool freeDrawPageOpened_ = false;
+  float nextFreeDrawAd_ = 0;
   int presses_ = 0;
   float nextPassCheck_ = 0;
   float nextGearCheck_ = 0;

@@ -361,6 +361,8 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
 
   // Gear and draws, the bottom menu, the prologue.
   BuildGearScreen(s, v, warrior, gear);
+  gear.freeDrawWP = timers.pickWP;
+  gear.freeDrawSH = timers.pickSH;
   BuildPickScreen(s, v, gear);
   BuildBottomMenu(s, v, gear);
   BuildPrologue(s, v, shell, gear);

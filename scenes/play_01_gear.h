@@ -26,6 +26,7 @@ class GearCommonCtrl;
 class GearDataController;
 class MarkManager;
 class PickCollectionCtrl;
+class PickAdsTimer;
 class PickLevelCtrl;
 class PrologueCtrl;
 class QuestTableLoad;
@@ -54,6 +55,9 @@ struct GearObjects {
   PickLevelCtrl* pickLevelWP = nullptr;
   PickLevelCtrl* pickLevelSH = nullptr;
   GachaTableInput* odds = nullptr;
+  // The free ten-draw timers, built with the refill timers; the draw screen gives them controls.
+  PickAdsTimer* freeDrawWP = nullptr;
+  PickAdsTimer* freeDrawSH = nullptr;
   PrologueCtrl* prologue = nullptr;
   // Labels the language component fills.
   std::array<pf::Text*, 4> gearText{};

@@ -8,6 +8,8 @@
 #include "gear/random_select.h"
 #include "platform/draw_order.h"
 #include "tables/gacha_table_load.h"
+#include "timers/pick_ads_timer.h"
+#include "ads/ad_mob_manager.h"
 
 namespace clockout {
 namespace {
@@ -43,6 +45,70 @@ PickLevelCtrl* LevelCtrl(pf::Scene& s, pf::GameObject* parent, const std::string
   p->startMax = lv.Int("startMax");
   p->max = p->startMax;
   return p;
+}
+
+// The free ten-draw offer: the ad control, the take control and the countdown in one place; the
+// kind's free-draw timer shows the one that fits.
+void BuildFreeOffer(pf::Scene& s, pf::GameObject* box, const SceneValues& p, const std::string& kind, pf::Vec3 pos,
+                    int first, GearObjects& out, bool korean) {
+  PickAdsTimer* timer = kind == "WP" ? out.freeDrawWP : out.freeDrawSH;
+  if (!timer) return;
+  const SceneValues b = p.Table("drawButton");
+  const SceneValues f = p.Table("free");
+  const pf::Vec2 size = Size2(b.Vec("size"));
+  const pf::Vec3 captionPos = b.Vec("captionPos");
+  const pf::Vec2 captionSize = Size2(b.Vec("captionSize"));
+  const int fontSize = b.Int("captionFontSize");
+  const pf::Color textColor = b.Color("textColor");
+  pf::GameObject* root = Node(s, "PickFree_" + kind, box, pos);
+
+  // Available: watch an ad of this kind.
+  pf::GameObject* ads = Node(s, "PickFreeAdsButton_" + kind, root, {});
+  MakeButton(ads, "UI/Button", size, f.Color("adsColor"))->AddListener([wp = kind == "WP"] {
+    if (AdMobManager* a = AdMobManager::instance) wp ? a->AdMobVideoPlay_E() : a->AdMobVideoPlay_F();
+  });
+  out.pickText[first + 4] =
+      AddText(s, "PickFreeCaption_" + kind, ads, captionPos, captionSize, "", fontSize, textColor);
+  AddImage(Node(s, "PickFreeAdIcon_" + kind, ads, f.Vec("adIconPos")), f.String("adIcon"), Size2(f.Vec("adIconSize")),
+           pf::Color::White(), false);
+  out.pickText[first + 5] = AddText(s, "PickFreeBadge_" + kind, ads, f.Vec("badgePos"), Size2(f.Vec("badgeSize")), "",
+                                    fontSize, f.Color("badgeColor"));
+
+  // After the ad: take it.
+  pf::GameObject* get = Node(s, "PickFreeGetButton_" + kind, root, {});
+  AddImage(Node(s, "PickFreeGlow_" + kind, get, {}), "UI/Button", Size2(f.Vec("glowSize")), f.Color("glowColor"),
+           false);
+  MakeButton(get, "UI/Button", size, f.Color("getColor"))->AddListener([timer] { timer->OnClickButton_GetBtn(); });
+  out.pickText[first + 6] = AddText(s, "PickFreeCount_" + kind, get, captionPos, captionSize, "", fontSize, textColor);
+  out.pickText[first + 7] =
+      AddText(s, "PickFreeGet_" + kind, get, f.Vec("getPos"), captionSize, "", f.Int("getFontSize"), textColor);
+
+  // Taken: the countdown to the next one. The timer's own root and label move in here.
+  pf::GameObject* wait = timer->TimerRoot ? timer->TimerRoot : s.CreateObject("PickFreeTimer_" + kind);
+  wait->SetParent(root);
+  wait->transform.localPosition = {};
+  AddImage(wait, "UI/Button", size, f.Color("waitColor"), true);
+  AddText(s, "PickFreeWaitCaption_" + kind, wait, captionPos, captionSize, Localized(f, "waitCaption", korean),
+          fontSize, f.Color("waitCaptionColor"));
+  pf::Text* t = timer->TimerText;
+  if (!t) t = Node(s, "PickFreeTimerText_" + kind, wait, {})->AddComponent<pf::Text>();
+  t->gameObject->SetParent(wait);
+  t->transform().localPosition = f.Vec("timerPos");
+  t->size = Size2(f.Vec("timerSize"));
+  t->fontSize = f.Int("timerFontSize");
+  t->color = f.Color("timerColor");
+  t->alignment = pf::TextAlign::Center;
+  t->outline = true;
+
+  timer->AdsBtn = ads;
+  timer->GetBtn = get;
+  timer->TimerRoot = wait;
+  timer->TimerText = t;
+  auto* pick = out.pick;
+  timer->freeTenDraw = [pick](std::string_view k) { return pick->OnClickPick_10count_Free(std::string(k)); };
+  // Until the timer's first check: the offer of a new game.
+  wait->SetActive(false);
+  get->SetActive(false);
 }
 
 // One kind's block: picture, name, what it raises, its gacha level, odds button and draw buttons.
@@ -96,21 +162,7 @@ void BuildBlock(pf::Scene& s, pf::GameObject* panel, const SceneValues& p, const
   DrawButton(s, "Pick35Button_" + kind, box, b, blk.Vec("draw35Pos"), b.Color("color35"), pick->PickDia35,
              out.pickText[first + 3], [pick, kind] { pick->OnClickPick_35count_Type(kind); });
 
-  // The free ten-draw offer (its timer and ad arrive with the free draws); until then it is hidden.
-  pf::GameObject* free = Node(s, "PickFree_" + kind, box, blk.Vec("freePos"));
-  AddImage(free, "UI/Button", Size2(b.Vec("size")), b.Color("colorFree"), false);
-  const float h = b.Vec("size").y;
-  out.pickText[first + 4] = AddText(s, "PickFreeCaption_" + kind, free, {0, h * 0.28f, 0}, Size2(b.Vec("captionSize")),
-                                    "", b.Int("captionFontSize"), b.Color("textColor"));
-  out.pickText[first + 5] = AddText(s, "PickFreeBadge_" + kind, free, {0, 0, 0}, Size2(b.Vec("captionSize")), "",
-                                    b.Int("captionFontSize"), b.Color("priceColor"));
-  out.pickText[first + 6] = AddText(s, "PickFreeCount_" + kind, free, {0, -h * 0.28f, 0}, Size2(b.Vec("captionSize")),
-                                    "", b.Int("captionFontSize"), b.Color("textColor"));
-  out.pickText[first + 7] = AddText(s, "PickFreeGet_" + kind, free, {0, -h * 0.28f, 0}, Size2(b.Vec("captionSize")),
-                                    "", b.Int("captionFontSize"), b.Color("textColor"));
-  out.pickText[first + 7]->gameObject->SetActive(false);
-  free->SetActive(false);
-  (void)korean;
+  BuildFreeOffer(s, box, p, kind, blk.Vec("freePos"), first, out, korean);
 }
 
 // The result card template: grade background, picture, level on upgrade cards.

@@ -27,6 +27,7 @@
 #include "scenes/main_0.h"
 #include "scenes/play_01.h"
 #include "timers/dice_count_ctrl.h"
+#include "timers/pick_ads_timer.h"
 #include "timers/roule_timer_ctrl.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/my_level_ctrl.h"
@@ -115,6 +116,18 @@ std::string Summary(const pf::Engine& engine) {
                        std::min(r->Adscount(), r->AdsMaxcount), r->AdsMaxcount);
   if (auto* ads = AdMobManager::instance)
     out += fmt::format("ads: {} watched of {} shown\n", ads->rewardsGranted(), ads->adsShown());
+  if (engine.hasScene()) {
+    // The free ten-draws taken this run, and what each offer shows now.
+    std::string offers;
+    int taken = 0;
+    for (PickAdsTimer* t : engine.scene().FindObjectsOfType<PickAdsTimer>(true)) {
+      taken += t->taken();
+      const char* now = t->Keycount() <= 0 ? "counting down" : t->adWatched() ? "ready to take" : "ad ready";
+      offers += fmt::format("{}{} {} ({})", offers.empty() ? "" : ", ", t->Kind() == "WP" ? "weapons" : "shields",
+                            t->taken(), now);
+    }
+    if (!offers.empty()) out += fmt::format("free draws: {} taken: {}\n", taken, offers);
+  }
   out += GearSummary();
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");

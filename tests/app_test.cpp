@@ -399,8 +399,9 @@ TEST(CrashTest, GameStoreSurvivesKillsDuringPlay) {
   EXPECT_GT(store->GetInt("AttackButtonClockOut_level", 1), 1);  // the runs did play
 }
 
-// Draws during kills: a paid batch is stored whole at its start, so after any kill the items of a
-// kind account for exactly the draws its gacha level counted, and those are whole batches.
+// Draws during kills: a batch is stored whole at its start, so after any kill the items of a kind
+// account for exactly the draws its gacha level counted, and those are whole batches (the bought
+// ones of 35, the free ones of 10).
 TEST(CrashTest, ABatchKilledMidwayIsNeitherLostNorCreditedTwice) {
   fs::path dir = TempDir("killdraw");
   const int startGems = 1'000'000;
@@ -432,7 +433,9 @@ TEST(CrashTest, ABatchKilledMidwayIsNeitherLostNorCreditedTwice) {
         copies += store->GetInt(S + "_count", k == 0 ? 1 : 0) + (store->GetInt(S + "_level", 1) - 1) * (maxcount - 1);
       }
       EXPECT_EQ(copies, counted) << kind << ", kill " << i;
-      EXPECT_EQ(counted % 35, 0) << kind << ", kill " << i;
+      bool whole = false;
+      for (int free = 0; free * 10 <= counted && !whole; ++free) whole = (counted - free * 10) % 35 == 0;
+      EXPECT_TRUE(whole) << counted << " " << kind << " draws, kill " << i;
       draws += counted;
     }
     // Each batch was paid once: the gems spent are the batches' price (income only adds).

@@ -46,6 +46,9 @@ TEST(BotTest, HalfAnHourOnANewSaveReachesStageThreeAndTheStoreShowsIt) {
   // It took every roulette spin of the day, the ad spins watched to their end.
   EXPECT_EQ(store->GetInt("RouleAdsClockOut", 0), 3);
   EXPECT_EQ(store->GetInt("RoulePrizeClockOut", -1), 0);
+  // It took both free draws after their ads; each comes back only after the half hour.
+  EXPECT_EQ(store->GetInt("KEY_COUNTClockOutPickAdsWP", -1), 0);
+  EXPECT_EQ(store->GetInt("KEY_COUNTClockOutPickAdsSH", -1), 0);
   fs::remove_all(dir);
 }
 
@@ -111,6 +114,7 @@ TEST(BotTest, AnHourOnANewSaveDrawsLevelsUpAndWearsTheBest) {
   EXPECT_NE(summary.find("gacha levels: weapons "), std::string::npos) << summary;
   EXPECT_NE(summary.find("weapons: "), std::string::npos) << summary;
   EXPECT_NE(summary.find("equipped #"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("free draws: 2 taken"), std::string::npos) << summary;
   fs::remove_all(dir);
 }
 

@@ -14,9 +14,10 @@ std::string_view PickAdsTimer::Kind() const {
 
 void PickAdsTimer::TimerCheck() {
   const bool none = Keycount() <= 0;
+  if (none) adWatched_ = false;
   if (TimerRoot) TimerRoot->SetActive(none);
-  if (AdsBtn) AdsBtn->SetActive(!none);
-  if (GetBtn) GetBtn->SetActive(false);
+  if (AdsBtn) AdsBtn->SetActive(!none && !adWatched_);
+  if (GetBtn) GetBtn->SetActive(!none && adWatched_);
 }
 
 void PickAdsTimer::KeyUse() {
@@ -32,6 +33,12 @@ void PickAdsTimer::KeyUse() {
 }
 
 void PickAdsTimer::AdsBtnDirectComplete() {
+  BeforeCheck();
+  if (Keycount() <= 0) {
+    pf::log::Info("free draw {:?}: an ad reward with no free draw available; nothing added", name);
+    return;
+  }
+  adWatched_ = true;
   TimerDirectComplete();
   if (TimerRoot) TimerRoot->SetActive(false);
   if (GetBtn) GetBtn->SetActive(true);
@@ -47,10 +54,14 @@ void PickAdsTimer::OnClickButton_GetBtn() {
     return;
   }
   // The draw and the spent free draw are one change.
-  pf::SaveGroup g(pf::Engine::Get().store());
-  if (!freeTenDraw(kind)) return;
-  DayCheck();
-  KeyUse();
+  {
+    pf::SaveGroup g(pf::Engine::Get().store());
+    if (!freeTenDraw(kind)) return;
+    adWatched_ = false;
+    ++taken_;
+    DayCheck();
+    KeyUse();
+  }
   TimerCheck();
 }
 
