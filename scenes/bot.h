@@ -43,6 +43,10 @@ class Bot : public pf::Component {
   // Draws while gems allow, then levels up and equips the best of each kind; one press per look.
   bool ManageGear();
   bool DragListTo(pf::GameObject* entry);
+  // The dice board, the buildings and the brick shop: rolls while dice last, raises what the
+  // bricks allow, buys the bundle that finishes a level; one press per look.
+  bool PlayBoard();
+  int adAskedLap_ = -1;
   int presses_ = 0;
   float nextPassCheck_ = 0;
   float nextGearCheck_ = 0;

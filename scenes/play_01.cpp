@@ -26,6 +26,7 @@
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "scenes/play_01_ads.h"
+#include "scenes/play_01_board.h"
 #include "scenes/play_01_dev.h"
 #include "scenes/play_01_gear.h"
 #include "scenes/play_01_presentation.h"
@@ -297,7 +298,7 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev) {
 
   // Managers the fight reaches on creation.
   s.CreateObject("PercentManager")->AddComponent<PercentManager>();
-  s.CreateObject("BuildDataController")->AddComponent<BuildDataController>();
+  auto* buildData = s.CreateObject("BuildDataController")->AddComponent<BuildDataController>();
 
   const Backdrop backdrop = BuildBackdrop(s, v);
   pf::GameObject* fightCanvas = s.CreateObject("FightCanvas");
@@ -354,8 +355,8 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev) {
 
   BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
   const TimerObjects timers = BuildTimers(s, v, fightCanvas, shell);
-  BuildRoulette(s, v, fightCanvas);
-  BuildAds(s, v, shell, timers);
+  const RouletteObjects roulette = BuildRoulette(s, v, fightCanvas);
+  AdMobManager* ads = BuildAds(s, v, shell, timers);
   BuildDevPanels(s, v, dev);
   BuildStages(s, v, edc, fightCanvas, warrior);
 
@@ -363,6 +364,11 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev) {
   BuildGearScreen(s, v, warrior, gear);
   BuildPickScreen(s, v, gear);
   BuildBottomMenu(s, v, gear);
+  // The buildings, the shop and the dice board.
+  BoardObjects board;
+  BuildBuildings(s, v, buildData, gear, board);
+  BuildShop(s, v, shell, gear, roulette.timer, board);
+  BuildBoard(s, v, shell, timers, ads, board);
   BuildPrologue(s, v, shell, gear);
   CheckSaveNamesUnique(v, gear.saveNames);
 
@@ -378,6 +384,8 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev) {
   labels.pickScrollText = gear.pickScrollText;
   labels.prologueText = gear.prologueText;
   labels.optionText = gear.optionText;
+  labels.buildText = board.buildText;
+  labels.shopText = board.shopText;
   BuildPresentation(s, v, shell, labels);
   if (bot) AddBot(s, v);
 }
