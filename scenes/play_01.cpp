@@ -2,6 +2,7 @@
 #include "scenes/build_kit.h"
 #include "scenes/play_01.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,15 @@ SearchWarriorCtrl* BuildWarrior(pf::Scene& s, const SceneValues& w) {
     anim->clips.push_back(MakeClip(w.Table("attacks[" + n + "]"), "Attack" + n, false));
     anim->triggerToClip["AtkTrigger" + n] = "Attack" + n;
   }
+  // With the speed buff a swing comes every 0.75 s / factor and its clip plays at twice its speed:
+  // the interval must leave the longest hit frame twice its own time to land.
+  float longestHit = 0;
+  for (size_t i = 0; i < attacks; ++i)
+    longestHit = std::max(longestHit, w.Float("attacks[" + std::to_string(i) + "].hitTime"));
+  warrior->maxAttackSpeed = w.Positive("maxAttackSpeed");
+  if (longestHit > 0 && 0.75f / warrior->maxAttackSpeed < longestHit)
+    throw SceneValueError(w.source() + ": warrior.maxAttackSpeed: " + std::to_string(warrior->maxAttackSpeed) +
+                          " swings faster than the hit frames land; at most " + std::to_string(0.75f / longestHit));
   anim->speedParameter = "AttackSpeed";
   anim->SetFloat("AttackSpeed", 1.0f);
   body->AddComponent<WarriorAni>()->atkCollider = atk;
