@@ -101,6 +101,15 @@ void SearchWarriorCtrl::SetAttackSpeed(float _attackSpeed) {
   } else {
     badSpeedWarned_ = false;
   }
+  if (_attackSpeed > maxAttackSpeed) {
+    if (!clampWarned_)
+      pf::log::Warn("attack speed factor {} is above {}, where swings would stop landing; clamped", _attackSpeed,
+                    maxAttackSpeed);
+    clampWarned_ = true;
+    _attackSpeed = maxAttackSpeed;
+  } else {
+    clampWarned_ = false;
+  }
   attackSpeed = _attackSpeed;
   attackRate = 1.5f / _attackSpeed;
   if (speedbuffbool) {

@@ -44,6 +44,9 @@ class SearchWarriorCtrl : public pf::Component {
   BgScrolling* bgScrolling1 = nullptr;
   BgScrolling* bgScrolling2 = nullptr;
   float attackSpeed = 1;
+  // The largest speed factor at which swings still land: above it the attack interval would end
+  // before the sword's hit frame (scene; checked against the attack clips).
+  float maxAttackSpeed = 3;
 
   // One hit on the current target (the armed weapon touched an enemy).
   void TargetDamaged_Call();
@@ -71,6 +74,7 @@ class SearchWarriorCtrl : public pf::Component {
   void SearchEnemy();
   void AttackEnemy();
   int kills_ = 0;
+  bool clampWarned_ = false;
   bool badSpeedWarned_ = false;  // one warning per run of unusable factors
 };
 

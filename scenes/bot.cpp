@@ -7,7 +7,11 @@
 #include <optional>
 
 #include "ads/ad_overlay_look.h"
+#include "board/build_data_controller.h"
+#include "board/dice_player_ctrl.h"
+#include "board/shop_manager.h"
 #include "core/data_controller.h"
+#include "timers/dice_count_ctrl.h"
 #include "gear/collection_ctrl.h"
 #include "gear/gear_common_ctrl.h"
 #include "gear/gear_data_controller.h"
@@ -45,6 +49,7 @@ bool Bot::Act() {
   if (PressIfUsable(bossButton)) return true;
   if (TakeFreeDraws()) return true;
   if (ManageGear()) return true;
+  if (PlayBoard()) return true;
   return BuyCheapestUpgrade();
 }
 
@@ -190,6 +195,42 @@ bool Bot::TakeFreeDraws() {
     return PressIfUsable(freeDrawCloseButton);
   }
   return false;
+}
+
+bool Bot::PlayBoard() {
+  auto* board = DicePlayerCtrl::instance;
+  auto* dice = DiceCountCtrl::instance;
+  auto* build = BuildDataController::instance;
+  auto* shop = ShopManager::instance;
+  if (!board || !dice || !build || !shop) return false;
+  auto shown = [](pf::GameObject* o) { return o && o->activeSelf(); };
+  if (shown(board->BoardPanel)) {
+    if (board->rolling()) return true;  // the die rolls, the token travels
+    // The lap's doubling offer, once a lap: if no ad comes, it rolls undoubled.
+    if (board->AdsBtn && shown(board->AdsBtn->gameObject) && adAskedLap_ != board->laps()) {
+      adAskedLap_ = board->laps();
+      return PressIfUsable("DiceAdsButton");
+    }
+    if (dice->Keycount() > 0) return PressIfUsable("DiceRollButton");
+    return PressIfUsable("DiceCloseButton");
+  }
+  for (Buildinfo* b : build->buildinfo)
+    if (b && b->level < b->maxlevel && b->current >= b->MaxCount && b->upgradeBtn) {
+      if (!shown(build->BuildPanel)) return PressIfUsable("BottomBuildButton");
+      return PressObject(b->upgradeBtn->gameObject);
+    }
+  const int dia = DataController::Instance()->Dia();
+  const int price = shop->tapPlus * shop->brickGemPrice;
+  for (int k = 0; k < 6; ++k) {
+    Buildinfo* b = build->buildinfo[static_cast<size_t>(k)];
+    if (!b || b->level >= b->maxlevel || b->MaxCount - b->current > shop->tapPlus || dia < price) continue;
+    if (!shop->open()) return PressIfUsable("BottomShopButton");
+    if (!shown(shop->ScrollView_B)) return PressIfUsable("ShopTapB");
+    return PressIfUsable("BrickBuyButton_" + std::to_string(k));
+  }
+  if (shop->open()) return PressIfUsable("ShopCloseButton");
+  if (shown(build->BuildPanel) && pf::Time::time > build->startDelay + 0.5f) return PressIfUsable("BuildCloseButton");
+  return dice->Keycount() > 0 && PressIfUsable("DiceCounter");
 }
 
 // A drag on the list that brings the entry towards the middle of its view.

@@ -54,6 +54,10 @@ class Bot : public pf::Component {
   bool TakeFreeDraws();
   bool freeDrawPageOpened_ = false;
   float nextFreeDrawAd_ = 0;
+  // The dice board, the buildings and the brick shop: rolls while dice last, raises what the
+  // bricks allow, buys the bundle that finishes a level; one press per look.
+  bool PlayBoard();
+  int adAskedLap_ = -1;
   int presses_ = 0;
   float nextPassCheck_ = 0;
   float nextGearCheck_ = 0;

@@ -2,6 +2,7 @@
 #include "scenes/build_kit.h"
 #include "scenes/play_01.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "scenes/play_01_ads.h"
+#include "scenes/play_01_board.h"
 #include "scenes/play_01_dev.h"
 #include "scenes/play_01_gear.h"
 #include "scenes/play_01_presentation.h"
@@ -179,6 +181,15 @@ SearchWarriorCtrl* BuildWarrior(pf::Scene& s, const SceneValues& w) {
     anim->clips.push_back(MakeClip(w.Table("attacks[" + n + "]"), "Attack" + n, false));
     anim->triggerToClip["AtkTrigger" + n] = "Attack" + n;
   }
+  // With the speed buff a swing comes every 0.75 s / factor and its clip plays at twice its speed:
+  // the interval must leave the longest hit frame twice its own time to land.
+  float longestHit = 0;
+  for (size_t i = 0; i < attacks; ++i)
+    longestHit = std::max(longestHit, w.Float("attacks[" + std::to_string(i) + "].hitTime"));
+  warrior->maxAttackSpeed = w.Positive("maxAttackSpeed");
+  if (longestHit > 0 && 0.75f / warrior->maxAttackSpeed < longestHit)
+    throw SceneValueError(w.source() + ": warrior.maxAttackSpeed: " + std::to_string(warrior->maxAttackSpeed) +
+                          " swings faster than the hit frames land; at most " + std::to_string(0.75f / longestHit));
   anim->speedParameter = "AttackSpeed";
   anim->SetFloat("AttackSpeed", 1.0f);
   body->AddComponent<WarriorAni>()->atkCollider = atk;
@@ -297,7 +308,7 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
 
   // Managers the fight reaches on creation.
   s.CreateObject("PercentManager")->AddComponent<PercentManager>();
-  s.CreateObject("BuildDataController")->AddComponent<BuildDataController>();
+  auto* buildData = s.CreateObject("BuildDataController")->AddComponent<BuildDataController>();
 
   const Backdrop backdrop = BuildBackdrop(s, v);
   pf::GameObject* fightCanvas = s.CreateObject("FightCanvas");
@@ -354,8 +365,8 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
 
   BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
   const TimerObjects timers = BuildTimers(s, v, fightCanvas, shell);
-  BuildRoulette(s, v, fightCanvas);
-  BuildAds(s, v, shell, timers);
+  const RouletteObjects roulette = BuildRoulette(s, v, fightCanvas);
+  AdMobManager* ads = BuildAds(s, v, shell, timers);
   BuildDevPanels(s, v, dev);
   BuildStages(s, v, edc, fightCanvas, warrior);
 
@@ -365,6 +376,11 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   gear.freeDrawSH = timers.pickSH;
   BuildPickScreen(s, v, gear);
   BuildBottomMenu(s, v, gear);
+  // The buildings, the shop and the dice board.
+  BoardObjects board;
+  BuildBuildings(s, v, buildData, gear, board);
+  BuildShop(s, v, shell, gear, roulette.timer, board);
+  BuildBoard(s, v, shell, timers, ads, board);
   BuildPrologue(s, v, shell, gear);
   CheckSaveNamesUnique(v, gear.saveNames);
 
@@ -380,6 +396,8 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   labels.pickScrollText = gear.pickScrollText;
   labels.prologueText = gear.prologueText;
   labels.optionText = gear.optionText;
+  labels.buildText = board.buildText;
+  labels.shopText = board.shopText;
   BuildPresentation(s, v, shell, labels);
   if (bot) AddBot(s, v);
 }

@@ -1,6 +1,9 @@
 #include "scenes/build_kit.h"
 #include "scenes/play_01_gear.h"
 
+#include "board/build_data_controller.h"
+#include "board/dice_player_ctrl.h"
+#include "board/shop_manager.h"
 #include "gear/gear_data_controller.h"
 #include "gear/mark_manager.h"
 #include "gear/pick_collection_ctrl.h"
@@ -12,6 +15,21 @@ namespace {
 using namespace kit;
 
 bool Showing(pf::GameObject* o) { return o && o->activeSelf(); }
+
+// The buildings, the shop and the dice board give way to the screen a menu button opens.
+void CloseBoardScreens() {
+  if (auto* b = BuildDataController::instance) {
+    b->OnClickAlbumPanel_Close();
+    b->OnClickBuildPanel_Close();
+  }
+  if (auto* shop = ShopManager::instance) shop->OnClickPanel_Off();
+  if (auto* board = DicePlayerCtrl::instance; board && !board->rolling()) board->OnClickBoardClose();
+}
+
+void CloseGearScreens(GearDataController* gdc) {
+  if (Showing(gdc->PickPanel)) gdc->OnClickPickPanel_Close();
+  if (Showing(gdc->GearPanel)) gdc->OnClickGearPanel_Close();
+}
 
 }  // namespace
 
@@ -34,6 +52,7 @@ void BuildBottomMenu(pf::Scene& s, const SceneValues& v, GearObjects& out) {
   GearDataController* gdc = out.gearData;
   std::vector<std::function<void()>> actions = {
       [gdc] {
+        CloseBoardScreens();
         if (Showing(gdc->GearPanel) && !Showing(gdc->PickPanel)) {
           gdc->OnClickGearPanel_Close();
           return;
@@ -42,11 +61,27 @@ void BuildBottomMenu(pf::Scene& s, const SceneValues& v, GearObjects& out) {
         gdc->OnClickGearPanel_On();
       },
       [gdc] {
+        CloseBoardScreens();
         if (Showing(gdc->PickPanel)) gdc->OnClickPickPanel_Close();
         else gdc->OnClickPickPanel_On();
       },
-      nullptr,  // the buildings and the shop open their screens once those are built
-      nullptr,
+      [gdc] {
+        auto* build = BuildDataController::instance;
+        auto* shop = ShopManager::instance;
+        if (!build) return;
+        const bool alone = Showing(build->BuildPanel) && !(shop && shop->open());
+        CloseGearScreens(gdc);
+        CloseBoardScreens();
+        if (!alone) build->OnClickBuildPanel_Open();
+      },
+      [gdc] {
+        auto* shop = ShopManager::instance;
+        if (!shop) return;
+        const bool open = shop->open();
+        CloseGearScreens(gdc);
+        CloseBoardScreens();
+        if (!open) shop->OnClickTap_A_Oepn();
+      },
   };
   std::vector<pf::GameObject*> buttons;
   for (size_t i = 0; i < names.size(); ++i) {

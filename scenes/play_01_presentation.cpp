@@ -103,6 +103,8 @@ Language_Ctrl* BuildLanguage(pf::Scene& s, const SceneValues& lang, const ShellO
   c->pickText = labels.pickText;
   c->pickLvText = labels.pickLvText;
   c->pickScrollText = labels.pickScrollText;
+  c->buildText = labels.buildText;
+  c->shopText = labels.shopText;
   c->PrologueText = labels.prologueText;
   // The options panel's prologue button; the panel's own title is not it.
   c->OptionText = labels.optionText;

@@ -4,6 +4,7 @@
 // listener on every button. BuildPlay01 calls BuildPresentation last, once every other part has
 // made its labels and buttons.
 #include <array>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -30,6 +31,8 @@ struct PresentationLabels {
   std::array<pf::Text*, 2> pickScrollText{};
   std::array<pf::Text*, 4> prologueText{};
   pf::Text* optionText = nullptr;  // the options panel's prologue button
+  std::array<pf::Text*, 2> buildText{};  // the building and album panels' titles
+  std::vector<pf::Text*> shopText;       // the shop's tab captions: gems, bricks
 };
 
 struct PresentationObjects {

@@ -6,6 +6,9 @@
 #include <array>
 
 #include "ads/ad_mob_manager.h"
+#include "board/build_data_controller.h"
+#include "board/dice_player_ctrl.h"
+#include "board/shop_manager.h"
 #include "combat/enemy_button.h"
 #include "combat/enemy_data_controller.h"
 #include "combat/search_warrior_ctrl.h"
@@ -84,6 +87,29 @@ std::string GearSummary() {
   return out;
 }
 
+// The dice board, the bricks and the buildings.
+std::string BoardSummary() {
+  std::string out;
+  if (auto* board = DicePlayerCtrl::instance)
+    out += fmt::format("dice board: {} rolls, {} laps ({} within {} rolls, {} doubled), {} bricks and {} dice won\n",
+                       board->rolls(), board->laps(), board->lapsWon(), board->missionRolls, board->doubled(),
+                       board->bricksWon(), board->diceWon());
+  auto* build = BuildDataController::instance;
+  if (!build) return out;
+  std::string levels, held;
+  for (const Buildinfo* b : build->buildinfo) {
+    if (!b) continue;
+    const char kind = static_cast<char>('A' + static_cast<int>(b->brickType));
+    levels += fmt::format("{}{} Lv {}", levels.empty() ? "" : ", ", kind, b->level);
+    held += fmt::format("{}{} {}", held.empty() ? "" : ", ", kind, b->current);
+  }
+  if (auto* shop = ShopManager::instance) out += fmt::format("bricks: {} bought this run; held {}\n", shop->bought(), held);
+  out += fmt::format("buildings: {} ({}/{} levels); gold +{}%, attack +{}%, speed +{}%, dice cap {}, boss +{}s, offline +{}\n",
+                     levels, build->TotalLevels(), 36, build->buildGold, build->buildAtk, build->buildSpeed,
+                     build->buildDiceMax, build->buildBossTime, build->buildOffline);
+  return out;
+}
+
 }  // namespace
 
 std::string Summary(const pf::Engine& engine) {
@@ -129,6 +155,7 @@ std::string Summary(const pf::Engine& engine) {
     if (!offers.empty()) out += fmt::format("free draws: {} taken: {}\n", taken, offers);
   }
   out += GearSummary();
+  out += BoardSummary();
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
   if (BGSoundCtrl::instance) out += fmt::format("sound: {}\n", BGSoundCtrl::instance->soundMuteCheck() ? "muted" : "on");

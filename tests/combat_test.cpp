@@ -193,7 +193,9 @@ TEST(AttackSpeed, IntervalAndAnimatorSpeed) {
                         {0.8f, false, 1.875f, 1}, {1.5f, false, 1.0f, 1.5f},
                         // unusable factors (an edited save) swing at factor 1
                         {0, false, 1.5f, 1},      {-2, true, 0.75f, 2},    {inf, false, 1.5f, 1},
-                        {nan, true, 0.75f, 2}};
+                        {nan, true, 0.75f, 2},
+                        // beyond the factor where hits land (an edited save): clamped to it
+                        {20, false, 0.5f, 2},     {20, true, 0.25f, 2}};
   PlayHarness h;
   for (const Case& c : cases) {
     SearchWarriorCtrl& w = h.warrior();
@@ -369,6 +371,7 @@ TEST(AttackSpeed, UnusableStoredFactorKeepsTheFightGoing) {
   for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::infinity()}) {
     SCOPED_TRACE(bad);
     PlayHarness h;
+    h.Step(2);  // the speed building has set its factor; then the save is edited
     h.store().SetFloat("AnimSpeed_ClockOut", bad);
     FightLog log = Watch(h, 6);
     ASSERT_GE(log.swings.size(), 4u);

@@ -298,7 +298,9 @@ TEST_F(StageTest, EnemyLevelSurvivesARestartAndAnInterruptedFightIsLost) {
   EXPECT_EQ(h.FirstActiveEnemy()->max, h.enemyLevel().norHpValueBig);
 }
 
-TEST_F(StageTest, StoredValuesReadTheirStartValuesUntilWritten) {
+// The boss time and the offline reward are the buildings' to set: stored values are rebuilt from
+// the building levels at every start (level 0: the start values).
+TEST_F(StageTest, StoredValuesAreRebuiltFromTheBuildingsAtStart) {
   EXPECT_EQ(edc().BossTimer(), edc().startBossTimer);
   EXPECT_EQ(edc().OfflineReward(), edc().startOfflineReward);
   EXPECT_EQ(edc().ImageCount(), 0);
@@ -308,8 +310,8 @@ TEST_F(StageTest, StoredValuesReadTheirStartValuesUntilWritten) {
   EXPECT_EQ(h.store().GetInt("OfflineReward_ClockOut", 0), 65);
   h.Reload();
   h.Step();
-  EXPECT_EQ(edc().BossTimer(), 7.5f);
-  EXPECT_EQ(edc().OfflineReward(), 65);
+  EXPECT_EQ(edc().BossTimer(), edc().startBossTimer);
+  EXPECT_EQ(edc().OfflineReward(), edc().startOfflineReward);
 }
 
 // A foreign save can hold numbers the game never writes: a negative gold would drain the wallet at

@@ -193,8 +193,9 @@ TEST_F(DiceTimerTest, AResumeChecksAtOnce) {
 
 TEST_F(DiceTimerTest, ACapRaisedBeforeTheFirstFrameOfANewGame) {
   h.store().DeleteAll();
-  h.Reload();  // no Step: the dice building comes first
-  dice().AddMaxCount(7);
+  // The dice building at level 2 (its table adds 1 + 1) raises the cap on the first frame.
+  h.store().SetInt("Build_DiceClockOut_level", 2);
+  h.Reload();
   h.Step();
   EXPECT_EQ(dice().Maxcount(), 7);
   EXPECT_EQ(dice().Keycount(), 5);
