@@ -266,7 +266,7 @@ TEST(SaveCrashSweep, AKillAtAnyWriteLeavesAStateTheGameShowedWhole) {
     pf::headless::World world(BotWorld(&store));
     RegisterScenes(world.engine(), GameOptions{"en", true});
     world.engine().LoadSceneNow("Play_01");
-    world.StepSeconds(45);  // the bot spends its first seconds on the roulette and its ads
+    world.StepSeconds(90);  // the bot spends its first minute on the story, the roulette, the board and their ads
     rules = Rules::From(world.scene());
   }
   vfs.beforeWrite = nullptr;
