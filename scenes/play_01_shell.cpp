@@ -49,8 +49,9 @@ pf::GameObject* BuildPrompt(pf::Scene& s, pf::GameObject* canvas, const std::str
            shell.Color("dimColor"));
   pf::GameObject* box = Node(s, name + "Box", panel, shell.Vec("promptBoxPos"));
   AddImage(box, "UI/Panel", Size2(shell.Vec("promptBoxSize")), shell.Color("promptBoxColor"));
+  // The language table fills the question at start.
   *question = AddText(s, name + "Question", box, shell.Vec("promptQuestionPos"), Size2(shell.Vec("promptQuestionSize")),
-                      prompt.String("question"), shell.Int("promptFontSize"), shell.Color("promptTextColor"));
+                      "", shell.Int("promptFontSize"), shell.Color("promptTextColor"));
   const SceneValues button = shell.Table("promptButton");
   const std::string stem = name.substr(0, name.size() - std::string("Panel").size());
   AddButton(s, stem + "YesButton", box, button, shell.Vec("promptYesPos"), Localized(prompt, "yes", korean),
@@ -282,7 +283,7 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
                    ->gameObject;
   out.krLogo->SetActive(false);
   out.loadingText = AddText(s, "LoadingText", out.loadingPanel, loading.Vec("noticePos"), Size2(loading.Vec("noticeSize")),
-                            loading.String("notice"), loading.Int("noticeFontSize"), loading.Color("titleColor"));
+                            "", loading.Int("noticeFontSize"), loading.Color("titleColor"));
   pf::GameObject* bar = Node(s, "LoadingBar", out.loadingPanel, loading.Vec("barPos"));
   AddImage(bar, "UI/BarBack", Size2(loading.Vec("barSize")), loading.Color("barBackColor"), false);
   pf::GameObject* fill = Node(s, "LoadingBarFill", bar, {});
@@ -308,11 +309,12 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
 
   gm->LoadingPanel = out.loadingPanel;
   gm->OptionPanel = out.optionPanel;
-  gm->ReviewPanel = out.reviewPanel;
+  // A desktop game has no store page of its own: without an address the review is not offered.
+  gm->reviewUrl = shell.String("reviewUrl");
+  gm->ReviewPanel = gm->reviewUrl.empty() ? nullptr : out.reviewPanel;
   gm->ExitPanel = out.exitPanel;
   gm->buffCoolTimer = out.buffCoolTimer;
   gm->goHomeTimerCtrl = out.goHomeTimer;
-  gm->reviewUrl = shell.String("reviewUrl");
 
   out.uiManager = s.CreateObject("UIManager")->AddComponent<UIManager>();
   out.uiManager->goldDisplayer = out.goldText;

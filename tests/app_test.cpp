@@ -88,6 +88,24 @@ TEST(ReplayTest, ParsesEveryEventKind) {
   EXPECT_DOUBLE_EQ((*r)[5].seconds, 3600.5);
 }
 
+TEST(ReplayTest, TrailingCommentsAreSkippedButAHashInsideANameIsNot) {
+  std::string err;
+  auto r = clockout::ParseReplay(
+      "0.5  click DemoButton     # press and release\n"
+      "4.0\tpause\t# as minimising\n"
+      "4.0  clock +3600 #an hour\n"
+      "   # indented comment\n"
+      "5 click Slot#2\n",
+      &err);
+  ASSERT_TRUE(r) << err;
+  ASSERT_EQ(r->size(), 4u);
+  EXPECT_EQ((*r)[0].name, "DemoButton");
+  EXPECT_EQ((*r)[1].kind, clockout::ReplayEvent::Kind::Pause);
+  EXPECT_DOUBLE_EQ((*r)[2].seconds, 3600);
+  EXPECT_EQ((*r)[3].name, "Slot#2");
+  EXPECT_EQ((*r)[3].line, 5);
+}
+
 TEST(ReplayTest, BadLinesAreErrorsWithTheirLineNumber) {
   struct Case {
     const char* text;

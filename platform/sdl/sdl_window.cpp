@@ -1,23 +1,102 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/log.h"
 #include "platform/sdl/sdl_font.h"
 
 namespace pf::sdl {
+
+namespace {
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+bool OffscreenDriver(const char* name) {
+  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                  std::strcmp(name, "evdev") == 0);
+}
+constexpr const char* kNoDisplayHint =
+    "the game needs a graphical display; on a machine without one run it on a virtual display "
+    "(xvfb-run -a make play) or without a window (clockout --headless)";
+}  // namespace
+
+std::string DisplayProblem() {
+  if (Env("SDL_VIDEODRIVER")) return {};  // chosen on purpose (tests use "offscreen")
+  if (Env("DISPLAY") || Env("WAYLAND_DISPLAY")) return {};
+  return std::string("no display: neither DISPLAY nor WAYLAND_DISPLAY is set; ") + kNoDisplayHint;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* error) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + SDL_GetError();
     return nullptr;
   };
+  if (std::string why = DisplayProblem(); !why.empty()) {
+    if (error) *error = why;
+    return nullptr;
+  }
   // SDL blocks the screensaver by default; here it is blocked only while keep-awake is asked for.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL could not start video");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error) {
+      const char* display = Env("DISPLAY") ? Env("DISPLAY") : Env("WAYLAND_DISPLAY");
+      *error = fmt::format("cannot open the display {:?} ({}); {}", display ? display : "", SDL_GetError(),
+                           kNoDisplayHint);
+    }
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (OffscreenDriver(driver) && !Env("SDL_VIDEODRIVER")) {
+    // The display named did not answer, and SDL fell back to drawing nowhere.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (error) {
+      const char* display = Env("DISPLAY") ? Env("DISPLAY") : Env("WAYLAND_DISPLAY");
+      *error = fmt::format("cannot open the display {:?} (SDL found only its {:?} video driver); {}",
+                           display ? display : "", driver, kNoDisplayHint);
+    }
+    return nullptr;
+  }
+  int width = o.width, height = o.height;
+  if (width <= 0 || height <= 0) {
+    SDL_Rect usable{0, 0, 800, 1000};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    height = std::max(320, static_cast<int>(std::lround(usable.h * std::clamp(o.heightFraction, 0.2f, 1.0f))));
+    width = static_cast<int>(std::lround(height * kCanvasWidth / kCanvasHeight));
+    if (width > usable.w && usable.w > 0) {  // a screen narrower than tall enough
+      width = usable.w;
+      height = static_cast<int>(std::lround(width * kCanvasHeight / kCanvasWidth));
+    }
+  }
+  int x = o.x == WindowOptions::kUnplaced ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : o.x;
+  int y = o.y == WindowOptions::kUnplaced ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : o.y;
+  if (o.x != WindowOptions::kUnplaced && o.y != WindowOptions::kUnplaced) {
+    // A remembered place on a screen that is gone (or smaller now) would open the window out of reach.
+    bool onScreen = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect b, r{o.x, o.y, width, height}, hit;
+      if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_IntersectRect(&b, &r, &hit) && hit.w >= 64 && hit.h >= 64)
+        onScreen = true;
+    }
+    if (!onScreen) x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  }
   std::unique_ptr<SdlWindow> w(new SdlWindow);
-  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                SDL_WINDOW_RESIZABLE);
+  w->window_ = SDL_CreateWindow(o.title.c_str(), x, y, width, height, SDL_WINDOW_RESIZABLE);
   if (!w->window_) return fail("could not open the window");
+  w->windowed_ = {x, y, width, height, false};
+  if (!o.iconFile.empty()) {
+    if (SDL_Surface* icon = IMG_Load(o.iconFile.c_str())) {
+      SDL_SetWindowIcon(w->window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
   // The dummy and some virtual drivers refuse vsync; fall back rather than fail.
   const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
@@ -38,7 +117,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
     if (!font.ok()) log::Error("{}", font.error);
   }
   w->draw_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, fontFile);
-  log::Info("window open: {}×{}, renderer {}", o.width, o.height, w->rendererName());
+  if (o.fullscreen) w->ToggleFullscreen();
+  log::Info("window open: {}×{} on the {:?} video driver, renderer {}", width, height, driver ? driver : "",
+            w->rendererName());
   return w;
 }
 
@@ -81,6 +162,28 @@ void SdlWindow::SetKeepAwake(bool on) {
 
 void SdlWindow::Minimise() { SDL_MinimizeWindow(window_); }
 
+void SdlWindow::ToggleFullscreen() {
+  if (!fullscreen_) windowed_ = geometry();
+  const bool on = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::Warn("fullscreen could not be switched {}: {}", on ? "on" : "off", SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+}
+
+WindowGeometry SdlWindow::geometry() const {
+  if (fullscreen_) {
+    WindowGeometry g = windowed_;
+    g.fullscreen = true;
+    return g;
+  }
+  WindowGeometry g;
+  SDL_GetWindowPosition(window_, &g.x, &g.y);
+  SDL_GetWindowSize(window_, &g.width, &g.height);
+  return g;
+}
+
 void SdlWindow::SetMinimised(bool m, Engine& engine) {
   if (m == minimised_) return;
   minimised_ = m;
@@ -122,6 +225,9 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
         case SDLK_BACKSPACE:
           engine.PushKey(Key::Backspace);  // held down it repeats, as in any text field
           break;
+        case SDLK_F11:
+          if (!e.key.repeat) ToggleFullscreen();
+          break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
           if (!e.key.repeat) engine.PushKey(Key::Enter);
@@ -142,11 +248,15 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
         case SDL_WINDOWEVENT_HIDDEN:
           SetMinimised(true, engine);
           break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
           // Window managers differ in which of these follow a restore; the flags tell the truth.
           if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) SetMinimised(false, engine);
           break;
@@ -169,12 +279,12 @@ bool SdlWindow::PollEvents(Engine& engine, bool& quit) {
   return any;
 }
 
-bool SdlWindow::WaitWhileMinimised(Engine& engine, bool& quit) {
+bool SdlWindow::WaitWhileMinimised(Engine& engine, bool& quit, int pollMs) {
   bool waited = false;
   while (minimised_ && !quit) {
     waited = true;
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 500)) Handle(e, engine, quit);
+    if (SDL_WaitEventTimeout(&e, std::max(1, pollMs))) Handle(e, engine, quit);
   }
   return waited;
 }
