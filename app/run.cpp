@@ -293,6 +293,21 @@ int RunWindow(const Options& o, pf::SaveStore& store) {
   const Clock::duration focusedPeriod = period(settings.maxFps), unfocusedPeriod = period(settings.unfocusedFps);
   const int minimisedPollMs = static_cast<int>(std::lround(settings.minimisedPollSeconds * 1000));
 
+  // Now and then the log tells how much of each frame was drawn again, to see what the fight costs.
+  struct FrameStats {
+    long frames = 0;
+    double redrawn = 0;
+    Clock::time_point since = Clock::now();
+    void Add(long pixels) {
+      ++frames;
+      redrawn += static_cast<double>(pixels) / (pf::kCanvasWidth * pf::kCanvasHeight);
+      double s = std::chrono::duration<double>(Clock::now() - since).count();
+      if (s < (std::getenv("CO_STATS_FAST") ? 5 : 60)) return;
+      pf::log::Info("frames: {:.1f} a second, {:.1f} % of the canvas drawn again on average", frames / s,
+                    100 * redrawn / static_cast<double>(frames));
+      *this = FrameStats{};
+    }
+  } stats;
   std::vector<pf::DrawCmd> cmds;
   auto last = Clock::now();
   auto nextFrame = last;
@@ -314,6 +329,7 @@ int RunWindow(const Options& o, pf::SaveStore& store) {
     cmds.clear();
     pf::BuildDrawList(engine.scene(), cmds);
     window->Present(cmds);
+    stats.Add(window->redrawnPixels());
     if (o.seconds && pf::Time::timeD >= *o.seconds) break;
     // Our own pacing: vsync may be missing (virtual displays) or broken, and a spinning loop
     // would take a whole core for frames nobody sees.

@@ -34,6 +34,11 @@ class SdlRenderer final : public Renderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void Draw(const std::vector<DrawCmd>& cmds) override;
+  // Draws onto a target that still holds the last frame drawn through here: only the canvas
+  // areas where this list differs from the last one are drawn again (each with every command
+  // that reaches into it, in order). `full` redraws everything, as after a resize.
+  // Returns the canvas pixels drawn again.
+  long DrawChanges(const std::vector<DrawCmd>& cmds, bool full);
 
   // Pixel size of a text as the renderer would draw it unwrapped; {0,0} without a font.
   SDL_Point MeasureText(const std::string& utf8, int fontSize);
@@ -47,6 +52,10 @@ class SdlRenderer final : public Renderer {
   struct SpriteTex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    // Every texel the same opaque colour (a plain white square): drawn as a fill, which costs a
+    // software rasteriser far less than stretching the texture over a large area.
+    bool solid = false;
+    SDL_Color texel{255, 255, 255, 255};
   };
   struct TextTex {
     std::string key;
@@ -55,6 +64,10 @@ class SdlRenderer final : public Renderer {
     int pad = 0;  // outline margin around the glyphs
   };
 
+  void DrawOne(const DrawCmd& c);
+  // The canvas pixels a command can touch (rotation, outline and filtering included), or an
+  // empty rect when it draws nothing.
+  SDL_Rect Bounds(const DrawCmd& c);
   void DrawQuad(const DrawCmd& c);
   void DrawRadial(const DrawCmd& c, const SpriteTex* s, SDL_Color col);
   void DrawText(const DrawCmd& c);
@@ -69,6 +82,11 @@ class SdlRenderer final : public Renderer {
   bool fontLogged_ = false;
   bool clipOn_ = false;
   SDL_Rect clip_{};
+  // While drawing changes: the area being redrawn; every clip is cut to it.
+  bool areaOn_ = false;
+  SDL_Rect area_{};
+  std::vector<DrawCmd> last_;
+  std::vector<SDL_Rect> lastBounds_, bounds_, dirty_;
   std::map<int, TTF_Font*> fonts_, outlineFonts_;
   std::unordered_map<std::string, SpriteTex> sprites_;
   std::list<TextTex> textLru_;  // most recent first

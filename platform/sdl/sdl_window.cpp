@@ -22,6 +22,19 @@ bool OffscreenDriver(const char* name) {
   return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
                   std::strcmp(name, "evdev") == 0);
 }
+// True when the renderer is GL drawn by the CPU (Mesa's llvmpipe, softpipe or swrast).
+bool SoftwareGl(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+  if (!name) return false;
+  log::Info("GL renderer: {:?}", name);
+  return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software Rasterizer");
+}
+
 constexpr const char* kNoDisplayHint =
     "the game needs a graphical display; on a machine without one run it on a virtual display "
     "(xvfb-run -a make play) or without a window (clockout --headless)";
@@ -107,6 +120,24 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
     log::Warn("renderer with flags {:#x} not available: {}", flags, SDL_GetError());
   }
   if (!w->sdlRenderer_) return fail("could not create a renderer");
+  if (!Env("SDL_RENDER_DRIVER") && SoftwareGl(w->sdlRenderer_)) {
+    // A GL that rasterises on the CPU (llvmpipe on a machine without a GPU, or Xvfb) draws every
+    // textured pixel through a shader: SDL's own software renderer costs less there, and its
+    // window surface keeps the last frame, so only what changed is drawn again.
+    // The window surface then goes straight to the X server, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_DestroyRenderer(w->sdlRenderer_);
+    if (SDL_Renderer* soft = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE)) {
+      w->sdlRenderer_ = soft;
+    } else {
+      w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+      if (!w->sdlRenderer_) return fail("could not create a renderer");
+    }
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w->sdlRenderer_, &info);
+  w->keepsFrame_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  w->targets_ = !w->keepsFrame_ && SDL_RenderTargetSupported(w->sdlRenderer_) == SDL_TRUE;
   SDL_RenderSetLogicalSize(w->sdlRenderer_, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
 
   std::string fontFile = o.fontFile;
@@ -126,6 +157,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
 SdlWindow::~SdlWindow() {
   Detach();
   draw_.reset();  // its textures belong to the renderer
+  if (screen_) SDL_DestroyTexture(screen_);
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_EnableScreenSaver();
@@ -264,6 +296,10 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
           break;
       }
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      forceFull_ = true;  // what the kept frame held is gone
+      break;
     default:
       break;
   }
@@ -290,9 +326,56 @@ bool SdlWindow::WaitWhileMinimised(Engine& engine, bool& quit, int pollMs) {
 }
 
 void SdlWindow::Present(const std::vector<DrawCmd>& cmds) {
+  // The frame is kept in a texture of the window's pixel size, and only what changed since the
+  // last frame is drawn into it again: an idle fight changes a few small areas a frame, while
+  // the backdrop, the panels and the HUD stay as they were. Without render targets every
+  // frame is drawn whole.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+  const float scale = std::min(ow / kCanvasWidth, oh / kCanvasHeight);
+  const int tw = std::max(1, static_cast<int>(std::lround(kCanvasWidth * scale)));
+  const int th = std::max(1, static_cast<int>(std::lround(kCanvasHeight * scale)));
+  bool full = forceFull_;
+  if (targets_ && (!screen_ || tw != screenW_ || th != screenH_)) {
+    if (screen_) SDL_DestroyTexture(screen_);
+    screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!screen_) {
+      log::Warn("no frame texture ({}); every frame is drawn whole", SDL_GetError());
+      targets_ = false;
+    } else {
+      SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);  // one texel a pixel
+      screenW_ = tw;
+      screenH_ = th;
+      full = true;
+    }
+  }
   SDL_SetRenderDrawColor(sdlRenderer_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
-  SDL_RenderClear(sdlRenderer_);
-  draw_->Draw(cmds);
+  if (keepsFrame_) {
+    // The software renderer draws into the window surface, which holds the last frame until
+    // the window changes size.
+    if (ow != screenW_ || oh != screenH_ || forceFull_) {
+      screenW_ = ow;
+      screenH_ = oh;
+      full = true;
+      SDL_RenderClear(sdlRenderer_);
+    }
+    forceFull_ = false;
+    redrawnPixels_ = draw_->DrawChanges(cmds, full);
+  } else if (targets_ && screen_ && SDL_SetRenderTarget(sdlRenderer_, screen_) == 0) {
+    SDL_RenderSetLogicalSize(sdlRenderer_, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+    redrawnPixels_ = draw_->DrawChanges(cmds, full);
+    forceFull_ = false;
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);  // the window's logical size comes back with it
+    SDL_SetRenderDrawColor(sdlRenderer_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
+    SDL_RenderClear(sdlRenderer_);
+    SDL_Rect all{0, 0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)};
+    SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdlRenderer_, screen_, nullptr, &all);
+  } else {
+    SDL_RenderClear(sdlRenderer_);
+    draw_->Draw(cmds);
+    redrawnPixels_ = static_cast<long>(kCanvasWidth * kCanvasHeight);
+  }
   SDL_RenderPresent(sdlRenderer_);
 }
 

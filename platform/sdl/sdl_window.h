@@ -74,8 +74,10 @@ class SdlWindow {
   // True if it waited; the caller should not count the wait as frame time.
   bool WaitWhileMinimised(Engine& engine, bool& quit, int pollMs = 500);
 
-  // Clears to the letterbox colour, draws the list, presents.
+  // Clears to the letterbox colour, draws the list (what changed since the last frame), presents.
   void Present(const std::vector<DrawCmd>& cmds);
+  // Canvas pixels drawn again by the last Present.
+  long redrawnPixels() const { return redrawnPixels_; }
 
  private:
   SdlWindow() = default;
@@ -89,6 +91,12 @@ class SdlWindow {
   Application* app_ = nullptr;
   bool minimised_ = false;
   bool focused_ = true;
+  bool targets_ = false;
+  bool keepsFrame_ = false;  // the software renderer's window surface keeps the last frame
+  bool forceFull_ = false;
+  SDL_Texture* screen_ = nullptr;  // the last frame, at the window's pixel size
+  int screenW_ = 0, screenH_ = 0;
+  long redrawnPixels_ = 0;
   bool fullscreen_ = false;
   WindowGeometry windowed_;
   Vec2 lastPointer_;
