@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_font.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/time.h"
@@ -241,6 +243,8 @@ int RunHeadless(const Options& o, pf::SaveStore& store) {
 int RunWindow(const Options& o, pf::SaveStore& store) {
   // Before anything else: without a display there is nothing to show, and nothing to wait for.
   if (std::string why = pf::sdl::DisplayProblem(); !why.empty()) return Fail(1, why);
+  // Fontconfig takes a while to read its configuration; the window opens meanwhile.
+  auto font = std::async(std::launch::async, pf::sdl::FindKoreanFont);
   pf::SystemClock clock;
   pf::SeededRandom random(o.seedGiven ? o.seed
                                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -270,9 +274,12 @@ int RunWindow(const Options& o, pf::SaveStore& store) {
   if (auto icon = resources.Locate("UI/AppIcon", {".png"})) wo.iconFile = icon->string();
 
   std::string err;
+  wo.fontLater = true;
   auto window = pf::sdl::SdlWindow::Open(wo, &err);
   if (!window) return Fail(1, err);
-  if (!window->fontError().empty()) return Fail(1, window->fontError());
+  const pf::sdl::FontLookup found = font.get();
+  if (!found.ok()) return Fail(1, found.error);
+  window->renderer().SetFontFile(found.file);
   window->Attach(app);
   pf::sdl::SdlAudioDevice audio;  // after the window: with no display there is nothing to play to
 

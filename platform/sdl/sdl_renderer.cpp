@@ -58,6 +58,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, std::string fontFile) : r_(r), fontFil
   if (TTF_Init() != 0) {
     log::Error("SDL_ttf could not start: {}", TTF_GetError());
     fontFile_.clear();
+  } else {
+    ttfReady_ = true;
   }
   IMG_Init(IMG_INIT_PNG);
 }

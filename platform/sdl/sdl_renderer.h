@@ -45,6 +45,8 @@ class SdlRenderer final : public Renderer {
   // One font object per size (SDL_ttf drops its glyph cache on a size change); null without a font.
   TTF_Font* Font(int fontSize, bool outline);
   bool hasFont() const { return !fontFile_.empty(); }
+  // Before the first text is drawn.
+  void SetFontFile(std::string file) { fontFile_ = ttfReady_ ? std::move(file) : std::string(); }
   size_t cachedTexts() const { return textLru_.size(); }
   static constexpr size_t kTextCacheCap = 512;
 
@@ -79,6 +81,7 @@ class SdlRenderer final : public Renderer {
 
   SDL_Renderer* r_;
   std::string fontFile_;
+  bool ttfReady_ = false;
   bool fontLogged_ = false;
   bool clipOn_ = false;
   SDL_Rect clip_{};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_font.h"
@@ -112,15 +113,25 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
   }
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
   // The dummy and some virtual drivers refuse vsync; fall back rather than fail.
+  // Without a DRM device there is no GPU, and GL would be drawn by the CPU: no need to start it
+  // only to find that out (it costs a tenth of a second before the first frame).
+  std::error_code ec;
+  const bool noGpu = !std::filesystem::exists("/dev/dri", ec);
+  if (!Env("SDL_RENDER_DRIVER") && noGpu) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    w->keepsFrame_ = w->sdlRenderer_ != nullptr;
+  }
   const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
                              SDL_RENDERER_SOFTWARE};
   for (Uint32 flags : attempts) {
+    if (w->sdlRenderer_) break;
     w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, flags);
     if (w->sdlRenderer_) break;
     log::Warn("renderer with flags {:#x} not available: {}", flags, SDL_GetError());
   }
   if (!w->sdlRenderer_) return fail("could not create a renderer");
-  if (!Env("SDL_RENDER_DRIVER") && SoftwareGl(w->sdlRenderer_)) {
+  if (!Env("SDL_RENDER_DRIVER") && !w->keepsFrame_ && SoftwareGl(w->sdlRenderer_)) {
     // A GL that rasterises on the CPU (llvmpipe on a machine without a GPU, or Xvfb) draws every
     // textured pixel through a shader: SDL's own software renderer costs less there, and its
     // window surface keeps the last frame, so only what changed is drawn again.
@@ -141,7 +152,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
   SDL_RenderSetLogicalSize(w->sdlRenderer_, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
 
   std::string fontFile = o.fontFile;
-  if (fontFile.empty()) {
+  if (fontFile.empty() && !o.fontLater) {
     FontLookup font = FindKoreanFont();
     fontFile = font.file;
     w->fontError_ = font.error;

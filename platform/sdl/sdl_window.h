@@ -27,6 +27,7 @@ struct WindowOptions {
   int y = kUnplaced;
   bool fullscreen = false;
   std::string fontFile;  // empty: FindKoreanFont()
+  bool fontLater = false;  // the caller sets the font on the renderer after Open
   std::string iconFile;  // a PNG for the title bar and task switcher; empty: none
 };
 
