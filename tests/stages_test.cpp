@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/boss_timer_slider.h"
+#include "core/game_manager.h"
 #include "core/test_info_manager.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
@@ -250,7 +251,17 @@ INSTANTIATE_TEST_SUITE_P(Cycle, PictureTest,
                          ::testing::Values(std::pair{0, 1}, std::pair{28, 29}, std::pair{29, 0},
                                            std::pair{35, 0}));  // a foreign value beyond the last picture
 
+TEST_F(StageTest, NoReviewPromptWithoutAReviewAddress) {
+  for (int stage = 2; stage <= 3; ++stage) {
+    WinBoss();
+    Click("BossClearOkButton");
+    EXPECT_FALSE(Shown("ReviewPanel")) << "stage " << stage;
+  }
+}
+
 TEST_F(StageTest, ReviewPromptOnlyWhenTheClearThatReachedStageThreeIsConfirmed) {
+  // Wired as the shell does when the scene values name a review address.
+  GameManager::instance->ReviewPanel = h.scene().FindIncludingInactive("ReviewPanel");
   for (int stage = 2; stage <= 4; ++stage) {
     SCOPED_TRACE("cleared to stage " + std::to_string(stage));
     WinBoss();
