@@ -156,6 +156,8 @@ void Selectable::Update() {
 // --- Button ------------------------------------------------------------------------------
 
 void Button::Click() {
+  if (!isActiveAndEnabled()) return;
+  Fire(onAnyPress, gameObject);
   if (!Usable(this)) return;
   Fire(onPress, gameObject);
   Fire(onRelease, gameObject);
@@ -164,6 +166,7 @@ void Button::Click() {
 
 void Button::PointerDown(Vec2 p) {
   Selectable::PointerDown(p);
+  Fire(onAnyPress, gameObject);
   Fire(onPress, gameObject);
 }
 
@@ -354,6 +357,10 @@ void PointerRouter::Handle(Scene& scene, const PointerEvent& e) {
         s->PointerUp(e.pos, false);
       }
       Selectable* s = SelectableAt(scene, e.pos);
+      if (!s) {
+        // A button that takes no presses still lets the player hear that the press landed.
+        if (auto* b = dynamic_cast<Button*>(NearestSelectable(HitTest(scene, e.pos)))) Fire(b->onAnyPress, b->gameObject);
+      }
       if (focused_ && focused_ != s) {
         InputField* f = focused_;
         focused_ = nullptr;
