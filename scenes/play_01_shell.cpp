@@ -241,11 +241,9 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   GameManager* gm = out.shellObject->AddComponent<GameManager>();
   out.gameManager = gm;
 
-  out.exitPanel = BuildPrompt(s, popup, "ExitPanel", korean, shell, shell.Table("exit"), [gm] { gm->ExitPanel_Yes(); },
-                              [gm] { gm->PanelOnOff(gm->ExitPanel); }, &out.exitText);
-  out.reviewPanel = BuildPrompt(s, popup, "ReviewPanel", korean, shell, shell.Table("review"), [gm] { gm->ReviewLinkurl(); },
-                                [gm] { gm->PanelOnOff(gm->ReviewPanel); }, &out.reviewText);
   // Options: opened from the top bar, closed from inside; other features put their controls in it.
+  // Built before the prompts, which draw (and take presses) over it: Escape over the options
+  // brings the exit prompt on top.
   out.optionPanel = Node(s, "OptionPanel", popup, {});
   {
     const SceneValues opt = shell.Table("option");
@@ -265,6 +263,10 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
               [gm] { gm->PanelOnOff(gm->OptionPanel); });
   }
 
+  out.exitPanel = BuildPrompt(s, popup, "ExitPanel", korean, shell, shell.Table("exit"), [gm] { gm->ExitPanel_Yes(); },
+                              [gm] { gm->PanelOnOff(gm->ExitPanel); }, &out.exitText);
+  out.reviewPanel = BuildPrompt(s, popup, "ReviewPanel", korean, shell, shell.Table("review"), [gm] { gm->ReviewLinkurl(); },
+                                [gm] { gm->PanelOnOff(gm->ReviewPanel); }, &out.reviewText);
   pf::GameObject* loadingCanvas = s.CreateObject("LoadingCanvas");
   {
     auto* canvas = loadingCanvas->AddComponent<pf::Canvas>();

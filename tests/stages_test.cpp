@@ -13,6 +13,7 @@
 #include "core/test_info_manager.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
+#include "scenes/scene_values.h"
 #include "tests/play_harness.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/my_level_ctrl.h"
@@ -250,6 +251,14 @@ TEST_P(PictureTest, ClearAdvancesThePictureOfBossesAndEnemies) {
 INSTANTIATE_TEST_SUITE_P(Cycle, PictureTest,
                          ::testing::Values(std::pair{0, 1}, std::pair{28, 29}, std::pair{29, 0},
                                            std::pair{35, 0}));  // a foreign value beyond the last picture
+
+TEST_F(StageTest, AKilledBossComesBackInItsRestPose) {
+  const pf::Vec3 rest = SceneValues::Load(h.world().resources(), "Play_01").Vec("stages.boss.spritePos");
+  WinBoss();  // the killing blow flinches it, and the clear hides it before the flinch ends
+  Click("BossClearOkButton");
+  EXPECT_EQ(boss().spriteObj->transform.localPosition, rest);
+  EXPECT_EQ(boss().transform().localScale, (pf::Vec3{1, 1, 1}));
+}
 
 TEST_F(StageTest, NoReviewPromptWithoutAReviewAddress) {
   for (int stage = 2; stage <= 3; ++stage) {
