@@ -358,8 +358,12 @@ void PointerRouter::Handle(Scene& scene, const PointerEvent& e) {
       }
       Selectable* s = SelectableAt(scene, e.pos);
       if (!s) {
-        // A button that takes no presses still lets the player hear that the press landed.
-        if (auto* b = dynamic_cast<Button*>(NearestSelectable(HitTest(scene, e.pos)))) Fire(b->onAnyPress, b->gameObject);
+        if (Selectable* off = NearestSelectable(HitTest(scene, e.pos))) {
+          // A button that takes no presses still lets the player hear that the press landed,
+          // and a list still scrolls when dragged from one of its locked entries.
+          if (auto* b = dynamic_cast<Button*>(off)) Fire(b->onAnyPress, b->gameObject);
+          s = EnclosingScroll(off);
+        }
       }
       if (focused_ && focused_ != s) {
         InputField* f = focused_;

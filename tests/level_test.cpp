@@ -348,6 +348,22 @@ TEST_F(LevelTest, OpeningThePassBringsTheFirstWaitingRowIntoView) {
   EXPECT_EQ(Gems(), gems + pass().lvPassInfo[last]->rewardCount + pass().buyLvPassInfo[last]->rewardCount);
 }
 
+TEST_F(LevelTest, TheListScrollsWhenDraggedFromALockedClaimButton) {
+  Click("LevelPassButton");
+  pf::GameObject* content = h.scene().Find("LevelPassContent");
+  ASSERT_NE(content, nullptr);
+  const float top = content->transform.localPosition.y;
+  ASSERT_FALSE(Interactable("LvPassFreeButton_3"));  // a fresh game has every row locked
+  const pf::Vec2 at = *pf::WidgetCentre(*h.scene().Find("LvPassFreeButton_3"));
+  using T = pf::PointerEvent::Type;
+  h.world().engine().PushPointer({T::Down, at});
+  h.world().engine().PushPointer({T::Move, at + pf::Vec2{0, 0.5f}});
+  h.world().engine().PushPointer({T::Move, at + pf::Vec2{0, 1.5f}});
+  h.world().engine().PushPointer({T::Up, at + pf::Vec2{0, 1.5f}});
+  h.Step();
+  EXPECT_NEAR(content->transform.localPosition.y, top + 1.5f, 0.01f) << "dragged up by 1.5 units";
+}
+
 TEST_F(LevelTest, PassButtonTogglesThePanel) {
   Click("LevelPassButton");
   EXPECT_TRUE(Shown("LevelPassPanel"));
