@@ -158,6 +158,7 @@ TEST_F(WalletTest, ValuesSurviveASceneReload) {
 struct CorruptGold {
   const char* stored;
   const char* why;
+  friend void PrintTo(const CorruptGold& c, std::ostream* os) { *os << "gold \"" << c.stored << "\" (" << c.why << ")"; }
 };
 
 class CorruptGoldTest : public ShellSceneTest, public ::testing::WithParamInterface<CorruptGold> {

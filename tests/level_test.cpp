@@ -123,7 +123,18 @@ struct KillCase {
   int level;  // after the kill
   const char* currentAfter;
   const char* maxAfter;
+  // Readable in a failure message instead of the struct's bytes.
+  friend void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.what << " (current " << c.current << ", max " << c.max << ", add " << c.add << ")";
+  }
 };
+
+// A test name from a case's description: letters and digits, the rest as '_'.
+std::string NameOf(std::string text) {
+  for (char& ch : text)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return text;
+}
 
 class OneKill : public LevelTest, public ::testing::WithParamInterface<KillCase> {};
 
@@ -146,17 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"stored past the need", "5000", "1000", "100", 2, "0", "1333"},
                       KillCase{"need growth truncates", "1777", "1777", "100", 2, "0", "2369"},
                       KillCase{"need of 2 stays 2", "1", "2", "1", 2, "0", "2"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return n;
-    });
+    [](const auto& info) { return NameOf(info.param.what); });
 
 // Experience per kill across stage rises: a quarter more each time, truncating.
 struct GrowthCase {
   const char* start;
   int rises;
   const char* after;
+  friend void PrintTo(const GrowthCase& c, std::ostream* os) {
+    *os << "from " << c.start << " after " << c.rises << " stages: " << c.after;
+  }
 };
 
 class ExpGrowth : public LevelTest, public ::testing::WithParamInterface<GrowthCase> {};
@@ -174,7 +184,11 @@ TEST_P(ExpGrowth, AQuarterMorePerStageStoredWithTheNextKill) {
 
 INSTANTIATE_TEST_SUITE_P(Experience, ExpGrowth,
                          ::testing::Values(GrowthCase{"100", 1, "125"}, GrowthCase{"100", 3, "195"},
-                                           GrowthCase{"3", 5, "3"}, GrowthCase{"4", 2, "6"}));
+                                           GrowthCase{"3", 5, "3"}, GrowthCase{"4", 2, "6"}),
+                         [](const auto& info) {
+                           return NameOf(std::string("From") + info.param.start + "After" +
+                                         std::to_string(info.param.rises));
+                         });
 
 TEST_F(LevelTest, UnreadableStoredValuesReadAsAFreshLevelAndStayUntilTheNextKill) {
   h.store().SetInt(Key("_level"), 0);
@@ -197,6 +211,7 @@ TEST_F(LevelTest, UnreadableStoredValuesReadAsAFreshLevelAndStayUntilTheNextKill
 struct RewardCase {
   const char* button;
   int gems;
+  friend void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.button << " pays " << c.gems; }
 };
 
 class LevelUpReward : public LevelTest, public ::testing::WithParamInterface<RewardCase> {};
@@ -217,7 +232,8 @@ TEST_P(LevelUpReward, PaysItsGemsAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Panel, LevelUpReward,
                          ::testing::Values(RewardCase{"LvUpOkButton", 3}, RewardCase{"LvUpAdsButton", 15},
-                                           RewardCase{"LvUpReOkButton", 15}));
+                                           RewardCase{"LvUpReOkButton", 15}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(LevelTest, EveryLevelUpOpensThePanelAgainAndItTakesThePressesMeantForTheGame) {
   // Each kill is worth far more than any need here, and each raises one level.

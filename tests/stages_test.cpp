@@ -111,6 +111,9 @@ struct LimitCase {
   bool stored;
   float value;
   float seconds;  // the limit the fight runs
+  friend void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name << " (stored " << (c.stored ? std::to_string(c.value) : "nothing") << ", fight " << c.seconds << " s)";
+  }
 };
 
 class BossLimitTest : public StageTest, public ::testing::WithParamInterface<LimitCase> {};
@@ -250,7 +253,10 @@ TEST_P(PictureTest, ClearAdvancesThePictureOfBossesAndEnemies) {
 
 INSTANTIATE_TEST_SUITE_P(Cycle, PictureTest,
                          ::testing::Values(std::pair{0, 1}, std::pair{28, 29}, std::pair{29, 0},
-                                           std::pair{35, 0}));  // a foreign value beyond the last picture
+                                           std::pair{35, 0}),  // a foreign value beyond the last picture
+                         [](const auto& info) {
+                           return "Picture" + std::to_string(info.param.first) + "Then" + std::to_string(info.param.second);
+                         });
 
 TEST_F(StageTest, AKilledBossComesBackInItsRestPose) {
   const pf::Vec3 rest = SceneValues::Load(h.world().resources(), "Play_01").Vec("stages.boss.spritePos");
@@ -334,6 +340,7 @@ TEST_F(StageTest, StoredValuesReadTheirStartValuesUntilWritten) {
 struct ForeignCase {
   const char* suffix;
   const char* stored;
+  friend void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.suffix << " = \"" << c.stored << "\""; }
 };
 
 class ForeignEnemyLevelTest : public StageTest, public ::testing::WithParamInterface<ForeignCase> {};
