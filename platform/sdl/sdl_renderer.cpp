@@ -14,6 +14,8 @@ namespace {
 Uint8 To255(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
 SDL_Color ToSdl(Color c) { return {To255(c.r), To255(c.g), To255(c.b), To255(c.a)}; }
 
+constexpr SDL_Rect kCanvasPx{0, 0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)};
+
 bool Unrotated(float degrees) { return std::fabs(std::remainder(degrees, 360.0f)) < 1e-4f; }
 
 // Screen space is y-down, so SDL's clockwise angle is the world's counter-clockwise one negated.
@@ -80,7 +82,8 @@ void SdlRenderer::Draw(const std::vector<DrawCmd>& cmds) {
   SDL_RenderSetClipRect(r_, nullptr);
   clipOn_ = false;
   areaOn_ = false;
-  for (const DrawCmd& c : cmds) {
+  for (size_t k = FirstVisible(cmds, kCanvasPx); k < cmds.size(); ++k) {
+    const DrawCmd& c = cmds[k];
     // Nothing off the canvas is drawn.
     SDL_Rect b = Bounds(c);
     if (SDL_RectEmpty(&b)) continue;
@@ -107,8 +110,6 @@ bool SameLook(const DrawCmd& a, const DrawCmd& b) {
          (!a.clip || (a.clipRect.center == b.clipRect.center && a.clipRect.size == b.clipRect.size)) &&
          a.text == b.text;
 }
-
-constexpr SDL_Rect kCanvasPx{0, 0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)};
 
 // Adds r to the dirty list, merging it with any rect it touches.
 void AddDirty(std::vector<SDL_Rect>& dirty, SDL_Rect r) {
@@ -187,7 +188,7 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
     SDL_SetRenderDrawColor(r_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
     SDL_RenderFillRect(r_, &area_);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    for (size_t k = 0; k < cmds.size(); ++k)
+    for (size_t k = FirstVisible(cmds, area_); k < cmds.size(); ++k)
       if (SDL_HasIntersection(&bounds_[k], &area_)) DrawOne(cmds[k]);
     drawn += static_cast<long>(d.w) * d.h;
   }
@@ -199,25 +200,33 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
   return drawn;
 }
 
+size_t SdlRenderer::FirstVisible(const std::vector<DrawCmd>& cmds, const SDL_Rect& area) {
+  for (size_t k = cmds.size(); k-- > 0;) {
+    const DrawCmd& c = cmds[k];
+    if (c.kind != DrawCmd::Kind::Quad || c.fill != FillMethod::None || c.clip || !Unrotated(c.rotation) ||
+        ToSdl(c.color).a != 255)
+      continue;
+    if (c.sprite) {
+      const SpriteTex* t = SpriteTexture(*c.sprite);
+      if (!t || !t->opaque) continue;
+    }
+    const SDL_FRect f = CanvasRect(c.center, c.size);
+    // Only whole pixels inside the quad count as hidden.
+    const float l = std::ceil(f.x), t = std::ceil(f.y), r = std::floor(f.x + f.w), b = std::floor(f.y + f.h);
+    if (l <= area.x && t <= area.y && r >= area.x + area.w && b >= area.y + area.h) return k;
+  }
+  return 0;
+}
+
 SDL_Rect SdlRenderer::Bounds(const DrawCmd& c) {
   SDL_FRect f;
   SDL_FPoint pivot;
   float rotation = c.rotation;
   if (c.kind == DrawCmd::Kind::Text) {
     if (c.text.empty() || ToSdl(c.color).a == 0 || !hasFont()) return {0, 0, 0, 0};
-    int size = std::clamp(c.fontSize, 1, 512);
-    int wrapPx = c.wrap && c.size.x > 0 ? std::max(1, static_cast<int>(std::lround(c.size.x * kPixelsPerUnit))) : 0;
-    const TextTex* t = TextTexture(c, size, ToSdl(c.color), wrapPx);
-    if (!t || !t->tex) return {0, 0, 0, 0};
-    SDL_FRect box = CanvasRect(c.center, c.size);
-    float inkW = static_cast<float>(t->w - 2 * t->pad), inkH = static_cast<float>(t->h - 2 * t->pad);
-    float x = box.x;
-    if (c.align == TextAlign::Center) x = box.x + (box.w - inkW) * 0.5f;
-    if (c.align == TextAlign::Right) x = box.x + box.w - inkW;
-    float y = box.y + (box.h - inkH) * 0.5f;
-    x = std::round(x) - static_cast<float>(t->pad);
-    y = std::round(y) - static_cast<float>(t->pad);
-    f = {x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
+    const TextTex* t = nullptr;
+    SDL_FRect box;
+    if (!PlaceText(c, &t, &f, &box)) return {0, 0, 0, 0};
     pivot = {box.x + box.w * 0.5f, box.y + box.h * 0.5f};
   } else {
     if (ToSdl(c.color).a == 0 || c.size.x <= 0 || c.size.y <= 0) return {0, 0, 0, 0};
@@ -284,14 +293,22 @@ const SdlRenderer::SpriteTex* SdlRenderer::SpriteTexture(const pf::Sprite& s) {
   if (loaded) SDL_FreeSurface(loaded);
   if (surf) {
     t.tex = SDL_CreateTextureFromSurface(r_, surf);
-    if (surf->w * surf->h <= 64 * 64 && SDL_LockSurface(surf) == 0) {
+    if (SDL_LockSurface(surf) == 0) {
       const auto* px = static_cast<const Uint32*>(surf->pixels);
       const int stride = surf->pitch / 4;
       const Uint32 first = px[0];
-      bool same = (first >> 24) == 0xff;
-      for (int y = 0; same && y < surf->h; ++y)
-        for (int x = 0; same && x < surf->w; ++x) same = px[y * stride + x] == first;
+      bool same = (first >> 24) == 0xff, opaque = true;
+      for (int y = 0; opaque && y < surf->h; ++y)
+        for (int x = 0; x < surf->w; ++x) {
+          const Uint32 p = px[y * stride + x];
+          same = same && p == first;
+          if ((p >> 24) != 0xff) {
+            opaque = false;
+            break;
+          }
+        }
       SDL_UnlockSurface(surf);
+      t.opaque = opaque;
       if (same) {
         t.solid = true;
         t.texel = {static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8), static_cast<Uint8>(first), 255};
@@ -507,6 +524,32 @@ const SdlRenderer::TextTex* SdlRenderer::TextTexture(const DrawCmd& c, int size,
   return &textLru_.front();
 }
 
+// The text is rendered at the size it shows in output pixels (the window's, not the canvas's),
+// so it is drawn one texel a pixel: sharp at any window size, with no scaling.
+bool SdlRenderer::PlaceText(const DrawCmd& c, const TextTex** tex, SDL_FRect* dst, SDL_FRect* box) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r_, &sx, &sy);
+  const float k = sx > 0.05f ? sx : 1.0f;
+  const int size = std::clamp(static_cast<int>(std::lround(c.fontSize * k)), 1, 512);
+  const int wrapPx =
+      c.wrap && c.size.x > 0 ? std::max(1, static_cast<int>(std::lround(c.size.x * kPixelsPerUnit * k))) : 0;
+  const TextTex* t = TextTexture(c, size, ToSdl(c.color), wrapPx);
+  if (!t || !t->tex) return false;
+  // Place the ink (not the outline margin) in the box; a zero-width box anchors at its centre.
+  *box = CanvasRect(c.center, c.size);
+  const float inkW = static_cast<float>(t->w - 2 * t->pad) / k, inkH = static_cast<float>(t->h - 2 * t->pad) / k;
+  float x = box->x;
+  if (c.align == TextAlign::Center) x = box->x + (box->w - inkW) * 0.5f;
+  if (c.align == TextAlign::Right) x = box->x + box->w - inkW;
+  float y = box->y + (box->h - inkH) * 0.5f;
+  // Whole output pixels keep the glyphs sharp.
+  x = std::round(x * k) / k - static_cast<float>(t->pad) / k;
+  y = std::round(y * k) / k - static_cast<float>(t->pad) / k;
+  *dst = {x, y, static_cast<float>(t->w) / k, static_cast<float>(t->h) / k};
+  *tex = t;
+  return true;
+}
+
 void SdlRenderer::DrawText(const DrawCmd& c) {
   if (c.text.empty()) return;
   SDL_Color col = ToSdl(c.color);
@@ -516,23 +559,10 @@ void SdlRenderer::DrawText(const DrawCmd& c) {
     fontLogged_ = true;
     return;
   }
-  int size = std::clamp(c.fontSize, 1, 512);
-  int wrapPx = c.wrap && c.size.x > 0 ? std::max(1, static_cast<int>(std::lround(c.size.x * kPixelsPerUnit))) : 0;
-  const TextTex* t = TextTexture(c, size, col, wrapPx);
-  if (!t || !t->tex) return;
-
-  // Place the ink (not the outline margin) in the box; a zero-width box anchors at its centre.
-  SDL_FRect box = CanvasRect(c.center, c.size);
-  float inkW = static_cast<float>(t->w - 2 * t->pad), inkH = static_cast<float>(t->h - 2 * t->pad);
-  float x = box.x;
-  if (c.align == TextAlign::Center) x = box.x + (box.w - inkW) * 0.5f;
-  if (c.align == TextAlign::Right) x = box.x + box.w - inkW;
-  float y = box.y + (box.h - inkH) * 0.5f;
-  // Whole canvas pixels keep the glyphs sharp.
-  x = std::round(x) - static_cast<float>(t->pad);
-  y = std::round(y) - static_cast<float>(t->pad);
-  SDL_FRect dst{x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
-  SDL_FPoint pivot{box.x + box.w * 0.5f - x, box.y + box.h * 0.5f - y};
+  const TextTex* t = nullptr;
+  SDL_FRect dst, box;
+  if (!PlaceText(c, &t, &dst, &box)) return;
+  SDL_FPoint pivot{box.x + box.w * 0.5f - dst.x, box.y + box.h * 0.5f - dst.y};
   SDL_SetTextureAlphaMod(t->tex, col.a);
   SDL_RenderCopyExF(r_, t->tex, nullptr, &dst, -c.rotation, &pivot, SDL_FLIP_NONE);
 }

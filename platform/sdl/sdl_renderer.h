@@ -58,7 +58,11 @@ class SdlRenderer final : public Renderer {
     // software rasteriser far less than stretching the texture over a large area.
     bool solid = false;
     SDL_Color texel{255, 255, 255, 255};
+    bool opaque = false;  // no texel lets anything through
   };
+  // Index of the last command that hides all of `area` (an opaque unturned quad over it), or 0:
+  // nothing before it needs drawing there.
+  size_t FirstVisible(const std::vector<DrawCmd>& cmds, const SDL_Rect& area);
   struct TextTex {
     std::string key;
     SDL_Texture* tex = nullptr;  // null: could not be rendered; kept so it is not retried per frame
@@ -73,6 +77,8 @@ class SdlRenderer final : public Renderer {
   void DrawQuad(const DrawCmd& c);
   void DrawRadial(const DrawCmd& c, const SpriteTex* s, SDL_Color col);
   void DrawText(const DrawCmd& c);
+  struct TextTex;
+  bool PlaceText(const DrawCmd& c, const TextTex** tex, SDL_FRect* dst, SDL_FRect* box);
   bool ApplyClip(const DrawCmd& c);
   const SpriteTex* SpriteTexture(const pf::Sprite& s);
   const TextTex* TextTexture(const DrawCmd& c, int size, SDL_Color col, int wrapPx);
