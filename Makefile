@@ -1,9 +1,11 @@
-# ClockOut: `make play` runs the game, `make test` runs every test, `make bench` the benchmarks.
+# ClockOut: `make play` runs the game, `make test` runs every test, `make bench` the benchmarks,
+# `make install` installs (PREFIX, default /usr/local; DESTDIR for staging).
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: play test bench build deps clean
+.PHONY: play test bench build deps clean install
 
 deps:
 	@bash scripts/deps.sh
@@ -20,8 +22,13 @@ play: build
 test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
+# The engine's micro-benchmarks, then the window's frame cost against a minimal SDL2 program.
 bench: build
 	./$(BUILD_DIR)/clockout_bench
+	bash bench/frame_cost.sh $(BUILD_DIR)
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -31,6 +31,12 @@ std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::
   while (std::getline(in, line)) {
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A '#' at the start or after a blank starts a comment, to the end of the line.
+    for (size_t i = 0; i < line.size(); ++i)
+      if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+        line.resize(i);
+        break;
+      }
     std::istringstream ls(line);
     std::string at, verb, arg, extra;
     ls >> at;

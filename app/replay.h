@@ -1,7 +1,7 @@
 #pragma once
 // Replayed input: one event per line, "AT click NAME", "AT press NAME", "AT release NAME",
-// "AT key Escape", "AT pause", "AT resume", "AT clock +SECONDS", AT in game seconds. Blank lines
-// and lines starting with '#' are skipped.
+// "AT key Escape", "AT pause", "AT resume", "AT clock +SECONDS", AT in game seconds. A '#' at the
+// start of a line or after a blank starts a comment; blank and comment-only lines are skipped.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -6,11 +6,16 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
+#include <thread>
+
+#include <unistd.h>
 
 #include "app/dump.h"
 #include "app/replay.h"
@@ -19,10 +24,12 @@
 #include "platform/render.h"
 #include "platform/save_backups.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_font.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
+#include "scenes/scene_values.h"
 #include "scenes/scenes.h"
 
 namespace clockout {
@@ -46,6 +53,7 @@ struct Options {
   std::string exportTo;
   std::string importFrom;
   std::shared_ptr<pf::SaveRecovery> recovery = std::make_shared<pf::SaveRecovery>();
+  std::string windowSize;  // "WxH"; empty: from the screen or the remembered size
 };
 
 // The exit codes, for --help and the README.
@@ -62,6 +70,72 @@ constexpr const char* kExitCodes = R"(Exit codes:
        word), --seed not a whole number 0 to 18446744073709551615 (-1, 23 digits), --lang not ko/en
   109  an unknown option or a stray argument
   114  an option without its value (--seconds at the end))";
+
+// The shell's settings (scenes/Settings.toml).
+struct WindowSettings {
+  float heightFraction = 0.85f;
+  bool remember = true;
+  float maxFps = 60;
+  float unfocusedFps = 10;
+  float minimisedPollSeconds = 0.5f;
+};
+
+WindowSettings LoadWindowSettings(pf::Resources& resources) {
+  const SceneValues v = SceneValues::Load(resources, "Settings").Table("window");
+  WindowSettings w;
+  w.heightFraction = v.Float("heightFraction");
+  w.remember = v.Bool("remember");
+  w.maxFps = v.Float("maxFps");
+  w.unfocusedFps = v.Float("unfocusedFps");
+  w.minimisedPollSeconds = v.Float("minimisedPollSeconds");
+  auto check = [](bool ok, const char* what) {
+    if (!ok) throw SceneValueError(std::string("scenes/Settings.toml: window.") + what);
+  };
+  check(w.heightFraction >= 0.2f && w.heightFraction <= 1.0f, "heightFraction: expected 0.2 to 1");
+  check(w.maxFps >= 1 && w.maxFps <= 1000, "maxFps: expected 1 to 1000");
+  check(w.unfocusedFps >= 1 && w.unfocusedFps <= w.maxFps, "unfocusedFps: expected 1 to maxFps");
+  check(w.minimisedPollSeconds > 0 && w.minimisedPollSeconds <= 5, "minimisedPollSeconds: expected above 0, up to 5");
+  return w;
+}
+
+// The remembered window: "x,y,width,height,fullscreen" under one key.
+std::string GeometryKey(const pf::Application& app) { return "WindowGeometry" + app.productName; }
+
+void RestoreGeometry(pf::SaveStore& store, const pf::Application& app, pf::sdl::WindowOptions& wo) {
+  const std::string text = store.GetString(GeometryKey(app), "");
+  if (text.empty()) return;
+  int x, y, w, h, fs;
+  char tail;
+  if (std::sscanf(text.c_str(), "%d,%d,%d,%d,%d%c", &x, &y, &w, &h, &fs, &tail) != 5 || w < 180 || h < 320 ||
+      w > 16384 || h > 16384 || (fs != 0 && fs != 1)) {
+    pf::log::Warn("remembered window {:?} is not x,y,width,height,fullscreen; the default is used", text);
+    return;
+  }
+  wo.x = x;
+  wo.y = y;
+  wo.width = w;
+  wo.height = h;
+  wo.fullscreen = fs == 1;
+}
+
+void RememberGeometry(pf::SaveStore& store, const pf::Application& app, const pf::sdl::SdlWindow& window) {
+  const pf::sdl::WindowGeometry g = window.geometry();
+  if (g.width <= 0 || g.height <= 0) return;
+  store.SetString(GeometryKey(app), fmt::format("{},{},{},{},{}", g.x, g.y, g.width, g.height, g.fullscreen ? 1 : 0));
+}
+
+// Installed, the pictures, sounds, tables and scene values sit in ../share/clockout beside the
+// binary (wherever the tree was installed or copied); built, in the build and source trees.
+std::string ResourceRoots() {
+  if (const char* dir = std::getenv("CLOCKOUT_DATA_DIR"); dir && *dir) return dir;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path share = exe.parent_path().parent_path() / CO_INSTALL_DATA_SUBDIR;
+    if (std::filesystem::is_regular_file(share / "scenes" / "Play_01.toml", ec)) return share.string();
+  }
+  return CO_RESOURCE_DIRS;
+}
 
 int Fail(int code, const std::string& msg) {
   // File names, replay lines and stored text may hold control characters meant for a terminal.
@@ -193,6 +267,7 @@ class ReplayRunner {
 
 int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   pf::headless::WorldOptions wo;
+  wo.resourceRoots = ResourceRoots();
   wo.store = &store;
   wo.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   wo.language = o.lang;
@@ -258,19 +333,47 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
 }
 
 int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
-  pf::sdl::SdlAudioDevice audio;
+  // Before anything else: without a display there is nothing to show, and nothing to wait for.
+  if (std::string why = pf::sdl::DisplayProblem(); !why.empty()) return Fail(1, why);
+  // Fontconfig takes a while to read its configuration; the window opens meanwhile.
+  auto font = std::async(std::launch::async, pf::sdl::FindKoreanFont);
   pf::SystemClock clock;
   pf::SeededRandom random(o.seedGiven ? o.seed
                                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  pf::Resources resources(CO_RESOURCE_DIRS);
+  pf::Resources resources(ResourceRoots());
   pf::Application app;
   if (!o.lang.empty()) app.OverrideLanguage(o.lang);
 
+  WindowSettings settings;
+  try {
+    settings = LoadWindowSettings(resources);
+  } catch (const std::exception& e) {
+    return Fail(1, e.what());
+  }
+  pf::sdl::WindowOptions wo;
+  wo.heightFraction = settings.heightFraction;
+  if (settings.remember) RestoreGeometry(store, app, wo);
+  if (!o.windowSize.empty()) {
+    int w = 0, h = 0;
+    char tail;
+    if (std::sscanf(o.windowSize.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 180 || h < 320 || w > 16384 ||
+        h > 16384)
+      return Fail(2, "--window: expected WIDTHxHEIGHT, at least 180x320, not '" + o.windowSize + "'");
+    wo.width = w;
+    wo.height = h;
+    wo.fullscreen = false;
+  }
+  if (auto icon = resources.Locate("UI/AppIcon", {".png"})) wo.iconFile = icon->string();
+
   std::string err;
-  auto window = pf::sdl::SdlWindow::Open(pf::sdl::WindowOptions{}, &err);
+  wo.fontLater = true;
+  auto window = pf::sdl::SdlWindow::Open(wo, &err);
   if (!window) return Fail(1, err);
-  if (!window->fontError().empty()) return Fail(1, window->fontError());
+  const pf::sdl::FontLookup found = font.get();
+  if (!found.ok()) return Fail(1, found.error);
+  window->renderer().SetFontFile(found.file);
   window->Attach(app);
+  pf::sdl::SdlAudioDevice audio;  // after the window: with no display there is nothing to play to
 
   pf::Engine engine(pf::Services{&store, &clock, &random, &audio, &resources, &app});
   saves.UseClock(clock);
@@ -283,19 +386,42 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     return Fail(1, e.what());
   }
 
+  using Clock = std::chrono::steady_clock;
+  auto period = [&](float fps) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  };
+  const Clock::duration focusedPeriod = period(settings.maxFps), unfocusedPeriod = period(settings.unfocusedFps);
+  const int minimisedPollMs = static_cast<int>(std::lround(settings.minimisedPollSeconds * 1000));
+
+  // Now and then the log tells how much of each frame was drawn again, to see what the fight costs.
+  struct FrameStats {
+    long frames = 0;
+    double redrawn = 0;
+    Clock::time_point since = Clock::now();
+    void Add(long pixels) {
+      ++frames;
+      redrawn += static_cast<double>(pixels) / (pf::kCanvasWidth * pf::kCanvasHeight);
+      double s = std::chrono::duration<double>(Clock::now() - since).count();
+      if (s < (std::getenv("CO_STATS_FAST") ? 5 : 60)) return;
+      pf::log::Info("frames: {:.1f} a second, {:.1f} % of the canvas drawn again on average", frames / s,
+                    100 * redrawn / static_cast<double>(frames));
+      *this = FrameStats{};
+    }
+  } stats;
   std::vector<pf::DrawCmd> cmds;
-  auto last = std::chrono::steady_clock::now();
+  auto last = Clock::now();
+  auto nextFrame = last;
   bool quit = false;
   while (!quit) {
     window->PollEvents(engine, quit);
     if (quit) break;
     if (window->minimised()) {
       // Paused as a phone in the background: no frames, no spinning.
-      window->WaitWhileMinimised(engine, quit);
-      last = std::chrono::steady_clock::now();
+      window->WaitWhileMinimised(engine, quit, minimisedPollMs);
+      last = nextFrame = Clock::now();
       continue;
     }
-    auto now = std::chrono::steady_clock::now();
+    auto now = Clock::now();
     float real = std::chrono::duration<float>(now - last).count();
     last = now;
     float dt = std::min(real, 0.1f);  // a stall does not turn into one huge game step
@@ -303,9 +429,17 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     cmds.clear();
     pf::BuildDrawList(engine.scene(), cmds);
     window->Present(cmds);
+    stats.Add(window->redrawnPixels());
     saves.Check();
     if (o.seconds && pf::Time::timeD >= *o.seconds) break;
+    // Our own pacing: vsync may be missing (virtual displays) or broken, and a spinning loop
+    // would take a whole core for frames nobody sees.
+    nextFrame += window->focused() ? focusedPeriod : unfocusedPeriod;
+    now = Clock::now();
+    if (nextFrame < now - focusedPeriod) nextFrame = now;  // fell behind: start counting afresh
+    if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
   }
+  if (settings.remember) RememberGeometry(store, app, *window);
   if (!o.dump.empty() && !WriteFile(o.dump, DumpSceneJson(engine.scene()), &err)) return Fail(1, err);
   window->Detach();
   return 0;
@@ -371,6 +505,7 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--export", o.exportTo, "write the whole progress to this new file (a ClockOut save), then exit");
   cli.add_option("--import", o.importFrom,
                  "replace the progress with this exported file, after a backup of the current one, then exit");
+  cli.add_option("--window", o.windowSize, "window size WIDTHxHEIGHT (default: from the screen, then as last left)");
   cli.footer(kExitCodes);
   try {
     cli.parse(argc, argv);
@@ -388,6 +523,9 @@ int RunMain(int argc, char** argv) {
 
   pf::log::SetVerbose(o.verbose);
   pf::log::OpenFile(pf::DefaultStateDir() / "clockout.log");
+  // One line per run, so the runs in a shared log can be told apart.
+  pf::log::Info("clockout {} started, pid {}, {}", CO_VERSION, static_cast<long>(getpid()),
+                o.headless ? "headless" : "window");
 
   std::filesystem::path saveDir = o.saveDir.empty() ? pf::DefaultDataDir() : std::filesystem::path(o.saveDir);
   std::string err;

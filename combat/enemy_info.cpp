@@ -18,7 +18,6 @@ constexpr pf::Vec3 kUnit{1, 1, 1};
 constexpr pf::Vec3 kFlinchScale{0.95f, 0.95f, 0.95f};
 constexpr pf::Vec3 kNormalSpriteScale{0.8f, 0.8f, 0.8f};
 constexpr pf::Vec3 kNormalSpritePos{0, -0.08f, 0};
-constexpr pf::Vec3 kBossSpritePos{0, -0.1f, 0};
 constexpr float kFlinchShift = 0.05f;
 constexpr float kFlinchSeconds = 0.05f;
 
@@ -39,7 +38,12 @@ pf::BigNumber EnemyInfo::KillGold(const pf::BigNumber& base, const pf::BigNumber
 }
 
 pf::Vec3 EnemyInfo::RestSpritePos() const {
-  return enemyType == EnemyType::Normal ? kNormalSpritePos : kBossSpritePos;
+  return enemyType == EnemyType::Normal ? kNormalSpritePos : bossSpritePos;
+}
+
+void EnemyInfo::OnDisable() {
+  transform().localScale = kUnit;
+  if (spriteObj) spriteObj->transform.localPosition = RestSpritePos();
 }
 
 void EnemyInfo::EnemyInfoStart() {

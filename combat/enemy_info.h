@@ -19,6 +19,8 @@ class EnemyInfo : public pf::Component {
   pf::BigNumber Bigvalue;
   std::string Bigvaluestring;
   pf::GameObject* spriteObj = nullptr;
+  // The boss picture's rest pose (the scene's spritePos), which the flinch returns to.
+  pf::Vec3 bossSpritePos{0, -0.1f, 0};
   pf::GameObject* enemyDamagePos = nullptr;
   pf::GameObject* enemyGoldPos = nullptr;
 
@@ -27,6 +29,9 @@ class EnemyInfo : public pf::Component {
   void EnemyInfoStart();
   void UpdateUI();
   void DamageScale();
+  // A flinch cut short by the kill (deactivation stops its routine) must not leave the next
+  // fight in the flinched pose.
+  void OnDisable() override;
 
   // Gold of a kill: base + (base / 100) × G percent, tripled under the gold buff.
   static pf::BigNumber KillGold(const pf::BigNumber& base, const pf::BigNumber& bonusPercent, bool goldbuff);

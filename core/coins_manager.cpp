@@ -42,11 +42,17 @@ pf::BigNumber ParseGold(const std::string& value) {
 
 }  // namespace
 
+namespace {
+bool DiaAmount(const std::string& value, long long* amount) {
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), *amount);
+  return ec == std::errc() && end == value.data() + value.size() && *amount >= INT_MIN && *amount <= INT_MAX;
+}
+}  // namespace
+
 void AddDia(const std::string& value) {
   long long amount = 0;
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), amount);
-  if (ec != std::errc() || end != value.data() + value.size() || amount < INT_MIN || amount > INT_MAX) {
-    pf::log::Warn("reward drop: gem amount '{}' is not a 32-bit integer; nothing credited", value.substr(0, 64));
+  if (!DiaAmount(value, &amount)) {
+    pf::log::Warn("reward drop: gem amount {:?} is not a 32-bit integer; nothing credited", value.substr(0, 64));
     return;
   }
   DataController* wallet = DataController::Instance();
@@ -156,6 +162,12 @@ void CoinsManager::CreditWithoutLabel(const std::string& type, const std::string
 }
 
 void CoinsManager::CoinListGet_All(const std::string& type, int count, pf::GameObject* pos, pf::GameObject* obj) {
+  if (long long unused = 0; type.find("dia") != std::string::npos && !DiaAmount(obj->GetComponent<CoinValue>()->value, &unused)) {
+    // Nothing is credited, so nothing may look credited: no tokens, no "+amount".
+    AddDia(obj->GetComponent<CoinValue>()->value);
+    obj->SetActive(false);
+    return;
+  }
   const pf::Vec3 at = pos ? pos->transform.position() : pf::Vec3{};
   AddCoins(type, at, count);
   auto* coinValue = obj->GetComponent<CoinValue>();

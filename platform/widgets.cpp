@@ -156,6 +156,8 @@ void Selectable::Update() {
 // --- Button ------------------------------------------------------------------------------
 
 void Button::Click() {
+  if (!isActiveAndEnabled()) return;
+  Fire(onAnyPress, gameObject);
   if (!Usable(this)) return;
   Fire(onPress, gameObject);
   Fire(onRelease, gameObject);
@@ -164,6 +166,7 @@ void Button::Click() {
 
 void Button::PointerDown(Vec2 p) {
   Selectable::PointerDown(p);
+  Fire(onAnyPress, gameObject);
   Fire(onPress, gameObject);
 }
 
@@ -354,6 +357,14 @@ void PointerRouter::Handle(Scene& scene, const PointerEvent& e) {
         s->PointerUp(e.pos, false);
       }
       Selectable* s = SelectableAt(scene, e.pos);
+      if (!s) {
+        if (Selectable* off = NearestSelectable(HitTest(scene, e.pos))) {
+          // A button that takes no presses still lets the player hear that the press landed,
+          // and a list still scrolls when dragged from one of its locked entries.
+          if (auto* b = dynamic_cast<Button*>(off)) Fire(b->onAnyPress, b->gameObject);
+          s = EnclosingScroll(off);
+        }
+      }
       if (focused_ && focused_ != s) {
         InputField* f = focused_;
         focused_ = nullptr;

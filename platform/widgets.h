@@ -106,6 +106,8 @@ class Button : public Selectable {
  public:
   std::vector<std::function<void()>> onClick;
   std::vector<std::function<void()>> onPress;    // pointer down
+  // Pointer down, interactable or not: feedback (a click sound) that a press was felt.
+  std::vector<std::function<void()>> onAnyPress;
   std::vector<std::function<void()>> onRelease;  // pointer up, inside or not
   std::vector<std::function<void(Vec2)>> onDrag;
   void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }

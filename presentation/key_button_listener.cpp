@@ -8,7 +8,8 @@ namespace clockout {
 void KeyButtonListener::Awake() {
   auto* button = gameObject->GetComponent<pf::Button>();
   if (!button) return;  // nothing here takes presses
-  button->onPress.push_back([this] {
+  // Every press, interactable or not: a disabled button still answers with the click.
+  button->onAnyPress.push_back([this] {
     if (isActiveAndEnabled()) OnPointerDown();
   });
 }

@@ -51,8 +51,9 @@ pf::GameObject* BuildPrompt(pf::Scene& s, pf::GameObject* canvas, const std::str
            shell.Color("dimColor"));
   pf::GameObject* box = Node(s, name + "Box", panel, shell.Vec("promptBoxPos"));
   AddImage(box, "UI/Panel", Size2(shell.Size("promptBoxSize")), shell.Color("promptBoxColor"));
+  // The language table fills the question at start.
   *question = AddText(s, name + "Question", box, shell.Vec("promptQuestionPos"), Size2(shell.Size("promptQuestionSize")),
-                      prompt.String("question"), shell.FontSize("promptFontSize"), shell.Color("promptTextColor"));
+                      "", shell.FontSize("promptFontSize"), shell.Color("promptTextColor"));
   const SceneValues button = shell.Table("promptButton");
   const std::string stem = name.substr(0, name.size() - std::string("Panel").size());
   AddButton(s, stem + "YesButton", box, button, shell.Vec("promptYesPos"), Localized(prompt, "yes", korean),
@@ -252,11 +253,9 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   GameManager* gm = out.shellObject->AddComponent<GameManager>();
   out.gameManager = gm;
 
-  out.exitPanel = BuildPrompt(s, popup, "ExitPanel", korean, shell, shell.Table("exit"), [gm] { gm->ExitPanel_Yes(); },
-                              [gm] { gm->PanelOnOff(gm->ExitPanel); }, &out.exitText);
-  out.reviewPanel = BuildPrompt(s, popup, "ReviewPanel", korean, shell, shell.Table("review"), [gm] { gm->ReviewLinkurl(); },
-                                [gm] { gm->PanelOnOff(gm->ReviewPanel); }, &out.reviewText);
   // Options: opened from the top bar, closed from inside; other features put their controls in it.
+  // Built before the prompts, which draw (and take presses) over it: Escape over the options
+  // brings the exit prompt on top.
   out.optionPanel = Node(s, "OptionPanel", popup, {});
   {
     const SceneValues opt = shell.Table("option");
@@ -276,6 +275,10 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
               [gm] { gm->PanelOnOff(gm->OptionPanel); });
   }
 
+  out.exitPanel = BuildPrompt(s, popup, "ExitPanel", korean, shell, shell.Table("exit"), [gm] { gm->ExitPanel_Yes(); },
+                              [gm] { gm->PanelOnOff(gm->ExitPanel); }, &out.exitText);
+  out.reviewPanel = BuildPrompt(s, popup, "ReviewPanel", korean, shell, shell.Table("review"), [gm] { gm->ReviewLinkurl(); },
+                                [gm] { gm->PanelOnOff(gm->ReviewPanel); }, &out.reviewText);
   pf::GameObject* loadingCanvas = s.CreateObject("LoadingCanvas");
   {
     auto* canvas = loadingCanvas->AddComponent<pf::Canvas>();
@@ -294,7 +297,7 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
                    ->gameObject;
   out.krLogo->SetActive(false);
   out.loadingText = AddText(s, "LoadingText", out.loadingPanel, loading.Vec("noticePos"), Size2(loading.Size("noticeSize")),
-                            loading.String("notice"), loading.FontSize("noticeFontSize"), loading.Color("titleColor"));
+                            "", loading.FontSize("noticeFontSize"), loading.Color("titleColor"));
   pf::GameObject* bar = Node(s, "LoadingBar", out.loadingPanel, loading.Vec("barPos"));
   AddImage(bar, "UI/BarBack", Size2(loading.Size("barSize")), loading.Color("barBackColor"), false);
   pf::GameObject* fill = Node(s, "LoadingBarFill", bar, {});
@@ -320,14 +323,15 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
 
   gm->LoadingPanel = out.loadingPanel;
   gm->OptionPanel = out.optionPanel;
-  gm->ReviewPanel = out.reviewPanel;
+  // A desktop game has no store page of its own: without an address the review is not offered.
+  gm->reviewUrl = shell.String("reviewUrl");
+  gm->ReviewPanel = gm->reviewUrl.empty() ? nullptr : out.reviewPanel;
   gm->ExitPanel = out.exitPanel;
   gm->buffCoolTimer = out.buffCoolTimer;
   gm->goHomeTimerCtrl = out.goHomeTimer;
-  gm->reviewUrl = shell.String("reviewUrl");
-  if (gm->reviewUrl.rfind("https://", 0) != 0 && gm->reviewUrl.rfind("http://", 0) != 0)
-    throw SceneValueError(fmt::format("{}: reviewUrl: {:?} is no web address, expected https://…", shell.source(),
-                                      gm->reviewUrl));
+  if (!gm->reviewUrl.empty() && gm->reviewUrl.rfind("https://", 0) != 0 && gm->reviewUrl.rfind("http://", 0) != 0)
+    throw SceneValueError(fmt::format("{}: reviewUrl: {:?} is no web address, expected https://… or \"\" (no review)",
+                                      shell.source(), gm->reviewUrl));
 
   out.uiManager = s.CreateObject("UIManager")->AddComponent<UIManager>();
   out.uiManager->goldDisplayer = out.goldText;

@@ -142,6 +142,7 @@ StagesObjects BuildStages(pf::Scene& s, const SceneValues& v, EnemyDataControlle
     r->size = Size2(b.Size("spriteSize"));
     r->sortingOrder = b.Int("sortingOrder");
     info->spriteObj = pic;
+    info->bossSpritePos = b.Vec("spritePos");
     info->enemyDamagePos = Node(s, "BossDamagePos", root, b.Vec("damagePos"));
     info->enemyGoldPos = Node(s, "BossGoldPos", root, b.Vec("goldPos"));
     root->SetActive(false);

@@ -8,7 +8,7 @@ PACKAGES=(
   libgmp-dev libsqlite3-dev sqlite3
   libtomlplusplus-dev libcli11-dev libfmt-dev libfontconfig-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb
+  xvfb xdotool
 )
 
 missing=()

@@ -91,6 +91,24 @@ TEST(ReplayTest, ParsesEveryEventKind) {
   EXPECT_DOUBLE_EQ((*r)[5].seconds, 3600.5);
 }
 
+TEST(ReplayTest, TrailingCommentsAreSkippedButAHashInsideANameIsNot) {
+  std::string err;
+  auto r = clockout::ParseReplay(
+      "0.5  click DemoButton     # press and release\n"
+      "4.0\tpause\t# as minimising\n"
+      "4.0  clock +3600 #an hour\n"
+      "   # indented comment\n"
+      "5 click Slot#2\n",
+      &err);
+  ASSERT_TRUE(r) << err;
+  ASSERT_EQ(r->size(), 4u);
+  EXPECT_EQ((*r)[0].name, "DemoButton");
+  EXPECT_EQ((*r)[1].kind, clockout::ReplayEvent::Kind::Pause);
+  EXPECT_DOUBLE_EQ((*r)[2].seconds, 3600);
+  EXPECT_EQ((*r)[3].name, "Slot#2");
+  EXPECT_EQ((*r)[3].line, 5);
+}
+
 TEST(ReplayTest, BadLinesAreErrorsWithTheirLineNumber) {
   struct Case {
     const char* text;
@@ -143,6 +161,48 @@ TEST(ProgramTest, ReplayClicksTheButtonAndDumpShowsTheLabel) {
   auto store = pf::SaveStore::Open(dir, nullptr);
   ASSERT_TRUE(store);
   EXPECT_EQ(store->GetInt("DemoClicksClockOut", 0), 2);
+}
+
+TEST(ProgramTest, EachRunLogsOneLineWithVersionAndPidInTheTestsOwnStateDir) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  ASSERT_NE(state, nullptr);
+  ASSERT_EQ(std::string(state).rfind(fs::temp_directory_path().string(), 0), 0u) << "tests log under " << state;
+  const fs::path log = fs::path(state) / "clockout" / "clockout.log";
+  auto starts = [&] {
+    std::istringstream in(Slurp(log));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+      if (l.find("clockout " CO_VERSION " started, pid ") != std::string::npos) lines.push_back(l);
+    return lines;
+  };
+  const size_t before = starts().size();
+  fs::path dir = TempDir("logline");
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(RunProgram({CO_BINARY, "--headless", "--scene", "Demo", "--seconds", "0.1", "--save-dir", dir.string()}), 0);
+  const std::vector<std::string> lines = starts();
+  ASSERT_EQ(lines.size(), before + 2);
+  EXPECT_NE(lines[before], lines[before + 1]) << "two runs, two process ids";
+  EXPECT_NE(lines.back().find("headless"), std::string::npos) << lines.back();
+}
+
+TEST(ProgramTest, WithoutADisplayTheWindowFailsAtOnceSayingWhatToRun) {
+  fs::path dir = TempDir("nodisplay");
+  std::vector<std::string> saved;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(var);
+    saved.push_back(v ? v : "\x01");
+    unsetenv(var);
+  }
+  std::string out;
+  const int code = RunProgram({CO_BINARY, "--save-dir", dir.string()}, &out);  // an invisible game would never return
+  int i = 0;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (saved[i] != "\x01") setenv(var, saved[i].c_str(), 1);
+    ++i;
+  }
+  EXPECT_EQ(code, 1) << out;
+  for (const char* words : {"no display", "DISPLAY", "xvfb-run -a make play", "--headless"})
+    EXPECT_NE(out.find(words), std::string::npos) << words << " missing from: " << out;
 }
 
 TEST(ProgramTest, ReplayNamingNoObjectFailsWithItsLine) {

@@ -151,21 +151,41 @@ TEST_F(ShellTest, ExitYesHidesThePromptAndMovesToTheBackgroundWithoutQuitting) {
   EXPECT_EQ(w->app().backgroundRequests, 1);
 }
 
-TEST_F(ShellTest, ReviewOpensTheConfiguredStorePageThroughTheApplication) {
+TEST_F(ShellTest, WithoutAReviewAddressTheReviewIsNeverOffered) {
+  ASSERT_EQ(SceneValues::Load(w->resources(), "Play_01").String("shell.reviewUrl"), "");
+  EXPECT_EQ(gm()->ReviewPanel, nullptr);
+  gm()->PanelOnOff(gm()->ReviewPanel);  // what the stage clear asks for
+  w->Step();
+  EXPECT_FALSE(shell.reviewPanel->activeSelf());
+}
+
+// The same shell built from scene values that name the project's page.
+class ReviewAddressTest : public ShellSceneTest {
+ protected:
+  void BeforeLoad() override {
+    w->engine().RegisterScene("Play_01", [this](pf::Scene& s) {
+      std::string text = pf::Engine::Get().resources().LoadText("scenes/Play_01");
+      const std::string empty = "reviewUrl = \"\"";
+      text.replace(text.find(empty), empty.size(), "reviewUrl = \"https://example.org/clockout\"");
+      shell = BuildShell(s, SceneValues(text, "Play_01.toml"));
+    });
+  }
+};
+
+TEST_F(ReviewAddressTest, ReviewOpensTheConfiguredPageThroughTheApplication) {
   w->StepSeconds(2.5f);
   std::string opened;
   w->app().urlOpener = [&](std::string_view url) {
     opened = std::string(url);
     return true;
   };
-  const std::string configured =
-      SceneValues::Load(w->resources(), "Play_01").String("shell.reviewUrl");
-  gm()->PanelOnOff(gm()->ReviewPanel);
+  GameManager* gm = GameManager::instance;
+  ASSERT_EQ(gm->ReviewPanel, shell.reviewPanel);
+  gm->PanelOnOff(gm->ReviewPanel);
   ASSERT_TRUE(shell.reviewPanel->activeSelf());
   ASSERT_TRUE(w->Click("ReviewYesButton"));
   w->Step();
-  EXPECT_EQ(opened, configured);
-  EXPECT_EQ(gm()->reviewUrl, configured);
+  EXPECT_EQ(opened, "https://example.org/clockout");
   EXPECT_FALSE(shell.reviewPanel->activeSelf());
 }
 

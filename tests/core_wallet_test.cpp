@@ -158,6 +158,7 @@ TEST_F(WalletTest, ValuesSurviveASceneReload) {
 struct CorruptGold {
   const char* stored;
   const char* why;
+  friend void PrintTo(const CorruptGold& c, std::ostream* os) { *os << "gold \"" << c.stored << "\" (" << c.why << ")"; }
 };
 
 class CorruptGoldTest : public ShellSceneTest, public ::testing::WithParamInterface<CorruptGold> {
@@ -332,6 +333,12 @@ TEST_F(DropTest, BadAmountsCreditNothingAndSayWhy) {
   EXPECT_EQ(Dia(), 300);
   EXPECT_EQ(pf::log::CountContaining("gold amount 'lots' is not a decimal number"), 1);
   EXPECT_EQ(pf::log::CountContaining("is not a 32-bit integer"), 1);
+  // The gems that were not credited show no "+amount" and fly no tokens.
+  EXPECT_EQ(Flying(shell.diaRoot), 0);
+  for (pf::GameObject* label : shell.coinValueList->objectList)
+    if (label->activeSelf()) {
+      EXPECT_EQ(Text(label)->text.find("99999999999"), std::string::npos);
+    }
 }
 
 TEST_F(DropTest, GemCountStopsAtTheIntegerLimitInsteadOfWrappingAround) {

@@ -130,7 +130,18 @@ struct KillCase {
   int level;  // after the kill
   const char* currentAfter;
   const char* maxAfter;
+  // Readable in a failure message instead of the struct's bytes.
+  friend void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.what << " (level " << c.levelBefore << ", current " << c.current << ", add " << c.add << ")";
+  }
 };
+
+// A test name from a case's description: letters and digits, the rest as '_'.
+std::string NameOf(std::string text) {
+  for (char& ch : text)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return text;
+}
 
 class OneKill : public LevelTest, public ::testing::WithParamInterface<KillCase> {};
 
@@ -152,17 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"far beyond the need", 1, "0", "99999999999999999999", 2, "0", "1333"},
                       KillCase{"stored past the need", 1, "5000", "100", 2, "0", "1333"},
                       KillCase{"need growth truncates", 3, "1777", "100", 4, "0", "2369"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return n;
-    });
+    [](const auto& info) { return NameOf(info.param.what); });
 
 // Experience per kill across stage rises: a quarter more each time, truncating.
 struct GrowthCase {
   const char* start;
   int rises;
   const char* after;
+  friend void PrintTo(const GrowthCase& c, std::ostream* os) {
+    *os << "from " << c.start << " after " << c.rises << " stages: " << c.after;
+  }
 };
 
 class ExpGrowth : public LevelTest, public ::testing::WithParamInterface<GrowthCase> {};
@@ -180,7 +190,11 @@ TEST_P(ExpGrowth, AQuarterMorePerStageStoredWithTheNextKill) {
 
 INSTANTIATE_TEST_SUITE_P(Experience, ExpGrowth,
                          ::testing::Values(GrowthCase{"100", 1, "125"}, GrowthCase{"100", 3, "195"},
-                                           GrowthCase{"3", 5, "3"}, GrowthCase{"4", 2, "6"}));
+                                           GrowthCase{"3", 5, "3"}, GrowthCase{"4", 2, "6"}),
+                         [](const auto& info) {
+                           return NameOf(std::string("From") + info.param.start + "After" +
+                                         std::to_string(info.param.rises));
+                         });
 
 TEST_F(LevelTest, UnreadableStoredValuesReadAsAFreshLevelAndStayUntilTheNextKill) {
   h.store().SetInt(Key("_level"), 0);
@@ -261,6 +275,7 @@ TEST_F(LevelTest, LevelStopsAtTheLastInsteadOfOverflowing) {
 struct RewardCase {
   const char* button;
   int gems;
+  friend void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.button << " pays " << c.gems; }
 };
 
 class LevelUpReward : public LevelTest, public ::testing::WithParamInterface<RewardCase> {};
@@ -281,7 +296,8 @@ TEST_P(LevelUpReward, PaysItsGemsAndCloses) {
 
 // The ad choice pays its 15 gems after a watched ad (tests/ads_test.cpp).
 INSTANTIATE_TEST_SUITE_P(Panel, LevelUpReward,
-                         ::testing::Values(RewardCase{"LvUpOkButton", 3}, RewardCase{"LvUpReOkButton", 15}));
+                         ::testing::Values(RewardCase{"LvUpOkButton", 3}, RewardCase{"LvUpReOkButton", 15}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(LevelTest, EveryLevelUpOpensThePanelAgainAndItTakesThePressesMeantForTheGame) {
   // Each kill is worth far more than any need here, and each raises one level.
@@ -410,6 +426,22 @@ TEST_F(LevelTest, OpeningThePassBringsTheFirstWaitingRowIntoView) {
   Click("LvPassFreeButton_" + n);
   Click("LvPassBuyButton_" + n);
   EXPECT_EQ(Gems(), gems + pass().lvPassInfo[last]->rewardCount + pass().buyLvPassInfo[last]->rewardCount);
+}
+
+TEST_F(LevelTest, TheListScrollsWhenDraggedFromALockedClaimButton) {
+  Click("LevelPassButton");
+  pf::GameObject* content = h.scene().Find("LevelPassContent");
+  ASSERT_NE(content, nullptr);
+  const float top = content->transform.localPosition.y;
+  ASSERT_FALSE(Interactable("LvPassFreeButton_3"));  // a fresh game has every row locked
+  const pf::Vec2 at = *pf::WidgetCentre(*h.scene().Find("LvPassFreeButton_3"));
+  using T = pf::PointerEvent::Type;
+  h.world().engine().PushPointer({T::Down, at});
+  h.world().engine().PushPointer({T::Move, at + pf::Vec2{0, 0.5f}});
+  h.world().engine().PushPointer({T::Move, at + pf::Vec2{0, 1.5f}});
+  h.world().engine().PushPointer({T::Up, at + pf::Vec2{0, 1.5f}});
+  h.Step();
+  EXPECT_NEAR(content->transform.localPosition.y, top + 1.5f, 0.01f) << "dragged up by 1.5 units";
 }
 
 TEST_F(LevelTest, PassButtonTogglesThePanel) {

@@ -185,6 +185,24 @@ TEST(KeyButtonListenerTest, EveryButtonOfTheSceneClicksOnThePress) {
   EXPECT_EQ(audio.playCount(), before + 3);
 }
 
+TEST(KeyButtonListenerTest, ADisabledButtonStillClicksOnThePress) {
+  PlayHarness h;
+  PastLoading(h);
+  pf::NullAudioDevice& audio = h.world().audio();
+  // An upgrade the player cannot afford, and a button switched off by hand.
+  h.store().SetString(h.Key("Gold"), "0");
+  h.StepSeconds(0.2f);
+  h.scene().Find("OptionButton")->GetComponent<pf::Button>()->interactable = false;
+  for (const char* name : {"OptionButton", "UpgradeAttackBtn"}) {
+    SCOPED_TRACE(name);
+    const int before = audio.playCount();
+    ASSERT_TRUE(h.world().Click(name));
+    h.Step();
+    EXPECT_EQ(audio.playCount(), before + 1);
+  }
+  EXPECT_FALSE(Showing(h.scene(), "OptionPanel")) << "the press did nothing else";
+}
+
 TEST(KeyButtonListenerTest, SilentWithoutAnObjectNamedBGSoundCtrl) {
   for (const char* controllerName : {"BGSoundCtrl", "SoundCtrl"}) {
     SCOPED_TRACE(controllerName);

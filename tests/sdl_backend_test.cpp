@@ -215,6 +215,50 @@ TEST_F(SdlDrawTest, ScreenshotWithoutDisplayHasQuadSpriteAndLabels) {
   }
 }
 
+// Drawing only the changes onto the kept last frame must end where drawing the list whole does.
+TEST_F(SdlDrawTest, DrawingChangesOverAKeptFrameMatchesAWholeDrawing) {
+  ScopedEnv noDriver("SDL_VIDEODRIVER", nullptr), noDisplay("DISPLAY", nullptr);
+  DrawCmd turned = Quad({1, 1}, {2, 1}, Color::White(), sprite_);
+  turned.rotation = 30;
+  DrawCmd clipped = Quad({0, -3}, {3, 3}, {0, 1, 0, 1});
+  clipped.clip = true;
+  clipped.clipRect = {{0, -3}, {2, 2}};
+  std::vector<std::vector<DrawCmd>> frames{
+      {Quad({0, 0}, {7.2f, 12.8f}, {0.1f, 0.1f, 0.3f, 1}), turned, Label("Gold 5A", {0, 4}, {6, 1}, 40), clipped},
+      {Quad({0, 0}, {7.2f, 12.8f}, {0.1f, 0.1f, 0.3f, 1}), turned, Label("Gold 6A", {0, 4}, {6, 1}, 40), clipped},
+  };
+  frames.push_back(frames[1]);
+  frames[2][1].rotation = 75;                                                     // turned further
+  frames[2].insert(frames[2].begin() + 1, Quad({-2, -1}, {1, 1}, {1, 0, 0, 0.5f}));  // a new one under it
+  frames[2].pop_back();                                                           // the clipped one goes
+  frames.push_back(frames[2]);
+  frames[3][0].color = {0.3f, 0.1f, 0.1f, 1};  // the backdrop changes: all again
+
+  SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(kept.get());
+  ASSERT_NE(r, nullptr);
+  {
+    pf::sdl::SdlRenderer draw(r, font_->file);
+    for (size_t f = 0; f < frames.size(); ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      draw.DrawChanges(frames[f], false);
+      SDL_RenderFlush(r);
+      std::string error;
+      SurfacePtr whole(pf::sdl::RenderToSurface(frames[f], font_->file, &error));
+      ASSERT_TRUE(whole) << error;
+      // Scaled blits cut at an area's edge may sample a texel apart: allow a trace of that.
+      long off = 0;
+      for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+          SDL_Color a = PixelAt(kept.get(), x, y), b = PixelAt(whole.get(), x, y);
+          if (std::abs(a.r - b.r) > 40 || std::abs(a.g - b.g) > 40 || std::abs(a.b - b.b) > 40) ++off;
+        }
+      EXPECT_LT(off, 720 * 1280 / 1000) << off << " pixels differ";
+    }
+  }
+  SDL_DestroyRenderer(r);
+}
+
 TEST_F(SdlDrawTest, ScreenshotToUnwritablePathSaysWhere) {
   std::string error;
   EXPECT_FALSE(pf::sdl::RenderToPng({}, "/nonexistent-dir/shot.png", &error));
@@ -435,7 +479,10 @@ class SdlWindowTest : public ::testing::Test {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) offscreen |= std::strcmp(SDL_GetVideoDriver(i), "offscreen") == 0;
     if (!offscreen) GTEST_SKIP() << "this SDL has no offscreen video driver";
     std::string error;
-    window_ = pf::sdl::SdlWindow::Open({}, &error);
+    pf::sdl::WindowOptions o;
+    o.width = 450;
+    o.height = 800;
+    window_ = pf::sdl::SdlWindow::Open(o, &error);
     ASSERT_TRUE(window_) << error;
     world_.engine().RegisterScene("Empty", [](pf::Scene&) {});
     world_.engine().LoadSceneNow("Empty");
@@ -495,6 +542,45 @@ TEST_F(SdlWindowTest, PointerArrivesInWorldUnitsThroughTheLetterbox) {
   EXPECT_NEAR(pf::Input::pointerPosition.x, 0.0f, 0.02f);
   EXPECT_NEAR(pf::Input::pointerPosition.y, 0.0f, 0.02f);
   EXPECT_FALSE(pf::Input::pointerHeld);
+}
+
+TEST_F(SdlWindowTest, DefaultSizeIsAPortraitShareOfTheUsableScreenHeight) {
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  for (float fraction : {0.85f, 0.5f}) {
+    pf::sdl::WindowOptions o;
+    o.heightFraction = fraction;
+    std::string error;
+    auto win = pf::sdl::SdlWindow::Open(o, &error);
+    ASSERT_TRUE(win) << error;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(win->window(), &w, &h);
+    EXPECT_NEAR(h, usable.h * fraction, 1) << fraction;
+    EXPECT_NEAR(w * 16.0 / 9.0, h, 2) << fraction;
+    pf::sdl::WindowGeometry g = win->geometry();
+    EXPECT_EQ(g.width, w);
+    EXPECT_EQ(g.height, h);
+    EXPECT_FALSE(g.fullscreen);
+  }
+}
+
+TEST_F(SdlWindowTest, KeptFrameRedrawsOnlyWhatChanged) {
+  const std::vector<DrawCmd> still{Quad({0, 0}, {7.2f, 12.8f}, {0.2f, 0.3f, 0.4f, 1}),
+                                   Quad({-2, 3}, {1, 1}, {1, 0, 0, 1})};
+  window_->Present(still);
+  EXPECT_EQ(window_->redrawnPixels(), 720L * 1280L) << "the first frame is drawn whole";
+  window_->Present(still);
+  EXPECT_EQ(window_->redrawnPixels(), 0) << "nothing changed";
+  std::vector<DrawCmd> moved = still;
+  moved[1].center = {-1.9f, 3};
+  window_->Present(moved);
+  EXPECT_GT(window_->redrawnPixels(), 0);
+  EXPECT_LT(window_->redrawnPixels(), 720L * 1280L / 20) << "only around the moved square";
+  // A square put in front of the first (a new command in the middle) is found as an insertion.
+  std::vector<DrawCmd> inserted = moved;
+  inserted.insert(inserted.begin() + 1, Quad({2, -3}, {0.5f, 0.5f}, {0, 1, 0, 1}));
+  window_->Present(inserted);
+  EXPECT_LT(window_->redrawnPixels(), 720L * 1280L / 20);
 }
 
 TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndCloseQuits) {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "combat/boss_timer_slider.h"
+#include "core/game_manager.h"
 #include "core/test_info_manager.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
+#include "scenes/scene_values.h"
 #include "tests/play_harness.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/my_level_ctrl.h"
@@ -110,6 +112,9 @@ struct LimitCase {
   bool stored;
   float value;
   float seconds;  // the limit the fight runs
+  friend void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name << " (stored " << (c.stored ? std::to_string(c.value) : "nothing") << ", fight " << c.seconds << " s)";
+  }
 };
 
 class BossLimitTest : public StageTest, public ::testing::WithParamInterface<LimitCase> {};
@@ -251,9 +256,31 @@ INSTANTIATE_TEST_SUITE_P(Cycle, PictureTest,
                          ::testing::Values(std::pair{0, 1}, std::pair{28, 29}, std::pair{29, 0},
                                            // a foreign count beyond the last picture reads as 0: the boss
                                            // shows picture 0 and its clear moves on to 1
-                                           std::pair{35, 1}, std::pair{-7, 1}));
+                                           std::pair{35, 1}, std::pair{-7, 1}),
+                         [](const auto& info) {
+                           auto n = [](int v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); };
+                           return "Picture" + n(info.param.first) + "Then" + n(info.param.second);
+                         });
+
+TEST_F(StageTest, AKilledBossComesBackInItsRestPose) {
+  const pf::Vec3 rest = SceneValues::Load(h.world().resources(), "Play_01").Vec("stages.boss.spritePos");
+  WinBoss();  // the killing blow flinches it, and the clear hides it before the flinch ends
+  Click("BossClearOkButton");
+  EXPECT_EQ(boss().spriteObj->transform.localPosition, rest);
+  EXPECT_EQ(boss().transform().localScale, (pf::Vec3{1, 1, 1}));
+}
+
+TEST_F(StageTest, NoReviewPromptWithoutAReviewAddress) {
+  for (int stage = 2; stage <= 3; ++stage) {
+    WinBoss();
+    Click("BossClearOkButton");
+    EXPECT_FALSE(Shown("ReviewPanel")) << "stage " << stage;
+  }
+}
 
 TEST_F(StageTest, ReviewPromptOnlyWhenTheClearThatReachedStageThreeIsConfirmed) {
+  // Wired as the shell does when the scene values name a review address.
+  GameManager::instance->ReviewPanel = h.scene().FindIncludingInactive("ReviewPanel");
   for (int stage = 2; stage <= 4; ++stage) {
     SCOPED_TRACE("cleared to stage " + std::to_string(stage));
     WinBoss();
@@ -319,6 +346,7 @@ TEST_F(StageTest, StoredValuesAreRebuiltFromTheBuildingsAtStart) {
 struct ForeignCase {
   const char* suffix;
   const char* stored;
+  friend void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.suffix << " = \"" << c.stored << "\""; }
 };
 
 class ForeignEnemyLevelTest : public StageTest, public ::testing::WithParamInterface<ForeignCase> {};

@@ -17,6 +17,7 @@ struct IsolatedEnvironment {
     home = fs::temp_directory_path() / ("clockout-test-home-" + std::to_string(getpid()));
     setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }

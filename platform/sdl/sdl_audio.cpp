@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/log.h"
 
@@ -11,16 +14,51 @@ namespace {
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
+namespace {
+// Without a sound card, ALSA prints a page of errors to stderr when it is probed and sndio and OSS
+// one line each; only the sound servers (which fail quietly) are tried then.
+bool HasSoundCard() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (e.path().filename().string().rfind("pcm", 0) == 0) return true;
+  return std::filesystem::exists("/dev/dsp", ec);
+}
+
+bool OpenMixer() {
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+// True with the mixer open; *tried lists the drivers tried.
+bool StartAudio(std::string* tried) {
+  if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) {
+    *tried = chosen;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer();
+  }
+  const bool card = HasSoundCard();
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string name = SDL_GetAudioDriver(i);
+    // "disk" and "dummy" are never what a player wants; SDL itself does not pick them either.
+    if (name == "disk" || name == "dummy") continue;
+    if (!card && (name == "alsa" || name == "sndio" || name == "dsp")) continue;
+    if (!tried->empty()) *tried += ", ";
+    *tried += name;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer()) return true;
+  }
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+  return false;
+}
+}  // namespace
+
 SdlAudioDevice::SdlAudioDevice() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::Warn("no audio device ({}); playing without sound", SDL_GetError());
+  std::string tried;
+  if (!StartAudio(&tried)) {
+    log::Info("no sound device (tried: {}); the game plays silent", tried.empty() ? "none" : tried);
     return;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log::Warn("the mixer could not open the audio device ({}); playing without sound", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
+  log::Info("sound on the {:?} driver", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "");
   Mix_AllocateChannels(kChannels);
   open_ = true;
 }

@@ -14,6 +14,8 @@ namespace {
 Uint8 To255(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
 SDL_Color ToSdl(Color c) { return {To255(c.r), To255(c.g), To255(c.b), To255(c.a)}; }
 
+constexpr SDL_Rect kCanvasPx{0, 0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)};
+
 bool Unrotated(float degrees) { return std::fabs(std::remainder(degrees, 360.0f)) < 1e-4f; }
 
 // Screen space is y-down, so SDL's clockwise angle is the world's counter-clockwise one negated.
@@ -58,6 +60,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, std::string fontFile) : r_(r), fontFil
   if (TTF_Init() != 0) {
     log::Error("SDL_ttf could not start: {}", TTF_GetError());
     fontFile_.clear();
+  } else {
+    ttfReady_ = true;
   }
   IMG_Init(IMG_INIT_PNG);
 }
@@ -77,27 +81,201 @@ void SdlRenderer::Draw(const std::vector<DrawCmd>& cmds) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(r_, nullptr);
   clipOn_ = false;
-  for (const DrawCmd& c : cmds) {
-    if (!ApplyClip(c)) continue;
-    if (c.kind == DrawCmd::Kind::Text)
-      DrawText(c);
-    else
-      DrawQuad(c);
+  areaOn_ = false;
+  for (size_t k = FirstVisible(cmds, kCanvasPx); k < cmds.size(); ++k) {
+    const DrawCmd& c = cmds[k];
+    // Nothing off the canvas is drawn.
+    SDL_Rect b = Bounds(c);
+    if (SDL_RectEmpty(&b)) continue;
+    DrawOne(c);
   }
   if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
   clipOn_ = false;
 }
 
-bool SdlRenderer::ApplyClip(const DrawCmd& c) {
-  if (!c.clip) {
-    if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
-    clipOn_ = false;
-    return true;
+void SdlRenderer::DrawOne(const DrawCmd& c) {
+  if (!ApplyClip(c)) return;
+  if (c.kind == DrawCmd::Kind::Text)
+    DrawText(c);
+  else
+    DrawQuad(c);
+}
+
+namespace {
+bool SameLook(const DrawCmd& a, const DrawCmd& b) {
+  return a.kind == b.kind && a.sprite == b.sprite && a.center == b.center && a.size == b.size &&
+         a.rotation == b.rotation && a.color == b.color && a.flipX == b.flipX && a.fill == b.fill &&
+         a.fillAmount == b.fillAmount && a.fillOrigin == b.fillOrigin && a.fontSize == b.fontSize &&
+         a.align == b.align && a.wrap == b.wrap && a.outline == b.outline && a.clip == b.clip &&
+         (!a.clip || (a.clipRect.center == b.clipRect.center && a.clipRect.size == b.clipRect.size)) &&
+         a.text == b.text;
+}
+
+// Adds r to the dirty list, merging it with any rect it touches.
+void AddDirty(std::vector<SDL_Rect>& dirty, SDL_Rect r) {
+  if (SDL_RectEmpty(&r)) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+      SDL_Rect grown{dirty[i].x - 8, dirty[i].y - 8, dirty[i].w + 16, dirty[i].h + 16};
+      if (SDL_HasIntersection(&grown, &r)) {
+        SDL_UnionRect(&dirty[i], &r, &r);
+        dirty.erase(dirty.begin() + static_cast<long>(i));
+        merged = true;
+        break;
+      }
+    }
   }
-  SDL_FRect f = CanvasRect(c.clipRect.center, c.clipRect.size);
-  int l = static_cast<int>(std::lround(f.x)), t = static_cast<int>(std::lround(f.y));
-  SDL_Rect rect{l, t, static_cast<int>(std::lround(f.x + f.w)) - l, static_cast<int>(std::lround(f.y + f.h)) - t};
-  if (rect.w <= 0 || rect.h <= 0) return false;  // nothing shows through an empty clip
+  dirty.push_back(r);
+}
+}  // namespace
+
+long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
+  bounds_.clear();
+  for (const DrawCmd& c : cmds) bounds_.push_back(Bounds(c));
+  dirty_.clear();
+  if (full || last_.empty()) {
+    dirty_.push_back(kCanvasPx);
+  } else {
+    // Walk both lists in order; a command found a little further on in the other list means
+    // the ones skipped were added or removed. Pixels outside the dirty areas are covered by the
+    // same commands in the same order as last frame, so they are left as they are.
+    constexpr size_t kLookAhead = 24;
+    size_t i = 0, j = 0;
+    const size_t n = cmds.size(), m = last_.size();
+    while (i < n || j < m) {
+      if (i < n && j < m && SameLook(cmds[i], last_[j])) {
+        ++i, ++j;
+        continue;
+      }
+      size_t ahead = 0;  // cmds[i] found at last_[j + ahead]: last_[j .. j+ahead) went away
+      for (size_t k = 1; i < n && k <= kLookAhead && j + k < m; ++k)
+        if (SameLook(cmds[i], last_[j + k])) {
+          ahead = k;
+          break;
+        }
+      if (ahead) {
+        for (size_t k = 0; k < ahead; ++k) AddDirty(dirty_, lastBounds_[j + k]);
+        j += ahead;
+        continue;
+      }
+      size_t back = 0;  // last_[j] found at cmds[i + back]: cmds[i .. i+back) are new
+      for (size_t k = 1; j < m && k <= kLookAhead && i + k < n; ++k)
+        if (SameLook(cmds[i + k], last_[j])) {
+          back = k;
+          break;
+        }
+      if (back) {
+        for (size_t k = 0; k < back; ++k) AddDirty(dirty_, bounds_[i + k]);
+        i += back;
+        continue;
+      }
+      if (i < n) AddDirty(dirty_, bounds_[i++]);
+      if (j < m) AddDirty(dirty_, lastBounds_[j++]);
+    }
+  }
+
+  long drawn = 0;
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  for (const SDL_Rect& d : dirty_) {
+    area_ = d;
+    areaOn_ = true;
+    SDL_RenderSetClipRect(r_, &area_);
+    clip_ = area_;
+    clipOn_ = true;
+    // What was there goes: the letterbox colour under everything, as a cleared frame has.
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
+    SDL_RenderFillRect(r_, &area_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    for (size_t k = FirstVisible(cmds, area_); k < cmds.size(); ++k)
+      if (SDL_HasIntersection(&bounds_[k], &area_)) DrawOne(cmds[k]);
+    drawn += static_cast<long>(d.w) * d.h;
+  }
+  areaOn_ = false;
+  SDL_RenderSetClipRect(r_, nullptr);
+  clipOn_ = false;
+  last_ = cmds;
+  lastBounds_.swap(bounds_);
+  return drawn;
+}
+
+size_t SdlRenderer::FirstVisible(const std::vector<DrawCmd>& cmds, const SDL_Rect& area) {
+  for (size_t k = cmds.size(); k-- > 0;) {
+    const DrawCmd& c = cmds[k];
+    if (c.kind != DrawCmd::Kind::Quad || c.fill != FillMethod::None || c.clip || !Unrotated(c.rotation) ||
+        ToSdl(c.color).a != 255)
+      continue;
+    if (c.sprite) {
+      const SpriteTex* t = SpriteTexture(*c.sprite);
+      if (!t || !t->opaque) continue;
+    }
+    const SDL_FRect f = CanvasRect(c.center, c.size);
+    // Only whole pixels inside the quad count as hidden.
+    const float l = std::ceil(f.x), t = std::ceil(f.y), r = std::floor(f.x + f.w), b = std::floor(f.y + f.h);
+    if (l <= area.x && t <= area.y && r >= area.x + area.w && b >= area.y + area.h) return k;
+  }
+  return 0;
+}
+
+SDL_Rect SdlRenderer::Bounds(const DrawCmd& c) {
+  SDL_FRect f;
+  SDL_FPoint pivot;
+  float rotation = c.rotation;
+  if (c.kind == DrawCmd::Kind::Text) {
+    if (c.text.empty() || ToSdl(c.color).a == 0 || !hasFont()) return {0, 0, 0, 0};
+    const TextTex* t = nullptr;
+    SDL_FRect box;
+    if (!PlaceText(c, &t, &f, &box)) return {0, 0, 0, 0};
+    pivot = {box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+  } else {
+    if (ToSdl(c.color).a == 0 || c.size.x <= 0 || c.size.y <= 0) return {0, 0, 0, 0};
+    f = CanvasRect(c.center, c.size);
+    pivot = {f.x + f.w * 0.5f, f.y + f.h * 0.5f};
+  }
+  float l = f.x, t = f.y, r = f.x + f.w, b = f.y + f.h;
+  if (!Unrotated(rotation)) {
+    ScreenRotation rot(rotation);
+    const float xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
+    l = t = 1e9f;
+    r = b = -1e9f;
+    for (int k = 0; k < 4; ++k) {
+      SDL_FPoint p = rot.About(pivot, xs[k] - pivot.x, ys[k] - pivot.y);
+      l = std::min(l, p.x), r = std::max(r, p.x), t = std::min(t, p.y), b = std::max(b, p.y);
+    }
+  }
+  // Filtering reaches a pixel or two beyond the edge at any scale.
+  constexpr float kPad = 3;
+  SDL_Rect out{static_cast<int>(std::floor(l - kPad)), static_cast<int>(std::floor(t - kPad)), 0, 0};
+  out.w = static_cast<int>(std::ceil(r + kPad)) - out.x;
+  out.h = static_cast<int>(std::ceil(b + kPad)) - out.y;
+  if (c.clip) {
+    SDL_FRect cf = CanvasRect(c.clipRect.center, c.clipRect.size);
+    SDL_Rect cr{static_cast<int>(std::floor(cf.x)), static_cast<int>(std::floor(cf.y)),
+                static_cast<int>(std::ceil(cf.w)) + 1, static_cast<int>(std::ceil(cf.h)) + 1};
+    if (!SDL_IntersectRect(&out, &cr, &out)) return {0, 0, 0, 0};
+  }
+  SDL_Rect hit;
+  if (!SDL_IntersectRect(&out, &kCanvasPx, &hit)) return {0, 0, 0, 0};
+  return hit;
+}
+
+bool SdlRenderer::ApplyClip(const DrawCmd& c) {
+  SDL_Rect rect;
+  if (!c.clip) {
+    if (!areaOn_) {
+      if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
+      clipOn_ = false;
+      return true;
+    }
+    rect = area_;
+  } else {
+    SDL_FRect f = CanvasRect(c.clipRect.center, c.clipRect.size);
+    int l = static_cast<int>(std::lround(f.x)), t = static_cast<int>(std::lround(f.y));
+    rect = {l, t, static_cast<int>(std::lround(f.x + f.w)) - l, static_cast<int>(std::lround(f.y + f.h)) - t};
+    if (rect.w <= 0 || rect.h <= 0) return false;  // nothing shows through an empty clip
+    if (areaOn_ && !SDL_IntersectRect(&rect, &area_, &rect)) return false;
+  }
   if (!clipOn_ || !SDL_RectEquals(&rect, &clip_)) {
     SDL_RenderSetClipRect(r_, &rect);
     clip_ = rect;
@@ -110,7 +288,34 @@ const SdlRenderer::SpriteTex* SdlRenderer::SpriteTexture(const pf::Sprite& s) {
   const std::string& key = s.file.native();
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
   SpriteTex t;
-  t.tex = IMG_LoadTexture(r_, key.c_str());
+  SDL_Surface* loaded = IMG_Load(key.c_str());
+  SDL_Surface* surf = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (surf) {
+    t.tex = SDL_CreateTextureFromSurface(r_, surf);
+    if (SDL_LockSurface(surf) == 0) {
+      const auto* px = static_cast<const Uint32*>(surf->pixels);
+      const int stride = surf->pitch / 4;
+      const Uint32 first = px[0];
+      bool same = (first >> 24) == 0xff, opaque = true;
+      for (int y = 0; opaque && y < surf->h; ++y)
+        for (int x = 0; x < surf->w; ++x) {
+          const Uint32 p = px[y * stride + x];
+          same = same && p == first;
+          if ((p >> 24) != 0xff) {
+            opaque = false;
+            break;
+          }
+        }
+      SDL_UnlockSurface(surf);
+      t.opaque = opaque;
+      if (same) {
+        t.solid = true;
+        t.texel = {static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8), static_cast<Uint8>(first), 255};
+      }
+    }
+    SDL_FreeSurface(surf);
+  }
   if (!t.tex) {
     log::Warn("sprite \"{}\" could not be loaded from \"{}\": {}; it is not drawn", s.path, key, IMG_GetError());
   } else {
@@ -155,6 +360,12 @@ void SdlRenderer::DrawQuad(const DrawCmd& c) {
   // A cropped quad still turns about the centre of the whole one.
   SDL_FPoint pivot{full.x + full.w * 0.5f - dst.x, full.y + full.h * 0.5f - dst.y};
 
+  if (s && s->solid) {
+    // The tint times the one texel colour, as the texture would have given.
+    col = {static_cast<Uint8>(col.r * s->texel.r / 255), static_cast<Uint8>(col.g * s->texel.g / 255),
+           static_cast<Uint8>(col.b * s->texel.b / 255), col.a};
+    s = nullptr;
+  }
   if (s) {
     SDL_SetTextureColorMod(s->tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(s->tex, col.a);
@@ -313,6 +524,32 @@ const SdlRenderer::TextTex* SdlRenderer::TextTexture(const DrawCmd& c, int size,
   return &textLru_.front();
 }
 
+// The text is rendered at the size it shows in output pixels (the window's, not the canvas's),
+// so it is drawn one texel a pixel: sharp at any window size, with no scaling.
+bool SdlRenderer::PlaceText(const DrawCmd& c, const TextTex** tex, SDL_FRect* dst, SDL_FRect* box) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r_, &sx, &sy);
+  const float k = sx > 0.05f ? sx : 1.0f;
+  const int size = std::clamp(static_cast<int>(std::lround(c.fontSize * k)), 1, 512);
+  const int wrapPx =
+      c.wrap && c.size.x > 0 ? std::max(1, static_cast<int>(std::lround(c.size.x * kPixelsPerUnit * k))) : 0;
+  const TextTex* t = TextTexture(c, size, ToSdl(c.color), wrapPx);
+  if (!t || !t->tex) return false;
+  // Place the ink (not the outline margin) in the box; a zero-width box anchors at its centre.
+  *box = CanvasRect(c.center, c.size);
+  const float inkW = static_cast<float>(t->w - 2 * t->pad) / k, inkH = static_cast<float>(t->h - 2 * t->pad) / k;
+  float x = box->x;
+  if (c.align == TextAlign::Center) x = box->x + (box->w - inkW) * 0.5f;
+  if (c.align == TextAlign::Right) x = box->x + box->w - inkW;
+  float y = box->y + (box->h - inkH) * 0.5f;
+  // Whole output pixels keep the glyphs sharp.
+  x = std::round(x * k) / k - static_cast<float>(t->pad) / k;
+  y = std::round(y * k) / k - static_cast<float>(t->pad) / k;
+  *dst = {x, y, static_cast<float>(t->w) / k, static_cast<float>(t->h) / k};
+  *tex = t;
+  return true;
+}
+
 void SdlRenderer::DrawText(const DrawCmd& c) {
   if (c.text.empty()) return;
   SDL_Color col = ToSdl(c.color);
@@ -322,23 +559,10 @@ void SdlRenderer::DrawText(const DrawCmd& c) {
     fontLogged_ = true;
     return;
   }
-  int size = std::clamp(c.fontSize, 1, 512);
-  int wrapPx = c.wrap && c.size.x > 0 ? std::max(1, static_cast<int>(std::lround(c.size.x * kPixelsPerUnit))) : 0;
-  const TextTex* t = TextTexture(c, size, col, wrapPx);
-  if (!t || !t->tex) return;
-
-  // Place the ink (not the outline margin) in the box; a zero-width box anchors at its centre.
-  SDL_FRect box = CanvasRect(c.center, c.size);
-  float inkW = static_cast<float>(t->w - 2 * t->pad), inkH = static_cast<float>(t->h - 2 * t->pad);
-  float x = box.x;
-  if (c.align == TextAlign::Center) x = box.x + (box.w - inkW) * 0.5f;
-  if (c.align == TextAlign::Right) x = box.x + box.w - inkW;
-  float y = box.y + (box.h - inkH) * 0.5f;
-  // Whole canvas pixels keep the glyphs sharp.
-  x = std::round(x) - static_cast<float>(t->pad);
-  y = std::round(y) - static_cast<float>(t->pad);
-  SDL_FRect dst{x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
-  SDL_FPoint pivot{box.x + box.w * 0.5f - x, box.y + box.h * 0.5f - y};
+  const TextTex* t = nullptr;
+  SDL_FRect dst, box;
+  if (!PlaceText(c, &t, &dst, &box)) return;
+  SDL_FPoint pivot{box.x + box.w * 0.5f - dst.x, box.y + box.h * 0.5f - dst.y};
   SDL_SetTextureAlphaMod(t->tex, col.a);
   SDL_RenderCopyExF(r_, t->tex, nullptr, &dst, -c.rotation, &pivot, SDL_FLIP_NONE);
 }

@@ -34,12 +34,19 @@ class SdlRenderer final : public Renderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void Draw(const std::vector<DrawCmd>& cmds) override;
+  // Draws onto a target that still holds the last frame drawn through here: only the canvas
+  // areas where this list differs from the last one are drawn again (each with every command
+  // that reaches into it, in order). `full` redraws everything, as after a resize.
+  // Returns the canvas pixels drawn again.
+  long DrawChanges(const std::vector<DrawCmd>& cmds, bool full);
 
   // Pixel size of a text as the renderer would draw it unwrapped; {0,0} without a font.
   SDL_Point MeasureText(const std::string& utf8, int fontSize);
   // One font object per size (SDL_ttf drops its glyph cache on a size change); null without a font.
   TTF_Font* Font(int fontSize, bool outline);
   bool hasFont() const { return !fontFile_.empty(); }
+  // Before the first text is drawn.
+  void SetFontFile(std::string file) { fontFile_ = ttfReady_ ? std::move(file) : std::string(); }
   size_t cachedTexts() const { return textLru_.size(); }
   static constexpr size_t kTextCacheCap = 512;
 
@@ -47,7 +54,15 @@ class SdlRenderer final : public Renderer {
   struct SpriteTex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    // Every texel the same opaque colour (a plain white square): drawn as a fill, which costs a
+    // software rasteriser far less than stretching the texture over a large area.
+    bool solid = false;
+    SDL_Color texel{255, 255, 255, 255};
+    bool opaque = false;  // no texel lets anything through
   };
+  // Index of the last command that hides all of `area` (an opaque unturned quad over it), or 0:
+  // nothing before it needs drawing there.
+  size_t FirstVisible(const std::vector<DrawCmd>& cmds, const SDL_Rect& area);
   struct TextTex {
     std::string key;
     SDL_Texture* tex = nullptr;  // null: could not be rendered; kept so it is not retried per frame
@@ -55,9 +70,15 @@ class SdlRenderer final : public Renderer {
     int pad = 0;  // outline margin around the glyphs
   };
 
+  void DrawOne(const DrawCmd& c);
+  // The canvas pixels a command can touch (rotation, outline and filtering included), or an
+  // empty rect when it draws nothing.
+  SDL_Rect Bounds(const DrawCmd& c);
   void DrawQuad(const DrawCmd& c);
   void DrawRadial(const DrawCmd& c, const SpriteTex* s, SDL_Color col);
   void DrawText(const DrawCmd& c);
+  struct TextTex;
+  bool PlaceText(const DrawCmd& c, const TextTex** tex, SDL_FRect* dst, SDL_FRect* box);
   bool ApplyClip(const DrawCmd& c);
   const SpriteTex* SpriteTexture(const pf::Sprite& s);
   const TextTex* TextTexture(const DrawCmd& c, int size, SDL_Color col, int wrapPx);
@@ -66,9 +87,15 @@ class SdlRenderer final : public Renderer {
 
   SDL_Renderer* r_;
   std::string fontFile_;
+  bool ttfReady_ = false;
   bool fontLogged_ = false;
   bool clipOn_ = false;
   SDL_Rect clip_{};
+  // While drawing changes: the area being redrawn; every clip is cut to it.
+  bool areaOn_ = false;
+  SDL_Rect area_{};
+  std::vector<DrawCmd> last_;
+  std::vector<SDL_Rect> lastBounds_, bounds_, dirty_;
   std::map<int, TTF_Font*> fonts_, outlineFonts_;
   std::unordered_map<std::string, SpriteTex> sprites_;
   std::list<TextTex> textLru_;  // most recent first

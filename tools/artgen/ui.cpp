@@ -370,7 +370,45 @@ void die(cairo_t* cr, int n) {
 
 const Col kKindColours[6] = {hex(0xdc4e4e), hex(0xf08a3c), hex(0xf6c945), hex(0x6cbf5c), hex(0x4a8fd9), hex(0x8e5cc7)};
 
+// The desktop icon, drawn on a 256-unit grid and scaled to each size: a sunset tile (the after-work
+// sky of the game) with a wall clock at five past six and the warrior's sword across it.
+void app_icon(cairo_t* cr, int size) {
+  const double k = size / 256.0;
+  cairo_scale(cr, k, k);
+  rrect(cr, 12, 12, 232, 232, 48);
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 12, 0, 244);
+  cairo_pattern_add_color_stop_rgb(sky, 0.0, 0x4a / 255.0, 0x3a / 255.0, 0x8c / 255.0);
+  cairo_pattern_add_color_stop_rgb(sky, 0.55, 0xe8 / 255.0, 0x6a / 255.0, 0x4a / 255.0);
+  cairo_pattern_add_color_stop_rgb(sky, 1.0, 0xff / 255.0, 0xc0 / 255.0, 0x50 / 255.0);
+  cairo_set_source(cr, sky);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(sky);
+  stroke(cr, pal::ink, 8);
+  circle(cr, 128, 124, 78);
+  fill(cr, pal::white, {.line = 8});
+  for (int h = 0; h < 12; ++h) {
+    const double a = h * kPi / 6;
+    circle(cr, 128 + 62 * std::sin(a), 124 - 62 * std::cos(a), h % 3 == 0 ? 7 : 4);
+    flat(cr, pal::ink);
+  }
+  // Hands at 6:05: the hour hand just past six, the minute hand on the one.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  const double hour = kPi + kPi / 72, minute = kPi / 6;
+  cairo_move_to(cr, 128, 124);
+  cairo_line_to(cr, 128 + 38 * std::sin(hour), 124 - 38 * std::cos(hour));
+  stroke(cr, pal::ink, 12);
+  cairo_move_to(cr, 128, 124);
+  cairo_line_to(cr, 128 + 56 * std::sin(minute), 124 - 56 * std::cos(minute));
+  stroke(cr, pal::red, 8);
+  circle(cr, 128, 124, 9);
+  flat(cr, pal::ink);
+  icon_sword(cr, 196, 190, kPi / 4, 1.5, hex(0xd8dfe8));
+}
+
 void add_ui_jobs(std::vector<Job>& jobs) {
+  job(jobs, "UI/AppIcon", 256, 256, [](cairo_t* cr) { app_icon(cr, 256); });
+  for (int size : {48, 64, 128, 256})
+    job(jobs, "Icon/clockout_" + std::to_string(size), size, size, [size](cairo_t* cr) { app_icon(cr, size); });
   job(jobs, "UI/Coin", 64, 64, coin);
   job(jobs, "UI/Gem", 64, 64, gem);
   job(jobs, "UI/Panel", 256, 256, panel);
