@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
+#include "progression/quest_manager.h"
 #include "timers/roule_timer_ctrl.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/percent_button.h"
@@ -39,6 +40,7 @@ bool Bot::Act() {
   if (SpinRoulette()) return true;
   for (const std::string& name : confirmButtons)
     if (PressIfUsable(name)) return true;
+  if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
   if (PressIfUsable(bossButton)) return true;
@@ -78,6 +80,11 @@ bool Bot::SpinRoulette() {
     if (PressIfUsable(name)) return true;
   if (timer->SpinWaiting()) return false;  // the arrow turns
   return PressIfUsable(rouletteCloseButton);
+}
+
+bool Bot::ClaimQuest() {
+  QuestManager* q = QuestManager::instance;
+  return q && q->complete() && PressIfUsable(questButton);
 }
 
 bool Bot::BuyCheapestUpgrade() {
@@ -213,6 +220,7 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   bot->rouletteCloseButton = b.String("rouletteCloseButton");
   bot->rouletteButtons = b.Strings("rouletteButtons");
   bot->gearCheckSeconds = b.Float("gearCheckSeconds");
+  bot->questButton = b.String("questButton");
   // The ad overlay's close button is made when an ad shows, so only the rest must exist now.
   // A name that is no object of the scene would leave the bot pressing nothing, silently.
   auto exists = [&](const std::string& key, const std::string& name) {
@@ -233,6 +241,7 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   exists("rouletteOpenButton", bot->rouletteOpenButton);
   exists("rouletteCloseButton", bot->rouletteCloseButton);
   for (const std::string& n : bot->rouletteButtons) exists("rouletteButtons", n);
+  exists("questButton", bot->questButton);
   bot->devButtons = b.Strings("devButtons");
   bot->devCheckSeconds = b.Float("devCheckSeconds");
   pf::log::Info("bot playing");

@@ -23,6 +23,7 @@ class Bot : public pf::Component {
   std::string rouletteOpenButton, rouletteCloseButton;
   std::vector<std::string> rouletteButtons;    // inside the window, first shown wins
   float gearCheckSeconds = 20;  // how often it looks at its gems and gear
+  std::string questButton;      // the quest bar: pressed when its quest is complete
   // With --dev: pressed in this order now and then (the first one opens the developer panels).
   std::vector<std::string> devButtons;
   float devCheckSeconds = 60;
@@ -40,6 +41,7 @@ class Bot : public pf::Component {
   bool ClaimPass();
   bool WatchAd();
   bool SpinRoulette();
+  bool ClaimQuest();
   // Draws while gems allow, then levels up and equips the best of each kind; one press per look.
   bool ManageGear();
   bool DragListTo(pf::GameObject* entry);

@@ -29,6 +29,7 @@
 #include "scenes/play_01_dev.h"
 #include "scenes/play_01_gear.h"
 #include "scenes/play_01_presentation.h"
+#include "scenes/play_01_quests.h"
 #include "scenes/play_01_roulette.h"
 #include "scenes/play_01_save_notice.h"
 #include "scenes/play_01_timers.h"
@@ -364,6 +365,8 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev) {
   BuildPickScreen(s, v, gear);
   BuildBottomMenu(s, v, gear);
   BuildPrologue(s, v, shell, gear);
+  // The quest bar, after every control its hint marks sit on.
+  BuildQuests(s, v, shell.questManager, edc->enemyButton, fightCanvas);
   CheckSaveNamesUnique(v, gear.saveNames);
 
   // Last: it wires the labels and buttons every other part has made.

@@ -114,6 +114,11 @@ std::string Summary(const pf::Engine& engine) {
   if (auto* ads = AdMobManager::instance)
     out += fmt::format("ads: {} watched of {} shown\n", ads->rewardsGranted(), ads->adsShown());
   out += GearSummary();
+  if (auto* q = QuestManager::instance) {
+    const int total = static_cast<int>(q->quests.size());
+    out += fmt::format("quests: {} of {} done ({} claimed this run){}\n", std::min(q->currentQuest(), total), total,
+                       q->claimsThisRun(), q->chainDone() && total > 0 ? ", the chain is finished" : "");
+  }
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
   if (BGSoundCtrl::instance) out += fmt::format("sound: {}\n", BGSoundCtrl::instance->soundMuteCheck() ? "muted" : "on");

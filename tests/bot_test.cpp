@@ -111,6 +111,9 @@ TEST(BotTest, AnHourOnANewSaveDrawsLevelsUpAndWearsTheBest) {
   EXPECT_NE(summary.find("gacha levels: weapons "), std::string::npos) << summary;
   EXPECT_NE(summary.find("weapons: "), std::string::npos) << summary;
   EXPECT_NE(summary.find("equipped #"), std::string::npos) << summary;
+  // It claims its quests as they complete; the tenth asks for a building level.
+  EXPECT_GE(store->GetInt("currentQuest_ClockOut", 0), 9);
+  EXPECT_NE(summary.find("quests: "), std::string::npos) << summary;
   fs::remove_all(dir);
 }
 
