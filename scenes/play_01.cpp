@@ -34,6 +34,7 @@
 #include "scenes/play_01_save_notice.h"
 #include "scenes/play_01_timers.h"
 #include "scenes/play_01_level.h"
+#include "scenes/play_01_offline.h"
 #include "scenes/play_01_shell.h"
 #include "scenes/play_01_stages.h"
 #include "scenes/play_01_upgrades.h"
@@ -356,7 +357,8 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev) {
   BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
   const TimerObjects timers = BuildTimers(s, v, fightCanvas, shell);
   BuildRoulette(s, v, fightCanvas);
-  BuildAds(s, v, shell, timers);
+  AdMobManager* ads = BuildAds(s, v, shell, timers);
+  BuildOffline(s, v, ads);
   BuildDevPanels(s, v, dev);
   BuildStages(s, v, edc, fightCanvas, warrior);
 
