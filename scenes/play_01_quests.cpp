@@ -20,7 +20,9 @@ pf::GameObject* HintMark(pf::Scene& s, const std::string& name, pf::GameObject* 
                          pf::Vec3 pos) {
   pf::GameObject* o = Node(s, name, parent, pos);
   AddImage(o, "UI/Circle", Size2(q.Vec("markSize")), q.Color("markColor"), false);
-  AddText(s, name + "Text", o, {}, Size2(q.Vec("markSize")), "!", q.Int("markFontSize"), q.Color("markTextColor"));
+  // Dark on gold without an outline: an outline would close the gap between the bar and the dot.
+  AddText(s, name + "Text", o, {}, Size2(q.Vec("markSize")) * 1.6f, "!", q.Int("markFontSize"), q.Color("markTextColor"))
+      ->outline = false;
   o->SetActive(false);
   return o;
 }
