@@ -21,6 +21,8 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
+#include "progression/quest_manager.h"
+#include "timers/offline_timer_ctrl.h"
 #include "timers/pick_ads_timer.h"
 #include "timers/roule_timer_ctrl.h"
 #include "upgrades/attack_button.h"
@@ -41,9 +43,11 @@ pf::Routine Bot::Think() {
 bool Bot::Act() {
   // An ad covers everything: watch it to the end, then close it.
   if (scene().Find("AdOverlay")) return WatchAd();
+  if (TakeOffline()) return true;
   if (SpinRoulette()) return true;
   for (const std::string& name : confirmButtons)
     if (PressIfUsable(name)) return true;
+  if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
   if (PressIfUsable(bossButton)) return true;
@@ -85,6 +89,33 @@ bool Bot::SpinRoulette() {
     if (PressIfUsable(name)) return true;
   if (timer->SpinWaiting()) return false;  // the arrow turns
   return PressIfUsable(rouletteCloseButton);
+}
+
+bool Bot::ClaimQuest() {
+  QuestManager* q = QuestManager::instance;
+  return q && q->complete() && PressIfUsable(questButton);
+}
+
+// The earnings while away, multiplied: the ad is watched to its end (above), then the take.
+bool Bot::TakeOffline() {
+  OfflineTimerCtrl* off = OfflineTimerCtrl::instance;
+  if (!off) return false;
+  switch (off->state()) {
+    case OfflineTimerCtrl::State::Multiplied:
+      return PressIfUsable(offlineAdsTakeButton);
+    case OfflineTimerCtrl::State::Offer:
+      if (!offlineAdAsked_ && PressIfUsable(offlineAdsButton)) {
+        offlineAdAsked_ = true;
+        return true;
+      }
+      return PressIfUsable(offlineTakeButton);  // the ad did not start, or ended early
+    case OfflineTimerCtrl::State::Filling:
+      return false;
+    case OfflineTimerCtrl::State::Closed:
+      break;
+  }
+  offlineAdAsked_ = false;
+  return false;
 }
 
 bool Bot::BuyCheapestUpgrade() {
@@ -286,6 +317,10 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   bot->rouletteCloseButton = b.String("rouletteCloseButton");
   bot->rouletteButtons = b.Strings("rouletteButtons");
   bot->gearCheckSeconds = b.Float("gearCheckSeconds");
+  bot->questButton = b.String("questButton");
+  bot->offlineAdsButton = b.String("offlineAdsButton");
+  bot->offlineAdsTakeButton = b.String("offlineAdsTakeButton");
+  bot->offlineTakeButton = b.String("offlineTakeButton");
   // The ad overlay's close button is made when an ad shows, so only the rest must exist now.
   // A name that is no object of the scene would leave the bot pressing nothing, silently.
   auto exists = [&](const std::string& key, const std::string& name) {
@@ -306,6 +341,10 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   exists("rouletteOpenButton", bot->rouletteOpenButton);
   exists("rouletteCloseButton", bot->rouletteCloseButton);
   for (const std::string& n : bot->rouletteButtons) exists("rouletteButtons", n);
+  exists("questButton", bot->questButton);
+  exists("offlineAdsButton", bot->offlineAdsButton);
+  exists("offlineAdsTakeButton", bot->offlineAdsTakeButton);
+  exists("offlineTakeButton", bot->offlineTakeButton);
   bot->devButtons = b.Strings("devButtons");
   bot->devCheckSeconds = b.Float("devCheckSeconds");
   bot->freeDrawOpenButton = b.String("freeDrawOpenButton");

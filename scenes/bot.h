@@ -25,6 +25,10 @@ class Bot : public pf::Component {
   std::string rouletteOpenButton, rouletteCloseButton;
   std::vector<std::string> rouletteButtons;    // inside the window, first shown wins
   float gearCheckSeconds = 20;  // how often it looks at its gems and gear
+  std::string questButton;      // the quest bar: pressed when its quest is complete
+  // The offline earnings: the ad offer first, its multiplied take after the ad; the plain take
+  // when no ad could start.
+  std::string offlineAdsButton, offlineAdsTakeButton, offlineTakeButton;
   // With --dev: pressed in this order now and then (the first one opens the developer panels).
   std::vector<std::string> devButtons;
   float devCheckSeconds = 60;
@@ -47,6 +51,9 @@ class Bot : public pf::Component {
   bool ClaimPass();
   bool WatchAd();
   bool SpinRoulette();
+  bool ClaimQuest();
+  bool TakeOffline();
+  bool offlineAdAsked_ = false;
   // Draws while gems allow, then levels up and equips the best of each kind; one press per look.
   bool ManageGear();
   bool DragListTo(pf::GameObject* entry);

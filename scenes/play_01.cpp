@@ -31,10 +31,12 @@
 #include "scenes/play_01_dev.h"
 #include "scenes/play_01_gear.h"
 #include "scenes/play_01_presentation.h"
+#include "scenes/play_01_quests.h"
 #include "scenes/play_01_roulette.h"
 #include "scenes/play_01_save_notice.h"
 #include "scenes/play_01_timers.h"
 #include "scenes/play_01_level.h"
+#include "scenes/play_01_offline.h"
 #include "scenes/play_01_shell.h"
 #include "scenes/play_01_stages.h"
 #include "scenes/play_01_upgrades.h"
@@ -367,6 +369,7 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   const TimerObjects timers = BuildTimers(s, v, fightCanvas, shell);
   const RouletteObjects roulette = BuildRoulette(s, v, fightCanvas);
   AdMobManager* ads = BuildAds(s, v, shell, timers);
+  BuildOffline(s, v, ads);
   BuildDevPanels(s, v, dev);
   BuildStages(s, v, edc, fightCanvas, warrior);
 
@@ -382,6 +385,8 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   BuildShop(s, v, shell, gear, roulette.timer, board);
   BuildBoard(s, v, shell, timers, ads, board);
   BuildPrologue(s, v, shell, gear);
+  // The quest bar, after every control its hint marks sit on.
+  BuildQuests(s, v, shell.questManager, edc->enemyButton, fightCanvas);
   CheckSaveNamesUnique(v, gear.saveNames);
 
   // Last: it wires the labels and buttons every other part has made.

@@ -30,6 +30,7 @@ void BuildTables(pf::Scene& s, const SceneValues& v, GearObjects& out) {
   out.buildTable = s.CreateObject("BuildTableLoad", root)->AddComponent<BuildTableLoad>();
   out.buildTable->Load(t.Int("buildingLevels"));
   out.questTable = s.CreateObject("QuestTableLoad", root)->AddComponent<QuestTableLoad>();
+  out.questTable->questLoadDelay = t.Float("questLoadDelay", 0.0f, 60.0f);
   out.questTable->Load();
 }
 

@@ -30,6 +30,7 @@
 #include "scenes/main_0.h"
 #include "scenes/play_01.h"
 #include "timers/dice_count_ctrl.h"
+#include "timers/offline_timer_ctrl.h"
 #include "timers/pick_ads_timer.h"
 #include "timers/roule_timer_ctrl.h"
 #include "upgrades/attack_button.h"
@@ -156,6 +157,14 @@ std::string Summary(const pf::Engine& engine) {
   }
   out += GearSummary();
   out += BoardSummary();
+  if (auto* q = QuestManager::instance) {
+    const int total = static_cast<int>(q->quests.size());
+    out += fmt::format("quests: {} of {} done ({} claimed this run){}\n", std::min(q->currentQuest(), total), total,
+                       q->claimsThisRun(), q->chainDone() && total > 0 ? ", the chain is finished" : "");
+  }
+  if (auto* off = OfflineTimerCtrl::instance)
+    out += fmt::format("offline earnings: {} taken ({} multiplied by an ad), {} gold\n", off->payouts(),
+                       off->multipliedPayouts(), off->goldPaid().ToString());
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
   if (BGSoundCtrl::instance) out += fmt::format("sound: {}\n", BGSoundCtrl::instance->soundMuteCheck() ? "muted" : "on");

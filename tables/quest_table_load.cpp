@@ -42,7 +42,14 @@ void QuestTableLoad::Load(const CSVReader::Table& t, const std::string& file) {
   data = t.rows;
 }
 
-void QuestTableLoad::Start() { DataTable_Load(); }
+void QuestTableLoad::Start() {
+  DataTable_Load();
+  Invoke(
+      [] {
+        if (QuestManager::instance) QuestManager::instance->currentQuest_Load();
+      },
+      questLoadDelay);
+}
 
 void QuestTableLoad::DataTable_Load() {
   const bool korean = Language_Ctrl::instance && Language_Ctrl::instance->Korean();

@@ -1,6 +1,7 @@
 #pragma once
 // The quest table: one row per quest of the chain (Korean and English wording, target, gem
-// reward, type name).
+// reward, type name). On its first frame it builds the chain; the current quest shows a moment
+// later, once the gear, the buildings and the stage have loaded what the quests measure.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class QuestTableLoad : public pf::Component {
   static constexpr const char* kFile = "DataTable/QuestTableLoad";
 
   std::vector<CSVRow> data;
+  float questLoadDelay = 2.0f;  // first frame -> the current quest shows (scene value)
 
   // Reads and checks the table: texts, integer target >= 1 and reward >= 0, known type names.
   void Load();

@@ -115,6 +115,9 @@ TEST(BotTest, AnHourOnANewSaveDrawsLevelsUpAndWearsTheBest) {
   EXPECT_NE(summary.find("weapons: "), std::string::npos) << summary;
   EXPECT_NE(summary.find("equipped #"), std::string::npos) << summary;
   EXPECT_NE(summary.find("free draws: 2 taken"), std::string::npos) << summary;
+  // It claims its quests as they complete, the tenth (a building level) too.
+  EXPECT_GE(store->GetInt("currentQuest_ClockOut", 0), 10);
+  EXPECT_NE(summary.find("quests: "), std::string::npos) << summary;
   fs::remove_all(dir);
 }
 

@@ -119,6 +119,8 @@ TEST_F(FreeDrawTest, TakingWithNoGemsDrawsTenThenWaitsAFullPeriod) {
   // Closed for longer than the period: the offer is back at the next start.
   h.Reload();
   h.world().clock().Advance(std::chrono::seconds(timer("WP").MaxTime + 60));
+  h.StepSeconds(2.5f);
+  h.world().Click("OfflineTakeButton");  // an hour away also offers the offline gold
   Open();
   EXPECT_EQ(Offer("WP"), "ad");
   EXPECT_EQ(Offer("SH"), "ad");

@@ -25,6 +25,7 @@ void add_scenery_jobs(std::vector<Job>& jobs);     // sky, skyline, street, buil
 void add_sound_jobs(std::vector<Job>& jobs);       // effects and the music loop
 void add_timer_jobs(std::vector<Job>& jobs);       // the roulette, the ad mark
 void add_prologue_jobs(std::vector<Job>& jobs);    // the four story pages
+void add_quest_jobs(std::vector<Job>& jobs);       // the quest bar's icon and finger
 
 // The warrior's picture (200x260), also drawn into the story pages.
 art::Image render_warrior();

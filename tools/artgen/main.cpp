@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   artgen::add_ui_jobs(jobs);
   artgen::add_timer_jobs(jobs);
   artgen::add_prologue_jobs(jobs);
+  artgen::add_quest_jobs(jobs);
   if (!only.empty())
     std::erase_if(jobs, [&](const artgen::Job& j) { return j.path.find(only) == std::string::npos; });
 
