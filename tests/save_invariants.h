@@ -112,10 +112,16 @@ class RecordingStore final : public pf::SaveStore {
 };
 
 // Opens `dir`/save.db as the game's restart would (folding in its journal), checks it and reads
-// every row as "type|value". A new file before its first commit has no table yet: the empty state.
+// every row as "type|value". No file yet, or a new file before its first commit: the empty state.
 // `vfs` names the SQLite VFS to open it with (nullptr: the default).
 inline bool ReadSaveState(const std::filesystem::path& dir, SaveState* out, std::string* why,
                           const char* vfs = nullptr) {
+  // Killed before the store first created its file: a new game, as the restart will start.
+  std::error_code ec;
+  if (!std::filesystem::exists(dir / "save.db", ec) && !ec) {
+    out->clear();
+    return true;
+  }
   sqlite3* db = nullptr;
   if (sqlite3_open_v2((dir / "save.db").c_str(), &db, SQLITE_OPEN_READWRITE, vfs) != SQLITE_OK) {
     *why = db ? sqlite3_errmsg(db) : "cannot open";

@@ -198,6 +198,14 @@ void KillJob(int job, const KillOptions& o, const SaveRules& rules, KillTally& t
       continue;
     }
     std::string bad = rules.Check(after) + rules.Backwards(before, after);
+    // A restart that found the save damaged would have moved it aside and restored a backup.
+    std::vector<fs::path> damaged;
+    for (const auto& e : fs::directory_iterator(save, ec))
+      if (e.path().filename().string().starts_with("save.db.damaged")) damaged.push_back(e.path());
+    for (const fs::path& d : damaged) {
+      bad += fmt::format("the game found the save damaged: {}; ", d.filename().string());
+      fs::rename(d, home / d.filename(), ec);  // reported once, kept
+    }
     if (!bad.empty()) {
       tally.Fail(fmt::format("{}: {}", where, bad));
       CopySave(save, home / fmt::format("failed-{}", round));
@@ -225,18 +233,17 @@ int RunKills(const KillOptions& o) {
   for (std::thread& t : threads) t.join();
   const double wall = Since(start);
   // What the bot got to across the restarts: the features were in use.
-  long long stages = 0, draws = 0, buildings = 0, quests = 0, offline = 0, spins = 0;
+  long long stages = 0, draws = 0, buildings = 0, quests = 0, offline = 0;
   for (const SaveState& s : finals) {
     stages += SaveRules::Int(s, rules.stageKey + "_level", 1);
     draws += SaveRules::Int(s, "PickLevel_WPClockOut_current", 0) + SaveRules::Int(s, "PickLevel_SHClockOut_current", 0);
     for (const auto& b : rules.buildings) buildings += SaveRules::Int(s, b.key + "_level", 0);
     quests += SaveRules::Int(s, "currentQuest_ClockOut", 0);
     offline += s.count("ClockOutOfflineTimerStr");
-    for (const auto& [k, v] : s) spins += k.starts_with("Roule") || k.starts_with("roule");
   }
   fmt::print("reached, summed over the {} saves: stage {}, {} draws, {} building levels, quest {}; "
-             "{} saves with an offline stamp, {} roulette keys\n",
-             o.jobs, stages, draws, buildings, quests, offline, spins);
+             "{} saves with an offline stamp\n",
+             o.jobs, stages, draws, buildings, quests, offline);
   fmt::print("kills: {}\nclean exits: {}\nfailures: {}\nwall seconds: {:.1f}\n", tally.kills.load(),
              tally.cleanExits.load(), tally.failures.load(), wall);
   return tally.failures == 0 && tally.kills > 0 ? 0 : 1;
