@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -67,8 +68,14 @@ bool SaveBackups::Take(SaveStore& store, TimePoint now, std::string* error) {
   const fs::path file = folder_ / NameFor(now);
   if (fs::exists(file, ec)) return true;  // one a second is plenty
   // Written under a temporary name: a kill mid-copy leaves no half generation that looks whole.
+  // What such a kill left (the half copy and its journal) goes now, or each crash would keep one.
+  std::vector<fs::path> stale;
+  for (const auto& e : fs::directory_iterator(folder_, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind(kPrefix, 0) == 0 && n.find(std::string(kSuffix) + ".part") != std::string::npos) stale.push_back(e.path());
+  }
+  for (const fs::path& p : stale) fs::remove(p, ec);
   const fs::path part = file.string() + ".part";
-  fs::remove(part, ec);
   if (!store.CopyTo(part, error)) return false;
   fs::rename(part, file, ec);
   if (ec) {

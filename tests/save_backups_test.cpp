@@ -82,6 +82,25 @@ TEST(SaveBackups, KeepTheNewestFiveAndOneADayForAWeek) {
 
 // A save scrambled by hand comes back from the newest good generation; the damaged file is kept
 // as it was, and the start says so.
+// A kill in the middle of a copy leaves its half file (and journal) under the temporary name:
+// the next backup clears them, never counts them, and leaves other files alone.
+TEST(SaveBackups, AHalfCopyLeftByAKillIsClearedByTheNextBackup) {
+  TempDir dir;
+  std::string error;
+  auto store = pf::SaveStore::Open(dir.path, &error);
+  ASSERT_TRUE(store) << error;
+  store->SetInt("minutes", 1);
+  pf::SaveBackups backups(dir.path);
+  fs::create_directories(backups.folder());
+  for (const char* name : {"save-20261201-080000.db.part", "save-20261201-080000.db.part-journal"})
+    std::ofstream(backups.folder() / name) << "half a copy";
+  std::ofstream(backups.folder() / "notes.txt") << "the player's own";
+  ASSERT_TRUE(backups.Take(*store, At("2026-12-02 08:00:00"), &error)) << error;
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(backups.folder())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"save-20261202-080000.db", "notes.txt"}));
+}
+
 TEST(SaveBackups, ADamagedSaveIsMovedAsideAndTheNewestGoodBackupRestored) {
   TempDir dir;
   std::string error;

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "platform/clock.h"
 #include "platform/headless/world.h"
 #include "platform/log.h"
+#include "platform/save_backups.h"
 #include "platform/save_store.h"
 #include "scenes/scenes.h"
 #include "tests/fault_vfs.h"
@@ -199,6 +201,16 @@ void KillJob(int job, const KillOptions& o, const SaveRules& rules, KillTally& t
     }
     std::string bad = rules.Check(after) + rules.Backwards(before, after);
     // A restart that found the save damaged would have moved it aside and restored a backup.
+    // Every backup generation is whole: a kill mid-copy leaves only a ".part" file.
+    for (const fs::path& g : pf::SaveBackups(save).List())
+      if (std::string err; !pf::CheckSaveFile(g, &err)) bad += fmt::format("backup {}; ", err);
+    // A half copy is the killed run's own at most: each backup clears what an earlier kill left.
+    std::set<std::string> halves;
+    for (const auto& e : fs::directory_iterator(save / "backups", ec)) {
+      const std::string n = e.path().filename().string();
+      if (const size_t at = n.find(".db.part"); at != std::string::npos) halves.insert(n.substr(0, at));
+    }
+    if (halves.size() > 1) bad += fmt::format("{} half backups left by kills; ", halves.size());
     std::vector<fs::path> damaged;
     for (const auto& e : fs::directory_iterator(save, ec))
       if (e.path().filename().string().starts_with("save.db.damaged")) damaged.push_back(e.path());
