@@ -298,9 +298,9 @@ struct SaveRules {
   }
 
   // The keys that only grow: levels of upgrades, stage, buildings, gear items and draw levels,
-  // and the draws counted.
+  // the draws counted and the quest reached.
   std::vector<std::string> ProgressKeys() const {
-    std::vector<std::string> keys;
+    std::vector<std::string> keys = {"currentQuest_ClockOut"};
     for (const Attack& a : attacks) keys.push_back(a.key + "_level");
     for (const Chance& c : chances) keys.push_back(c.key + "_level");
     keys.push_back(stageKey + "_level");
