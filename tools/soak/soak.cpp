@@ -277,7 +277,7 @@ int RunSweep(double secondsPerSitting, uint64_t seed) {
     return 1;
   }
   RecordingStore store(*file, false);
-  long long points = 0, half = 0, unreadable = 0, unopened = 0;
+  long long points = 0, half = 0, backwards = 0, unreadable = 0, unopened = 0;
   std::vector<std::string> reports;
   auto report = [&](std::string what) {
     if (reports.size() < 20) fmt::print(stderr, "FAIL {}\n", pf::EscapeControl(what));
@@ -294,6 +294,7 @@ int RunSweep(double secondsPerSitting, uint64_t seed) {
     std::ifstream in(p, std::ios::binary);
     return std::string{std::istreambuf_iterator<char>(in), {}};
   };
+  SaveState lastOnDisk;  // progress on disk never moves backwards from one write point to the next
   bool checking = false;  // the checks' own writes (the reopen) are not write points
   vfs.beforeWrite = [&](const std::string&) {
     if (checking) return;
@@ -322,6 +323,11 @@ int RunSweep(double secondsPerSitting, uint64_t seed) {
           ++half;
           report(fmt::format("write point {}: {}", c.point, bad));
         }
+        if (std::string back = rules.Backwards(lastOnDisk, s); !back.empty()) {
+          ++backwards;
+          report(fmt::format("write point {}: {}", c.point, back));
+        }
+        lastOnDisk = std::move(s);
       }
       // The game itself opens the files as the kill left them.
       if (!pf::SaveStore::Open(again, &why)) {
@@ -359,10 +365,10 @@ int RunSweep(double secondsPerSitting, uint64_t seed) {
   const double wall = Since(start);
   fs::remove_all(dir);
   fmt::print("{}", summaries);
-  fmt::print("states shown: {}\nwrite points: {}\nhalf groups: {}\nunreadable: {}\nnot reopened: {}\n"
-             "groups undone: {}\nwall seconds: {:.1f}\n",
-             store.shown(), points, half, unreadable, unopened, store.undone, wall);
-  return half == 0 && unreadable == 0 && unopened == 0 && store.undone == 0 && points > 0 ? 0 : 1;
+  fmt::print("states shown: {}\nwrite points: {}\nhalf groups: {}\nprogress moved backwards: {}\nunreadable: {}\n"
+             "not reopened: {}\ngroups undone: {}\nwall seconds: {:.1f}\n",
+             store.shown(), points, half, backwards, unreadable, unopened, store.undone, wall);
+  return half == 0 && backwards == 0 && unreadable == 0 && unopened == 0 && store.undone == 0 && points > 0 ? 0 : 1;
 }
 
 int Usage() {
