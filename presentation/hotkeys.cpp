@@ -14,6 +14,12 @@ bool Hotkeys::Reachable(pf::Button* b) const {
   return centre && pf::Engine::Get().pointer().SelectableAt(scene(), *centre) == b;
 }
 
+int Hotkeys::DigitOf(const pf::GameObject* button) const {
+  for (size_t i = 0; i < upgradeButtons.size(); ++i)
+    if (upgradeButtons[i] && upgradeButtons[i]->gameObject == button) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 void Hotkeys::Release(size_t i) {
   holding_[i] = false;
   pf::Button* b = upgradeButtons[i];

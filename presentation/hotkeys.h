@@ -13,11 +13,18 @@ namespace clockout {
 
 class Hotkeys : public pf::Component {
  public:
+  static inline Hotkeys* instance = nullptr;
   pf::Button* autoButton = nullptr;
   std::array<pf::Button*, 5> upgradeButtons{};
 
   int keysUsed() const { return used_; }  // presses that reached a button
+  // The key (1 … 5) of an upgrade's buy button, 0 for none.
+  int DigitOf(const pf::GameObject* button) const;
 
+  void Awake() override { instance = this; }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
   void Update() override;
   void OnDisable() override;
 

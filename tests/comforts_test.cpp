@@ -158,7 +158,7 @@ TEST(AwaySummaryTest, TheOfflinePanelCountsWhatTheTimersRefilled) {
   h.StepSeconds(2.5f);
   ASSERT_EQ(OfflineTimerCtrl::instance->state(), OfflineTimerCtrl::State::Offer);
   EXPECT_EQ(OfflineTimerCtrl::instance->RefillSummary(), "dice +2, roulette keys +1");
-  EXPECT_EQ(TextOf(h, "OfflineRefillText"), "Also refilled: dice +2, roulette keys +1");
+  EXPECT_EQ(TextOf(h, "OfflineRefillText"), "Refilled: dice +2, roulette keys +1");
 
   // Nothing refilled: the line stays empty.
   h.store().SetString("ClockOutOfflineTimerStr", pf::FormatDateTime(clock.Now() - 2h));
