@@ -230,7 +230,10 @@ fs::path DocumentsDir() {
     }
     close(fds[0]);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    if (!out.empty() && out.front() == '/' && out.find('\n') == std::string::npos) return fs::path(out);
+    // Unset, the tool answers the home folder itself: the usual Documents below it is meant.
+    const char* home = std::getenv("HOME");
+    const bool isHome = home && fs::path(out).lexically_normal() == fs::path(home).lexically_normal();
+    if (!out.empty() && out.front() == '/' && out.find('\n') == std::string::npos && !isHome) return fs::path(out);
   }
   if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / "Documents";
   return {};
