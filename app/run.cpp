@@ -471,7 +471,7 @@ int ExportImport(const Options& o, std::unique_ptr<pf::SaveStore>& store,
     std::printf("progress exported to %s\n", pf::EscapeControl(fs::absolute(o.exportTo, ec).string()).c_str());
     return 0;
   }
-  if (!pf::CheckSaveFile(o.importFrom, &err)) return Fail(2, "--import: " + err + "; nothing changed");
+  if (!pf::CheckSaveFile(fs::absolute(o.importFrom, ec), &err)) return Fail(2, "--import: " + err + "; nothing changed");
   if (!pf::ImportSave(*store, backups, o.importFrom, pf::SystemClock().Now(), &err)) return Fail(1, "--import: " + err);
   std::printf("progress imported from %s; the previous save is in %s\n", pf::EscapeControl(o.importFrom).c_str(),
               pf::EscapeControl(backups.folder().string()).c_str());

@@ -158,7 +158,18 @@ std::unique_ptr<SaveStore> OpenWithRecovery(const fs::path& dir, TimePoint now, 
   return SaveStore::Open(dir, error);
 }
 
-bool ExportSave(SaveStore& store, const fs::path& file, std::string* error) {
+namespace {
+// SQLite reads a name that starts with "file:" as a URI whose parameters change how it opens; an
+// absolute path never does.
+fs::path Plain(const fs::path& file) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(file, ec);
+  return ec ? file : abs;
+}
+}  // namespace
+
+bool ExportSave(SaveStore& store, const fs::path& given, std::string* error) {
+  const fs::path file = Plain(given);
   std::error_code ec;
   if (fs::exists(file, ec)) {
     if (error) *error = fmt::format("{} exists already; name a new file", file.string());
@@ -168,7 +179,8 @@ bool ExportSave(SaveStore& store, const fs::path& file, std::string* error) {
   return store.CopyTo(file, error);
 }
 
-bool ImportSave(SaveStore& store, SaveBackups& backups, const fs::path& file, TimePoint now, std::string* error) {
+bool ImportSave(SaveStore& store, SaveBackups& backups, const fs::path& given, TimePoint now, std::string* error) {
+  const fs::path file = Plain(given);
   std::string why;
   if (!CheckSaveFile(file, &why)) {
     if (error) *error = why + "; nothing changed";

@@ -60,7 +60,8 @@ struct SaveRecovery {
 std::unique_ptr<SaveStore> OpenWithRecovery(const std::filesystem::path& dir, TimePoint now, std::string* error,
                                             SaveRecovery* recovery);
 
-// Export and import, shared by the command line and the options panel.
+// Export and import, shared by the command line and the options panel. Relative names are taken
+// from the working folder (and never as SQLite URIs).
 // Writes a checked copy of the whole progress to `file`, which must not exist yet.
 bool ExportSave(SaveStore& store, const std::filesystem::path& file, std::string* error);
 // Replaces the whole progress in `store` by the save in `file`: the file is checked (a foreign,

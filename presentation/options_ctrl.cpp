@@ -28,7 +28,11 @@ std::filesystem::path PathFromTyped(std::string t) {
   if (t.rfind("file://", 0) == 0) t = t.substr(7);
   if (t.rfind("~/", 0) == 0)
     if (const char* home = std::getenv("HOME")) t = std::string(home) + t.substr(1);
-  return std::filesystem::path(t);
+  if (t.empty()) return {};
+  // Absolute, so that no typed text is read as an SQLite URI with parameters of its own.
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(t, ec);
+  return ec ? std::filesystem::path(t) : p;
 }
 }  // namespace
 

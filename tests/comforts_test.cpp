@@ -332,6 +332,17 @@ TEST_F(SaveOptionsTest, AForeignDamagedOrNewerFileIsRefusedAndNothingChanges) {
     EXPECT_EQ(h->world().engine().sceneLoads(), loads) << f;
   }
   EXPECT_NE(Message().find("missing.db"), std::string::npos);
+
+  // A typed "file:" name is a file's name, never an SQLite URI (which would open good.db here).
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  fs::copy_file(good, dir / "good.db");
+  Type("file:good.db?mode=ro");
+  h->world().Click("OptionImportButton");
+  h->Step(2);
+  fs::current_path(cwd);
+  EXPECT_EQ(Message().rfind("Refused, nothing changed", 0), 0u) << Message();
+  EXPECT_EQ(h->world().engine().sceneLoads(), loads);
   EXPECT_EQ(DataController::Instance()->gold(), pf::BigNumber(int64_t{4242}));
   EXPECT_EQ(backups->List().size(), generations);
 
