@@ -18,6 +18,10 @@ bool ParseNumber(const std::string& s, double& out) {
 }
 }  // namespace
 
+bool IsReplayKey(std::string_view name) {
+  return name == "Escape" || name == "Space" || (name.size() == 1 && name[0] >= '1' && name[0] <= '5');
+}
+
 std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::string* error) {
   std::vector<ReplayEvent> out;
   std::istringstream in{std::string(text)};
@@ -57,9 +61,13 @@ std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::
                 : verb == "press" ? ReplayEvent::Kind::Press
                                   : ReplayEvent::Kind::Release;
       ev.name = arg;
-    } else if (verb == "key") {
-      if (arg != "Escape") return fail("unknown key '" + arg + "' (only Escape)");
-      ev.kind = ReplayEvent::Kind::KeyEscape;
+    } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+      if (!IsReplayKey(arg)) return fail("unknown key '" + arg + "' (Escape, Space, 1 to 5)");
+      ev.kind = verb == "keydown" ? ReplayEvent::Kind::KeyDown
+                : verb == "keyup" ? ReplayEvent::Kind::KeyUp
+                : arg == "Escape" ? ReplayEvent::Kind::KeyEscape
+                                  : ReplayEvent::Kind::Key;
+      ev.name = arg;
     } else if (verb == "pause" || verb == "resume") {
       if (!arg.empty()) return fail(verb + " takes no argument");
       ev.kind = verb == "pause" ? ReplayEvent::Kind::Pause : ReplayEvent::Kind::Resume;

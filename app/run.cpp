@@ -153,6 +153,7 @@ class SaveReporter {
  public:
   SaveReporter(pf::SaveStore& store, pf::SaveBackups& backups)
       : store_(store), backups_(backups), seen_(store.status().changes) {}
+  pf::SaveBackups& backups() { return backups_; }
   void UseClock(const pf::Clock& clock) {
     clock_ = &clock;
     backups_.Tick(store_, clock.Now());  // one at every start
@@ -243,6 +244,16 @@ class ReplayRunner {
           break;
         }
         case K::KeyEscape: w.engine().PushKey(pf::Key::Escape); break;
+        case K::Key:
+        case K::KeyDown:
+        case K::KeyUp: {
+          const pf::Key k = e.name == "Escape" ? pf::Key::Escape
+                            : e.name == "Space" ? pf::Key::Space
+                                                : static_cast<pf::Key>(static_cast<int>(pf::Key::Digit1) + (e.name[0] - '1'));
+          if (e.kind != K::KeyUp) w.engine().PushKey(k);
+          if (e.kind != K::KeyDown) w.engine().PushKeyUp(k);
+          break;
+        }
         case K::Pause: w.engine().SetPaused(true); break;
         case K::Resume: w.engine().SetPaused(false); break;
         case K::Clock: {
@@ -295,6 +306,7 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   }
 
   pf::headless::World world(wo);
+  world.app().saveBackups = &saves.backups();
   saves.UseClock(world.clock());
   RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev, o.recovery});
   std::string start = o.scene.empty() ? StartScene(world.engine()) : o.scene;
@@ -343,6 +355,7 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   pf::Resources resources(ResourceRoots());
   pf::Application app;
   if (!o.lang.empty()) app.OverrideLanguage(o.lang);
+  app.saveBackups = &saves.backups();
 
   WindowSettings settings;
   try {
@@ -447,29 +460,19 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
 
 // --export writes a checked copy; --import checks the file first, takes a backup of the current
 // save, then replaces it. A file that is not a sound ClockOut save changes nothing.
-int ExportImport(const Options& o, const std::filesystem::path& saveDir, std::unique_ptr<pf::SaveStore>& store,
+int ExportImport(const Options& o, std::unique_ptr<pf::SaveStore>& store,
                  pf::SaveBackups& backups) {
   namespace fs = std::filesystem;
   std::string err;
   std::error_code ec;
   if (!o.exportTo.empty()) {
-    if (fs::exists(o.exportTo, ec)) return Fail(2, "--export: " + o.exportTo + " exists already; name a new file");
-    if (!store->CopyTo(o.exportTo, &err)) return Fail(1, "--export: " + err);
+    if (!pf::ExportSave(*store, o.exportTo, &err))
+      return Fail(fs::exists(o.exportTo, ec) ? 2 : 1, "--export: " + err);
     std::printf("progress exported to %s\n", pf::EscapeControl(fs::absolute(o.exportTo, ec).string()).c_str());
     return 0;
   }
-  if (!pf::CheckSaveFile(o.importFrom, &err)) return Fail(2, "--import: " + err + "; nothing changed");
-  if (!backups.Take(*store, pf::SystemClock().Now(), &err)) return Fail(1, "--import: no backup of the current save: " + err);
-  const fs::path save = saveDir / "save.db";
-  const fs::path incoming = saveDir / "save.db.import";
-  fs::remove(incoming, ec);
-  fs::copy_file(o.importFrom, incoming, ec);
-  if (ec) return Fail(1, "--import: cannot copy " + o.importFrom + ": " + ec.message() + "; nothing changed");
-  store.reset();  // the current save is closed whole (its journal folded in) before it is replaced
-  fs::rename(incoming, save, ec);
-  if (ec) return Fail(1, "--import: cannot replace the save: " + ec.message());
-  store = pf::SaveStore::Open(saveDir, &err);
-  if (!store) return Fail(1, "--import: the imported save does not open: " + err);
+  if (!pf::CheckSaveFile(fs::absolute(o.importFrom, ec), &err)) return Fail(2, "--import: " + err + "; nothing changed");
+  if (!pf::ImportSave(*store, backups, o.importFrom, pf::SystemClock().Now(), &err)) return Fail(1, "--import: " + err);
   std::printf("progress imported from %s; the previous save is in %s\n", pf::EscapeControl(o.importFrom).c_str(),
               pf::EscapeControl(backups.folder().string()).c_str());
   return 0;
@@ -537,7 +540,7 @@ int RunMain(int argc, char** argv) {
                  o.recovery->restoredFrom.empty() ? "no backup could be read: a new game starts"
                                                   : ("restored the backup of " + o.recovery->restoredFrom).c_str());
   pf::SaveBackups backups(saveDir);
-  if (!o.exportTo.empty() || !o.importFrom.empty()) return ExportImport(o, saveDir, store, backups);
+  if (!o.exportTo.empty() || !o.importFrom.empty()) return ExportImport(o, store, backups);
 
   SaveReporter saves(*store, backups);
   return saves.Finish(o.headless ? RunHeadless(o, *store, saves) : RunWindow(o, *store, saves));

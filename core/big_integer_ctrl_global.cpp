@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/big_integer_ctrl_kr.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace clockout {
@@ -26,13 +28,43 @@ void BigIntegerCtrl_global::Awake() {
     return;
   }
   bigInteger = this;
+  const int stored = pf::Engine::Get().store().GetInt(std::string(kNotationKey) + pf::Engine::Get().app().productName, 0);
+  if (stored >= 0 && stored < kNotationCount) notation_ = static_cast<Notation>(stored);
+  else pf::log::Warn("stored number notation {} is unknown; the short form is used", stored);
+}
+
+void BigIntegerCtrl_global::SetNotation(Notation n) {
+  notation_ = n;
+  pf::Engine::Get().store().SetInt(std::string(kNotationKey) + pf::Engine::Get().app().productName, static_cast<int>(n));
+}
+
+std::string BigIntegerCtrl_global::Scientific(std::string_view d) {
+  if (d.size() <= 3) return std::string(d);
+  std::string out;
+  out += d[0];
+  out += '.';
+  out += d[1];
+  out += d[2];
+  out += 'e';
+  out += std::to_string(d.size() - 1);
+  return out;
+}
+
+std::string BigIntegerCtrl_global::ChangeMoney(std::string_view haveGold) {
+  if (notation_ == Notation::Short) return ShortForm(haveGold);
+  index = 0;
+  for (char ch : haveGold)
+    if (ch < '0' || ch > '9') return ShortForm(haveGold);  // logs and shows it as it is
+  if (notation_ == Notation::Scientific) return Scientific(haveGold);
+  std::string kr = BigIntegerCtrl_kr::ToUnitsKR(haveGold);
+  return kr.empty() ? Scientific(haveGold) : kr;  // past the last unit
 }
 
 void BigIntegerCtrl_global::OnDestroy() {
   if (bigInteger == this) bigInteger = nullptr;
 }
 
-std::string BigIntegerCtrl_global::ChangeMoney(std::string_view haveGold) {
+std::string BigIntegerCtrl_global::ShortForm(std::string_view haveGold) {
   index = 0;
   const size_t n = haveGold.size();
   if (n <= 3 || n > static_cast<size_t>(kMaxDigits)) return std::string(haveGold);

@@ -9,8 +9,14 @@
 
 namespace clockout {
 
+// How every gold, price, damage and reward text is written (the player's choice in the options).
+enum class Notation { Short = 0, Korean = 1, Scientific = 2 };
+inline constexpr int kNotationCount = 3;
+
 class BigIntegerCtrl_global : public pf::Component {
  public:
+  // "numberNotation" + prefix: 0 short ("1.5A"), 1 Korean units ("1만 5000"), 2 scientific ("1.50e4").
+  static constexpr const char* kNotationKey = "numberNotation";
   static constexpr int kSuffixCount = 443;
   static constexpr int kMaxDigits = 3 * kSuffixCount;  // 1329: the largest number a suffix covers
 
@@ -18,9 +24,18 @@ class BigIntegerCtrl_global : public pf::Component {
 
   int index = 0;  // three-digit groups cut off by the last call
 
-  // haveGold: the decimal text of a non-negative number. Returns it unchanged when it has at most
-  // three digits or more than kMaxDigits.
+  // haveGold: the decimal text of a non-negative number, written in the chosen notation. In the
+  // short form: unchanged when it has at most three digits or more than kMaxDigits.
   std::string ChangeMoney(std::string_view haveGold);
+  // The short form whatever the notation.
+  std::string ShortForm(std::string_view haveGold);
+  // "1.50e3": three significant digits, cut rather than rounded (as the short form cuts);
+  // below 1000 unchanged.
+  static std::string Scientific(std::string_view digits);
+
+  Notation notation() const { return notation_; }
+  // Remembers the choice; the texts follow at their next refresh.
+  void SetNotation(Notation n);
 
   // "", "A" … "Z", "AA" … "PZ".
   static const std::array<std::string, kSuffixCount>& Suffixes();
@@ -29,6 +44,7 @@ class BigIntegerCtrl_global : public pf::Component {
   void OnDestroy() override;
 
  private:
+  Notation notation_ = Notation::Short;
   std::array<int, kSuffixCount> groups_{};  // the three-digit groups of the last call, lowest first
 };
 

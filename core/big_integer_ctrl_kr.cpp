@@ -49,6 +49,21 @@ std::string BigIntegerCtrl_kr::ToStringKR(const pf::BigNumber& n) {
   return out;
 }
 
+std::string BigIntegerCtrl_kr::ToUnitsKR(std::string_view d) {
+  // 10^4k for k = 1 … 12; the ones have no unit.
+  static const char* const kUnits[] = {"", "만", "억", "조", "경", "해", "자", "양", "구", "간", "정", "재", "극"};
+  constexpr size_t kLast = sizeof kUnits / sizeof kUnits[0] - 1;
+  size_t lead = 0;
+  while (lead + 1 < d.size() && d[lead] == '0') ++lead;
+  d.remove_prefix(lead);
+  if (d.size() <= 4) return std::string(d);
+  const size_t top = (d.size() - 1) / 4;
+  if (top > kLast) return "";
+  std::string out = std::to_string(Group(d, top)) + kUnits[top];
+  if (const int next = Group(d, top - 1); next != 0) out += ' ' + std::to_string(next) + kUnits[top - 1];
+  return out;
+}
+
 void BigIntegerCtrl_kr::Start() { Show(); }
 
 void BigIntegerCtrl_kr::Update() {

@@ -3,6 +3,7 @@
 // four-digit units (만, 억, 조, 경). Built only in developer mode.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/big_number.h"
 #include "platform/object.h"
@@ -20,6 +21,10 @@ class BigIntegerCtrl_kr : public pf::Component {
 
   // "0원", "9999원", "1만 1원", "1억  " (blanks stand for empty groups); "" from 10^20 up.
   static std::string ToStringKR(const pf::BigNumber& n);
+  // The compact form for the game's counters, from a decimal text: the two highest four-digit
+  // groups with their units ("1만 5000", "12억 3400만", "7조"), below 10000 unchanged, units up to
+  // 극 (10^48); "" from 10^52 up.
+  static std::string ToUnitsKR(std::string_view digits);
 
   void BtnPlus();
   void BtnMinus();

@@ -7,6 +7,8 @@
 
 namespace pf {
 
+class SaveBackups;
+
 enum class PlatformKind { Desktop, Android, IPhone };
 
 class Application {
@@ -34,6 +36,9 @@ class Application {
   // Installed by the backend.
   std::function<void(bool)> onKeepAwake;
   std::function<void()> onMoveToBackground;
+  // The save folder's generations, for an import from the options (which backs up first); null
+  // where the save has no folder (then the options offer no import).
+  SaveBackups* saveBackups = nullptr;
   // Tests replace the opener so no browser starts.
   std::function<bool(std::string_view)> urlOpener;
 

@@ -28,6 +28,11 @@ void AudioSource::SetMute(bool m) {
   if (voice_) Engine::Get().audio().SetVolume(voice_, mute_ ? 0.0f : volume);
 }
 
+void AudioSource::SetVolume(float v) {
+  volume = v;
+  if (voice_ && !mute_) Engine::Get().audio().SetVolume(voice_, volume);
+}
+
 void AudioSource::Play() {
   Stop();
   if (!clip) return;
@@ -38,7 +43,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeSc
   if (!c) return;
   ++oneShots_;
   if (mute_) return;
-  Engine::Get().audio().Play(*c, false, volume * volumeScale);
+  Engine::Get().audio().Play(*c, false, oneShotVolume * volumeScale);
 }
 
 void AudioSource::Stop() {

@@ -41,8 +41,11 @@ class AudioSource : public Component {
   std::shared_ptr<const AudioClip> clip;
   bool loop = false;
   bool playOnAwake = false;
-  float volume = 1.0f;
+  float volume = 1.0f;         // the looping clip's
+  float oneShotVolume = 1.0f;  // the one-shots' (effects have a volume of their own)
 
+  // Changes the volume of the clip playing now too.
+  void SetVolume(float v);
   bool mute() const { return mute_; }
   void SetMute(bool m);
   void Play();

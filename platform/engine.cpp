@@ -24,6 +24,8 @@ Engine::Engine(Services services) : s_(services), router_(std::make_unique<Point
   Time::frameCount = 0;
   Input::escapeDown = false;
   Input::held = 0;
+  Input::down = 0;
+  Input::droppedFile.clear();
   Input::pointerHeld = false;
 }
 
@@ -45,6 +47,10 @@ void Engine::LoadSceneNow(const std::string& name) {
   if (it == builders_.end()) throw std::runtime_error("unknown scene: " + name);
   router_ = std::make_unique<PointerRouter>();
   scene_.reset();  // the old scene ends completely before the new one begins
+  if (auto between = std::move(pendingBetween_)) {
+    pendingBetween_ = nullptr;
+    between();
+  }
   scene_ = std::make_unique<Scene>(*this, name);
   ++sceneLoads_;
   log::Info("scene '{}' loaded", name);
@@ -60,27 +66,32 @@ void Engine::LoadSceneNow(const std::string& name) {
   scene_->EndBuild();
 }
 
-void Engine::LoadScene(const std::string& name) {
+void Engine::LoadScene(const std::string& name, std::function<void()> between) {
   if (!HasScene(name)) {
     log::Error("scene load refused: unknown scene '{}'", name);
     return;
   }
   pendingLoad_ = name;
+  if (between) pendingBetween_ = std::move(between);
 }
 
 void Engine::DispatchInput() {
   Input::escapeDown = false;
+  Input::down = 0;
+  Input::droppedFile.clear();
   while (!input_.empty()) {
     InputEvent e = std::move(input_.front());
     input_.pop_front();
     switch (e.kind) {
       case InputEvent::Kind::Key:
         if (e.key == Key::Escape) Input::escapeDown = true;
+        Input::down |= Input::Bit(e.key);
         Input::held |= Input::Bit(e.key);
         router_->Key(*scene_, e.key);
         break;
       case InputEvent::Kind::KeyUp: Input::held &= ~Input::Bit(e.key); break;
       case InputEvent::Kind::Text: router_->Text(*scene_, e.text); break;
+      case InputEvent::Kind::Drop: Input::droppedFile = std::move(e.text); break;
       case InputEvent::Kind::Pointer:
         Input::pointerPosition = e.pointer.pos;
         if (e.pointer.type == PointerEvent::Type::Down) Input::pointerHeld = true;

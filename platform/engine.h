@@ -52,8 +52,9 @@ class Engine {
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
   // Replaces the scene now (start-up, tests). Throws std::runtime_error for an unknown name.
   void LoadSceneNow(const std::string& name);
-  // Replaces the scene at the end of this frame.
-  void LoadScene(const std::string& name);
+  // Replaces the scene at the end of this frame. `between` runs after the old scene has ended and
+  // before the new one is built (replacing the save under a scene that could still write it).
+  void LoadScene(const std::string& name, std::function<void()> between = {});
   Scene& scene() const { return *scene_; }
   bool hasScene() const { return scene_ != nullptr; }
   int sceneLoads() const { return sceneLoads_; }
@@ -63,6 +64,8 @@ class Engine {
   void PushKey(Key k) { input_.push_back({InputEvent::Kind::Key, {}, k, {}}); }
   void PushKeyUp(Key k) { input_.push_back({InputEvent::Kind::KeyUp, {}, k, {}}); }
   void PushText(std::string utf8) { input_.push_back({InputEvent::Kind::Text, {}, Key::Escape, std::move(utf8)}); }
+  // A file dropped onto the window: Input::droppedFile holds its path for the next frame.
+  void PushDrop(std::string path) { input_.push_back({InputEvent::Kind::Drop, {}, Key::Escape, std::move(path)}); }
 
   // One frame in the fixed order below; rendering is the backend's, after this returns.
   void Frame(float deltaTime, float unscaledDeltaTime);
@@ -78,9 +81,10 @@ class Engine {
   std::map<std::string, SceneBuilder> builders_;
   std::unique_ptr<Scene> scene_;
   std::string pendingLoad_;
+  std::function<void()> pendingBetween_;
   int sceneLoads_ = 0;
   struct InputEvent {
-    enum class Kind { Pointer, Key, KeyUp, Text } kind;
+    enum class Kind { Pointer, Key, KeyUp, Text, Drop } kind;
     PointerEvent pointer;
     Key key;
     std::string text;

@@ -8,7 +8,16 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "platform/log.h"
+
+extern char** environ;
 
 namespace pf {
 namespace fs = std::filesystem;
@@ -154,6 +163,108 @@ std::unique_ptr<SaveStore> OpenWithRecovery(const fs::path& dir, TimePoint now, 
   log::Warn("save store: {}; moved to {}; {}", why, damaged.string(),
             recovery->restoredFrom.empty() ? "starting a new game" : "restored the backup of " + recovery->restoredFrom);
   return SaveStore::Open(dir, error);
+}
+
+namespace {
+// SQLite reads a name that starts with "file:" as a URI whose parameters change how it opens; an
+// absolute path never does.
+fs::path Plain(const fs::path& file) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(file, ec);
+  return ec ? file : abs;
+}
+}  // namespace
+
+bool ExportSave(SaveStore& store, const fs::path& given, std::string* error) {
+  const fs::path file = Plain(given);
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    if (error) *error = fmt::format("{} exists already; name a new file", file.string());
+    return false;
+  }
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  return store.CopyTo(file, error);
+}
+
+bool ImportSave(SaveStore& store, SaveBackups& backups, const fs::path& given, TimePoint now, std::string* error) {
+  const fs::path file = Plain(given);
+  std::string why;
+  if (!CheckSaveFile(file, &why)) {
+    if (error) *error = why + "; nothing changed";
+    return false;
+  }
+  std::vector<SavedRow> rows;
+  if (!ReadSaveRows(file, &rows, &why)) {
+    if (error) *error = why + "; nothing changed";
+    return false;
+  }
+  if (!backups.Take(store, now, &why)) {
+    if (error) *error = "no backup of the current save could be taken (" + why + "); nothing changed";
+    return false;
+  }
+  {
+    SaveGroup g(store);
+    store.DeleteAll();
+    for (const SavedRow& r : rows) switch (r.value.kind) {
+        case DecodedValue::Kind::Int: store.SetInt(r.key, r.value.i); break;
+        case DecodedValue::Kind::Float: store.SetFloat(r.key, r.value.f); break;
+        case DecodedValue::Kind::Text: store.SetString(r.key, r.value.text); break;
+        case DecodedValue::Kind::Unusable: break;
+      }
+  }
+  log::Info("save imported from {:?}: {} keys; the previous save is backed up in {:?}", file.string(), rows.size(),
+            backups.folder().string());
+  if (!store.Flush()) {
+    // The mirror holds the imported progress and keeps retrying; the backup holds the old one.
+    if (error) *error = "the imported progress is not on disk yet: " + store.status().message;
+    return false;
+  }
+  return true;
+}
+
+fs::path DocumentsDir() {
+  // Asked of the desktop's own tool, spawned directly: nothing of ours reaches a shell.
+  int fds[2];
+  if (pipe(fds) == 0) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char arg0[] = "xdg-user-dir";
+    char arg1[] = "DOCUMENTS";
+    char* argv[] = {arg0, arg1, nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, arg0, &fa, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    std::string out;
+    if (rc == 0) {
+      char buf[512];
+      ssize_t n;
+      while (out.size() < 4096 && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) out.clear();
+    }
+    close(fds[0]);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    // Unset, the tool answers the home folder itself: the usual Documents below it is meant.
+    const char* home = std::getenv("HOME");
+    const bool isHome = home && fs::path(out).lexically_normal() == fs::path(home).lexically_normal();
+    if (!out.empty() && out.front() == '/' && out.find('\n') == std::string::npos && !isHome) return fs::path(out);
+  }
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / "Documents";
+  return {};
+}
+
+std::string ExportFileName(TimePoint now) {
+  const std::time_t tt = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(now));
+  std::tm lt{};
+  localtime_r(&tt, &lt);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &lt);
+  return std::string("clockout-save-") + buf + ".db";
 }
 
 }  // namespace pf

@@ -60,4 +60,20 @@ struct SaveRecovery {
 std::unique_ptr<SaveStore> OpenWithRecovery(const std::filesystem::path& dir, TimePoint now, std::string* error,
                                             SaveRecovery* recovery);
 
+// Export and import, shared by the command line and the options panel. Relative names are taken
+// from the working folder (and never as SQLite URIs).
+// Writes a checked copy of the whole progress to `file`, which must not exist yet.
+bool ExportSave(SaveStore& store, const std::filesystem::path& file, std::string* error);
+// Replaces the whole progress in `store` by the save in `file`: the file is checked (a foreign,
+// damaged or newer save is refused) and read, a backup of the current progress is taken, then
+// every key is replaced in one change of the store. Refused or failed before the change: false,
+// *error says why, nothing changed.
+bool ImportSave(SaveStore& store, SaveBackups& backups, const std::filesystem::path& file, TimePoint now,
+                std::string* error);
+// The player's documents folder: `xdg-user-dir DOCUMENTS` (run without a shell), else
+// $HOME/Documents; empty when neither is known.
+std::filesystem::path DocumentsDir();
+// "clockout-save-YYYYMMDD-HHMMSS.db" for the local time `now`.
+std::string ExportFileName(TimePoint now);
+
 }  // namespace pf

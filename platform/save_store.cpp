@@ -860,4 +860,57 @@ bool CheckSaveFile(const std::filesystem::path& file, std::string* error) {
   return ok;
 }
 
+bool ReadSaveRows(const std::filesystem::path& file, std::vector<SavedRow>* rows, std::string* error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite3_stmt* st = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kLoad, -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    if (error) *error = fmt::format("cannot read '{}': {}", file.string(), Explain(db, rc));
+    sqlite3_close_v2(db);
+    return false;
+  }
+  int unusable = 0;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
+      ++unusable;
+      continue;
+    }
+    SavedRow row;
+    row.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                   static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    std::string type;
+    if (sqlite3_column_type(st, 1) == SQLITE_TEXT)
+      type.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                  static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+    StoredValue v;
+    switch (sqlite3_column_type(st, 2)) {
+      case SQLITE_INTEGER: v.cls = StoredValue::Class::Integer; v.integer = sqlite3_column_int64(st, 2); break;
+      case SQLITE_FLOAT: v.cls = StoredValue::Class::Real; v.real = sqlite3_column_double(st, 2); break;
+      case SQLITE_TEXT:
+        v.cls = StoredValue::Class::Text;
+        v.bytes = {reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                   static_cast<size_t>(sqlite3_column_bytes(st, 2))};
+        break;
+      case SQLITE_BLOB:
+        v.cls = StoredValue::Class::Blob;
+        v.bytes = {static_cast<const char*>(sqlite3_column_blob(st, 2)), static_cast<size_t>(sqlite3_column_bytes(st, 2))};
+        break;
+      default: break;
+    }
+    row.value = DecodeStoredValue(type, v);
+    if (row.value.kind == DecodedValue::Kind::Unusable) {
+      ++unusable;
+      continue;
+    }
+    rows->push_back(std::move(row));
+  }
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok && error) *error = fmt::format("cannot read '{}': {}", file.string(), sqlite3_errmsg(db));
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  if (unusable) log::Warn("save import: {} row(s) of {:?} that the game cannot read were left out", unusable, file.string());
+  return ok;
+}
+
 }  // namespace pf

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/big_number.h"
 
@@ -90,6 +91,12 @@ class SaveGroup {
 // holds our table. Changes nothing in the file.
 bool CheckSaveFile(const std::filesystem::path& file, std::string* error);
 
+struct DecodedValue;
+struct SavedRow;
+// Every row of the save in `file` that the game can read (text key, decodable value), opened
+// read-only; false with *error when the file cannot be read. Check it with CheckSaveFile first.
+bool ReadSaveRows(const std::filesystem::path& file, std::vector<SavedRow>* rows, std::string* error);
+
 // How one stored row reads back. The store decodes every row once, at open; a row that does not
 // decode stays on disk untouched and reads as the caller's default. Exposed for the fuzz target.
 struct StoredValue {
@@ -105,6 +112,10 @@ struct DecodedValue {
   int i = 0;
   float f = 0.0f;
   std::string text;  // the value for Text; why, for Unusable
+};
+struct SavedRow {
+  std::string key;
+  DecodedValue value;
 };
 // `type` is the row's type column ("int", "float", "text"; anything else is unusable).
 DecodedValue DecodeStoredValue(std::string_view type, const StoredValue& value);

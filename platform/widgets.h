@@ -195,6 +195,8 @@ class PointerRouter {
   // The Selectable a press at p would reach, or null.
   Selectable* SelectableAt(const Scene& scene, Vec2 p) const;
   void Forget(const GameObject* o);  // the object is going away
+  // The text field taking the keyboard, or null (keyboard shortcuts stay out of its way).
+  const InputField* focusedField() const { return focused_ && focused_->focused() ? focused_ : nullptr; }
 
  private:
   Selectable* pressed_ = nullptr;  // receives the release

@@ -5,9 +5,37 @@
 
 namespace clockout {
 
+namespace {
+// A stored volume out of range (edited by hand) is clamped; NaN reads as full.
+float Clamp01(float v) { return v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : (v < 0.0f ? 0.0f : 1.0f); }
+}  // namespace
+
 void BGSoundCtrl::Awake() {
   key = pf::Engine::Get().app().productName;
   instance = this;
+  const pf::SaveStore& store = pf::Engine::Get().store();
+  music_ = Clamp01(store.GetFloat("musicVolume" + key, 1.0f));
+  effect_ = Clamp01(store.GetFloat("effectVolume" + key, 1.0f));
+  ApplyVolumes();
+}
+
+void BGSoundCtrl::ApplyVolumes() {
+  if (auto* source = gameObject->GetComponent<pf::AudioSource>()) {
+    source->SetVolume(baseVolume * music_);
+    source->oneShotVolume = baseVolume * effect_;
+  }
+}
+
+void BGSoundCtrl::SetMusicVolume(float v) {
+  music_ = Clamp01(v);
+  pf::Engine::Get().store().SetFloat("musicVolume" + key, music_);
+  ApplyVolumes();
+}
+
+void BGSoundCtrl::SetEffectVolume(float v) {
+  effect_ = Clamp01(v);
+  pf::Engine::Get().store().SetFloat("effectVolume" + key, effect_);
+  ApplyVolumes();
 }
 
 void BGSoundCtrl::OnDestroy() {

@@ -26,6 +26,14 @@ class BGSoundCtrl : public pf::Component {
   int soundMuteCheck() const;
   void soundMuteCheck(int value);
 
+  // The scene's loudness; the player's music and effect volumes (0 to 1, remembered as
+  // "musicVolume" and "effectVolume" + prefix) scale it. Mute silences both whatever they are.
+  float baseVolume = 1.0f;
+  float musicVolume() const { return music_; }
+  float effectVolume() const { return effect_; }
+  void SetMusicVolume(float v);
+  void SetEffectVolume(float v);
+
   void CoinSound_On();
   void HitSound_On(int ran);
   void Sound_MuteOn();
@@ -41,6 +49,9 @@ class BGSoundCtrl : public pf::Component {
   // The first-frame steps, run again by Sound_MuteOff.
   void SoundStart();
   void ShowButtons(bool soundOn);
+  void ApplyVolumes();
+  float music_ = 1.0f;
+  float effect_ = 1.0f;
 
   std::string key;
 };

@@ -25,6 +25,7 @@
 #include "timers/offline_timer_ctrl.h"
 #include "timers/pick_ads_timer.h"
 #include "timers/roule_timer_ctrl.h"
+#include "presentation/hotkeys.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/percent_button.h"
 
@@ -138,7 +139,20 @@ bool Bot::BuyCheapestUpgrade() {
     else if (auto* p = o->GetComponentInChildren<PercentButton>())
       consider(o, p->currentCostBig, p->level, p->maxlevel, p->Lock, p->upgradeBtn);
   }
-  return best && PressObject(best);
+  if (!best) return false;
+  // A player at a keyboard buys with 1 to 5: the same press, through the key.
+  if (Hotkeys* keys = Hotkeys::instance)
+    if (const int digit = keys->DigitOf(best); digit > 0) {
+      auto centre = pf::WidgetCentre(*best);
+      auto* sel = best->GetComponent<pf::Selectable>();
+      if (!centre || !sel || pf::Engine::Get().pointer().SelectableAt(scene(), *centre) != sel) return false;
+      const auto k = static_cast<pf::Key>(static_cast<int>(pf::Key::Digit1) + digit - 1);
+      pf::Engine::Get().PushKey(k);
+      pf::Engine::Get().PushKeyUp(k);
+      ++presses_;
+      return true;
+    }
+  return PressObject(best);
 }
 
 bool Bot::ClaimPass() {

@@ -2,6 +2,15 @@
 #include "scenes/build_kit.h"
 #include "scenes/play_01.h"
 
+#include "presentation/hotkeys.h"
+#include "scenes/play_01_options.h"
+#include "timers/dice_count_ctrl.h"
+#include "timers/offline_timer_ctrl.h"
+#include "timers/pick_ads_timer.h"
+#include "timers/roule_timer_ctrl.h"
+#include "upgrades/attack_button.h"
+#include "upgrades/percent_button.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -277,7 +286,7 @@ pf::Prefab DamageTextTemplate(const SceneValues& d) {
                     }};
 }
 
-void BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a) {
+pf::Button* BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a) {
   auto* ctrl = s.CreateObject("AutoController")->AddComponent<AutoController>();
   ctrl->autobool = a.Bool("startOn");
   pf::GameObject* btn = Node(s, "AutoButton", canvas, a.Vec("pos"));
@@ -295,6 +304,7 @@ void BuildAutoSwitch(pf::Scene& s, pf::GameObject* canvas, const SceneValues& a)
           a.FontSize("fontSize"), a.Color("textColor"));
   ctrl->Objecton->SetActive(ctrl->autobool);
   ctrl->Objectoff->SetActive(!ctrl->autobool);
+  return button;
 }
 
 
@@ -365,11 +375,16 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
     warrior->damageListCtrl = list;
   }
 
-  BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
+  pf::Button* autoButton = BuildAutoSwitch(s, fightCanvas, v.Table("auto"));
   const TimerObjects timers = BuildTimers(s, v, fightCanvas, shell);
   const RouletteObjects roulette = BuildRoulette(s, v, fightCanvas);
   AdMobManager* ads = BuildAds(s, v, shell, timers);
-  BuildOffline(s, v, ads);
+  {
+    OfflineTimerCtrl* off = BuildOffline(s, v, ads);
+    off->diceTimer = timers.dice;
+    off->keyTimer = roulette.timer;
+    off->drawTimers = {timers.pickWP, timers.pickSH};
+  }
   BuildDevPanels(s, v, dev);
   BuildStages(s, v, edc, fightCanvas, warrior);
 
@@ -389,6 +404,13 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   BuildQuests(s, v, shell.questManager, edc->enemyButton, fightCanvas);
   CheckSaveNamesUnique(v, gear.saveNames);
 
+  {
+    auto* keys = s.CreateObject("Hotkeys")->AddComponent<Hotkeys>();
+    keys->autoButton = autoButton;
+    for (size_t i = 0; i < upgrades.attack.size(); ++i) keys->upgradeButtons[i] = upgrades.attack[i]->upgradeBtn;
+    for (size_t i = 0; i < upgrades.percent.size(); ++i) keys->upgradeButtons[3 + i] = upgrades.percent[i]->upgradeBtn;
+  }
+  BuildOptions(s, v, shell);
   // Last: it wires the labels and buttons every other part has made.
   BuildSaveNotice(s, v, recovery);
   PresentationLabels labels;

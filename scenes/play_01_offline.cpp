@@ -82,6 +82,15 @@ OfflineTimerCtrl* BuildOffline(pf::Scene& s, const SceneValues& v, AdMobManager*
                            o.Int("killFontSize"), o.Color("dimTextColor"));
   off->offText_1 = AmountLine(s, "OfflineGoldText", offerBox, o, offer.Vec("amountPos"));
   {
+    const SceneValues r = offer.Table("refill");
+    off->refillText = AddText(s, "OfflineRefillText", offerBox, r.Vec("pos"), Size2(r.Vec("size")), "",
+                              r.Int("fontSize"), r.Color("color"));
+    off->refillTitle = Localized(r, "title", korean);
+    off->diceWord = Localized(r, "dice", korean);
+    off->keyWord = Localized(r, "keys", korean);
+    off->drawWord = Localized(r, "draws", korean);
+  }
+  {
     const SceneValues b = offer.Table("take");
     off->takeButton = MakeButton(s, "OfflineTakeButton", offerBox, b, b.Color("color"), [off] { off->OffPanel_Off(); });
     AddText(s, "OfflineTakeLabel", off->takeButton->gameObject, {}, Size2(b.Vec("size")),

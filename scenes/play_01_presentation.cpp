@@ -44,7 +44,9 @@ BGSoundCtrl* BuildSound(pf::Scene& s, const SceneValues& snd, const ShellObjects
   auto* source = o->AddComponent<pf::AudioSource>();
   source->loop = true;  // the music loop
   source->volume = snd.Float("volume", 0.0f, 1.0f);
+  source->oneShotVolume = source->volume;
   auto* sound = o->AddComponent<BGSoundCtrl>();
+  sound->baseVolume = source->volume;
   sound->clip_A = Clip(snd.String("music"));
   sound->CoinSound = Clip(snd.String("coin"));
   const std::vector<std::string> hits = snd.Strings("hits");

@@ -1,4 +1,6 @@
 #include "scenes/scenes.h"
+#include "core/big_integer_ctrl_global.h"
+#include "presentation/hotkeys.h"
 
 #include <fmt/format.h>
 
@@ -163,11 +165,22 @@ std::string Summary(const pf::Engine& engine) {
                        q->claimsThisRun(), q->chainDone() && total > 0 ? ", the chain is finished" : "");
   }
   if (auto* off = OfflineTimerCtrl::instance)
+  {
     out += fmt::format("offline earnings: {} taken ({} multiplied by an ad), {} gold\n", off->payouts(),
                        off->multipliedPayouts(), off->goldPaid().ToString());
+    if (const std::string refilled = off->RefillSummary(); !refilled.empty())
+      out += fmt::format("refilled while away: {}\n", refilled);
+  }
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
-  if (BGSoundCtrl::instance) out += fmt::format("sound: {}\n", BGSoundCtrl::instance->soundMuteCheck() ? "muted" : "on");
+  if (BGSoundCtrl::instance)
+    out += fmt::format("sound: {}, music {:.0f}%, effects {:.0f}%\n", BGSoundCtrl::instance->soundMuteCheck() ? "muted" : "on",
+                       BGSoundCtrl::instance->musicVolume() * 100, BGSoundCtrl::instance->effectVolume() * 100);
+  if (auto* f = BigIntegerCtrl_global::bigInteger) {
+    static const char* const kForms[] = {"short (1.5A)", "Korean units (1만 5000)", "scientific (1.50e3)"};
+    out += fmt::format("numbers: {}\n", kForms[static_cast<int>(f->notation())]);
+  }
+  if (Hotkeys::instance) out += fmt::format("keyboard shortcuts used: {}\n", Hotkeys::instance->keysUsed());
   if (engine.hasScene())
     if (auto* bot = engine.scene().FindObjectOfType<Bot>()) {
       out += fmt::format("bot presses: {}\n", bot->presses());

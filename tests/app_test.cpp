@@ -115,7 +115,7 @@ TEST(ReplayTest, BadLinesAreErrorsWithTheirLineNumber) {
     const char* error;
   } cases[] = {
       {"1 click A\nsoon click B\n", "line 2:"},  {"1 jump A\n", "line 1: unknown event 'jump'"},
-      {"1 click\n", "line 1: click needs"},      {"1 key Space\n", "line 1: unknown key"},
+      {"1 click\n", "line 1: click needs"},      {"1 key Tab\n", "line 1: unknown key"},
       {"2 click A\n1 click B\n", "line 2: times"}, {"1 clock 5\n", "line 1: clock needs"},
       {"1 pause now\n", "line 1: pause takes"},  {"1 click A B\n", "line 1: unexpected"},
       {"-1 click A\n", "line 1:"},               {"nan click A\n", "line 1:"},

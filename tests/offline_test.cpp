@@ -221,12 +221,12 @@ TEST_F(OfflineTest, AStampThatCannotBeTrustedRestartsTheAbsenceAtNow) {
 TEST_F(OfflineTest, AGoHomeReloadOffersTheEarningsAgain) {
   Settle();
   ASSERT_EQ(off().state(), State::Closed);
-  OfflineTimerCtrl* first = &off();
+  const int loads = h.world().engine().sceneLoads();
   h.world().engine().SetPaused(true);
   clock().Advance(7200s);
   h.world().engine().SetPaused(false);
   h.Step(2);
-  ASSERT_NE(&off(), first);  // the scene started afresh
+  ASSERT_GT(h.world().engine().sceneLoads(), loads);  // the scene started afresh (its objects may reuse the old addresses)
   EXPECT_EQ(off().state(), State::Filling);
   Settle();
   EXPECT_EQ(off().state(), State::Offer);

@@ -697,3 +697,45 @@ TEST_F(SdlAudioTest, MissingFileOrNoDeviceIsSilentNotFatal) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(SdlWindowTest, SpaceAndTheDigitsAreHeldKeysAndADroppedFileReachesInput) {
+  auto key = [&](Uint32 type, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(window_->window());
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    Push(e);
+  };
+  key(SDL_KEYDOWN, SDLK_SPACE);
+  key(SDL_KEYDOWN, SDLK_3);
+  Poll();
+  world_.Step();
+  EXPECT_TRUE(pf::Input::GetKeyDown(pf::Key::Space));
+  EXPECT_TRUE(pf::Input::GetKey(pf::Key::Digit3));
+  key(SDL_KEYDOWN, SDLK_3, true);  // the system's repeat is no new press: the game times a hold
+  Poll();
+  world_.Step();
+  EXPECT_FALSE(pf::Input::GetKeyDown(pf::Key::Digit3));
+  EXPECT_TRUE(pf::Input::GetKey(pf::Key::Digit3));
+  key(SDL_KEYUP, SDLK_3);
+  key(SDL_KEYDOWN, SDLK_KP_5);
+  Poll();
+  world_.Step();
+  EXPECT_FALSE(pf::Input::GetKey(pf::Key::Digit3));
+  EXPECT_TRUE(pf::Input::GetKeyDown(pf::Key::Digit5));
+
+  SDL_Event drop{};
+  drop.type = SDL_DROPFILE;
+  drop.drop.windowID = SDL_GetWindowID(window_->window());
+  drop.drop.file = SDL_strdup("/home/player/Documents/clockout-save.db");
+  Push(drop);
+  Poll();
+  world_.Step();
+  EXPECT_EQ(pf::Input::droppedFile, "/home/player/Documents/clockout-save.db");
+  world_.Step();
+  EXPECT_EQ(pf::Input::droppedFile, "");  // for one frame
+}
+}  // namespace

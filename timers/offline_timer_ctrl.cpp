@@ -1,5 +1,7 @@
 #include "timers/offline_timer_ctrl.h"
 
+#include "timers/refill_timer.h"
+
 #include <fmt/format.h>
 
 #include "ads/ad_mob_manager.h"
@@ -134,8 +136,27 @@ void OfflineTimerCtrl::Fill() {
   SetText(offText_1, Short(BigB));
   BigC = BigB * pf::BigNumber(AdsMultiply);
   SetText(offText_2, Short(BigC));
+  if (refillText) {
+    const std::string refilled = RefillSummary();
+    refillText->text = refilled.empty() ? "" : refillTitle + " " + refilled;
+  }
   state_ = State::Offer;
   SetControls(true);
+}
+
+std::string OfflineTimerCtrl::RefillSummary() const {
+  std::string out;
+  auto add = [&out](const std::string& word, int n) {
+    if (n <= 0) return;
+    if (!out.empty()) out += ", ";
+    out += word + " +" + std::to_string(n);
+  };
+  add(diceWord, diceTimer ? diceTimer->creditedThisScene() : 0);
+  add(keyWord, keyTimer ? keyTimer->creditedThisScene() : 0);
+  int draws = 0;
+  for (const RefillTimer* t : drawTimers) draws += t ? t->creditedThisScene() : 0;
+  add(drawWord, draws);
+  return out;
 }
 
 void OfflineTimerCtrl::Pay(const pf::BigNumber& amount) {

@@ -11,6 +11,7 @@
 // - the take controls do nothing until the amounts exist, and each offer pays once: a late or a
 //   second ad report after a payout pays nothing;
 // - a payout and its new stamp are one change of the store.
+#include <array>
 #include <chrono>
 #include <string>
 
@@ -21,6 +22,8 @@
 #include "platform/widgets.h"
 
 namespace clockout {
+
+class RefillTimer;
 
 class OfflineTimerCtrl : public pf::Component {
  public:
@@ -44,6 +47,15 @@ class OfflineTimerCtrl : public pf::Component {
   float fillDelay = 2.0f;
   int payTokens = 30;
   float paySpread = 1.0f;
+  // What the wall-clock timers refilled meanwhile, shown under the gold: the dice, the roulette
+  // keys and the free draws, with the words of the player's language (scene).
+  pf::Text* refillText = nullptr;
+  RefillTimer* diceTimer = nullptr;
+  RefillTimer* keyTimer = nullptr;
+  std::array<RefillTimer*, 2> drawTimers{};
+  std::string refillTitle, diceWord, keyWord, drawWord;
+  // "dice +3, roulette keys +1" (the refilled kinds only), "" when nothing was.
+  std::string RefillSummary() const;
   // The take and ad controls: not pressable until the amounts exist.
   pf::Button* takeButton = nullptr;
   pf::Button* adsButton = nullptr;

@@ -109,6 +109,7 @@ void RefillTimer::OfflineKeyCount() {
   const int periods = WholePeriods(std::chrono::duration<double>(ts).count(), Period(), kMaxPeriodsPerCheck);
   if (periods <= 0) return;
   SetKeycount(std::min(Credited(count, periods), Cap()));
+  if (Keycount() > count) credited_ += Keycount() - count;
 }
 
 void RefillTimer::EnsureCountdown() {

@@ -56,6 +56,8 @@ class RefillTimer : public pf::Component {
   // The period in seconds; a non-positive scene value counts as one second (logged once).
   int Period() const;
   bool full() const { return Keycount() >= Cap(); }
+  // What the whole periods credited since this scene began (the first check counts the time away).
+  int creditedThisScene() const { return credited_; }
 
   void Awake() override;
   void OnDisable() override { countdownRunning_ = false; }
@@ -82,6 +84,7 @@ class RefillTimer : public pf::Component {
  private:
   void EnsureCountdown();
   bool countdownRunning_ = false;
+  int credited_ = 0;
   mutable bool badPeriodLogged_ = false;
 };
 

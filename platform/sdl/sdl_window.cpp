@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <optional>
+
 #include <SDL_image.h>
 #include <fmt/format.h>
 
@@ -233,6 +235,21 @@ void SdlWindow::SetMinimised(bool m, Engine& engine) {
   engine.SetPaused(m);
 }
 
+namespace {
+std::optional<Key> HeldKey(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_s: return Key::S;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_1: case SDLK_KP_1: return Key::Digit1;
+    case SDLK_2: case SDLK_KP_2: return Key::Digit2;
+    case SDLK_3: case SDLK_KP_3: return Key::Digit3;
+    case SDLK_4: case SDLK_KP_4: return Key::Digit4;
+    case SDLK_5: case SDLK_KP_5: return Key::Digit5;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
 void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
   // With a logical size SDL has already mapped mouse events to canvas pixels.
   auto pointer = [&](PointerEvent::Type type, int x, int y) {
@@ -275,15 +292,20 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
         case SDLK_KP_ENTER:
           if (!e.key.repeat) engine.PushKey(Key::Enter);
           break;
-        case SDLK_s:
-          if (!e.key.repeat) engine.PushKey(Key::S);
-          break;
         default:
+          // Held keys (S, Space, 1-5): one press, then the release; the game times the hold.
+          if (auto k = HeldKey(e.key.keysym.sym); k && !e.key.repeat) engine.PushKey(*k);
           break;
       }
       break;
     case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_s) engine.PushKeyUp(Key::S);
+      if (auto k = HeldKey(e.key.keysym.sym)) engine.PushKeyUp(*k);
+      break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        engine.PushDrop(e.drop.file);
+        SDL_free(e.drop.file);
+      }
       break;
     case SDL_TEXTINPUT:
       engine.PushText(e.text.text);

@@ -1,0 +1,58 @@
+#include "presentation/hotkeys.h"
+
+#include "platform/engine.h"
+#include "platform/input.h"
+
+namespace clockout {
+namespace {
+pf::Key Digit(size_t i) { return static_cast<pf::Key>(static_cast<int>(pf::Key::Digit1) + static_cast<int>(i)); }
+}  // namespace
+
+bool Hotkeys::Reachable(pf::Button* b) const {
+  if (!b || !b->isActiveAndEnabled()) return false;
+  const auto centre = pf::WidgetCentre(*b->gameObject);
+  return centre && pf::Engine::Get().pointer().SelectableAt(scene(), *centre) == b;
+}
+
+int Hotkeys::DigitOf(const pf::GameObject* button) const {
+  for (size_t i = 0; i < upgradeButtons.size(); ++i)
+    if (upgradeButtons[i] && upgradeButtons[i]->gameObject == button) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+void Hotkeys::Release(size_t i) {
+  holding_[i] = false;
+  pf::Button* b = upgradeButtons[i];
+  if (!b) return;
+  const auto centre = pf::WidgetCentre(*b->gameObject);
+  // The release reaches the button as the pointer's would; a click only where it can still be pressed.
+  b->PointerUp(centre.value_or(pf::Vec2{}), Reachable(b));
+}
+
+void Hotkeys::Update() {
+  if (!pf::Input::down && !pf::Input::held) {
+    for (size_t i = 0; i < holding_.size(); ++i)
+      if (holding_[i]) Release(i);
+    return;
+  }
+  if (pf::Engine::Get().pointer().focusedField()) return;  // the keys are typing
+  if (pf::Input::GetKeyDown(pf::Key::Space) && Reachable(autoButton)) {
+    ++used_;
+    autoButton->Click();
+  }
+  for (size_t i = 0; i < upgradeButtons.size(); ++i) {
+    if (!holding_[i] && pf::Input::GetKeyDown(Digit(i)) && Reachable(upgradeButtons[i])) {
+      ++used_;
+      holding_[i] = true;
+      upgradeButtons[i]->PointerDown(*pf::WidgetCentre(*upgradeButtons[i]->gameObject));
+    }
+    if (holding_[i] && !pf::Input::GetKey(Digit(i))) Release(i);
+  }
+}
+
+void Hotkeys::OnDisable() {
+  for (size_t i = 0; i < holding_.size(); ++i)
+    if (holding_[i]) Release(i);
+}
+
+}  // namespace clockout

@@ -1,0 +1,38 @@
+#pragma once
+// Keyboard shortcuts of the play screen: Space toggles auto, 1 to 5 press the five upgrades' buy
+// buttons (attack, critical damage, double critical damage, critical chance, double critical
+// chance) as a pointer would: a tap buys one, a hold repeats like holding the button. A key
+// reaches a button only where a press at its centre would (a panel over it takes the key too),
+// and no key does anything while a text field takes the typing.
+#include <array>
+
+#include "platform/object.h"
+#include "platform/widgets.h"
+
+namespace clockout {
+
+class Hotkeys : public pf::Component {
+ public:
+  static inline Hotkeys* instance = nullptr;
+  pf::Button* autoButton = nullptr;
+  std::array<pf::Button*, 5> upgradeButtons{};
+
+  int keysUsed() const { return used_; }  // presses that reached a button
+  // The key (1 … 5) of an upgrade's buy button, 0 for none.
+  int DigitOf(const pf::GameObject* button) const;
+
+  void Awake() override { instance = this; }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  bool Reachable(pf::Button* b) const;
+  void Release(size_t i);
+  std::array<bool, 5> holding_{};
+  int used_ = 0;
+};
+
+}  // namespace clockout
