@@ -6,10 +6,14 @@
 #include <cmath>
 #include <optional>
 
+#include "ads/ad_mob_manager.h"
 #include "ads/ad_overlay_look.h"
 #include "board/build_data_controller.h"
 #include "board/dice_player_ctrl.h"
 #include "board/shop_manager.h"
+#include "combat/enemy_button.h"
+#include "combat/enemy_data_controller.h"
+#include "combat/search_warrior_ctrl.h"
 #include "core/data_controller.h"
 #include "timers/dice_count_ctrl.h"
 #include "gear/collection_ctrl.h"
@@ -22,6 +26,7 @@
 #include "platform/time.h"
 #include "platform/widgets.h"
 #include "progression/quest_manager.h"
+#include "scenes/balance_recorder.h"
 #include "timers/offline_timer_ctrl.h"
 #include "timers/pick_ads_timer.h"
 #include "timers/roule_timer_ctrl.h"
@@ -30,7 +35,74 @@
 
 namespace clockout {
 
-void Bot::Start() { StartCoroutine(Think()); }
+void Bot::Start() {
+  auto keep = [&](const std::string& name) {
+    if (name.empty() || buttons_.count(name)) return;
+    buttons_[name] = scene().FindIncludingInactive(name);
+  };
+  // The screens' own controls it presses beside those named in its values.
+  static const std::vector<std::string> kScreenButtons = {
+      "AllUpgradeBtn_WP", "AllUpgradeBtn_SH", "TapBtn_WP", "TapBtn_SH", "Pick10Button_WP", "Pick10Button_SH",
+      "Pick35Button_WP", "Pick35Button_SH", "EquipBtn", "BottomBuildButton", "BottomGearButton", "BottomPickButton",
+      "BottomShopButton", "BuildCloseButton", "DiceAdsButton", "DiceCloseButton", "DiceCounter", "DiceRollButton",
+      "GearCloseButton", "PickCloseButton", "ShopCloseButton", "ShopTapB", "BrickBuyButton_0", "BrickBuyButton_1",
+      "BrickBuyButton_2", "BrickBuyButton_3", "BrickBuyButton_4", "BrickBuyButton_5"};
+  for (const auto& list : {confirmButtons, upgradeButtons, rouletteButtons, devButtons, kScreenButtons})
+    for (const std::string& n : list) keep(n);
+  for (const std::string& n : {bossButton, passOpenButton, passCloseButton, rouletteOpenButton, rouletteCloseButton,
+                               questButton, offlineAdsButton, offlineAdsTakeButton, offlineTakeButton,
+                               freeDrawOpenButton, freeDrawCloseButton})
+    keep(n);
+  for (pf::GameObject* o : scene().Objects())
+    for (const std::string& prefix : passClaimPrefixes)
+      if (o->name.rfind(prefix, 0) == 0) passClaims_.push_back(o);
+  for (const std::string& name : upgradeButtons) {
+    pf::GameObject* o = Button(name);
+    if (!o) continue;
+    Upgrade u;
+    u.attack = o->GetComponentInChildren<AttackButton>(true);
+    if (!u.attack) u.percent = o->GetComponentInChildren<PercentButton>(true);
+    u.object = o;
+    upgrades_.push_back(u);
+  }
+  if (auto* edc = EnemyDataController::instance) lossesSeen_ = edc->bossLosses();
+  StartCoroutine(Think());
+}
+
+pf::GameObject* Bot::Button(const std::string& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+double Bot::PowerLog10() {
+  auto* w = SearchWarriorCtrl::instance;
+  if (!w || !w->attackButton[0]) return 0;
+  const double a = Log10Of(w->attackButton[0]->currentValueBig);
+  const double c = w->attackButton[1] ? Log10Of(w->attackButton[1]->currentValueBig) : 0;
+  const double d = w->attackButton[2] ? Log10Of(w->attackButton[2]->currentValueBig) : 0;
+  const double pc = w->percentButton[0] ? std::clamp(w->percentButton[0]->currentValuefloat / 100.0, 0.0, 1.0) : 0;
+  const double pd = w->percentButton[1] ? std::clamp(w->percentButton[1]->currentValuefloat / 100.0, 0.0, 1.0) : 0;
+  // a + log10(1 + pc 10^(c-a) + pc pd 10^(d-a)), kept finite for any sizes.
+  const double top = std::max({a, c, d});
+  const double sum = std::pow(10.0, a - top) + pc * std::pow(10.0, c - top) + pc * pd * std::pow(10.0, d - top);
+  const int buildAtk = BuildDataController::instance ? BuildDataController::instance->buildAtk : 0;
+  const double bonus = Log10Of(w->weaponHold + w->weaponEquip + pf::BigNumber(buildAtk + 100)) - 2;
+  const double rate = std::log10(std::max(w->attackSpeed, 0.01f) / std::max(w->attackRate, 0.01f));
+  return top + std::log10(std::max(sum, 1e-300)) + bonus + rate;
+}
+
+// A lost fight says the warrior is too weak for this boss: it grows on the stage's enemies first.
+bool Bot::BossWorthCalling() {
+  auto* edc = EnemyDataController::instance;
+  if (!edc || !edc->enemyButton) return true;
+  if (edc->bossLosses() != lossesSeen_) {
+    lossesSeen_ = edc->bossLosses();
+    stageAtLoss_ = edc->enemyButton->level;
+    powerAtLoss_ = PowerLog10();
+  }
+  if (stageAtLoss_ != edc->enemyButton->level) return true;  // a clear since: the next boss at once
+  return PowerLog10() >= powerAtLoss_ + std::log10(1.0 + bossRetryGrowth);
+}
 
 pf::Routine Bot::Think() {
   for (;;) {
@@ -42,7 +114,9 @@ pf::Routine Bot::Think() {
 // One press per look, as a player's one finger: the most urgent thing first.
 bool Bot::Act() {
   // An ad covers everything: watch it to the end, then close it.
-  if (scene().Find("AdOverlay")) return WatchAd();
+  // An ad covers everything: watch it to the end, then close it. Its overlay comes and goes with
+  // each show, so it is looked for only while the ad service says one is showing.
+  if (AdMobManager::instance && AdMobManager::instance->showing() && scene().Find("AdOverlay")) return WatchAd();
   if (TakeOffline()) return true;
   if (SpinRoulette()) return true;
   for (const std::string& name : confirmButtons)
@@ -50,7 +124,7 @@ bool Bot::Act() {
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
-  if (PressIfUsable(bossButton)) return true;
+  if (BossWorthCalling() && PressIfUsable(bossButton)) return true;
   if (TakeFreeDraws()) return true;
   if (ManageGear()) return true;
   if (PlayBoard()) return true;
@@ -71,13 +145,13 @@ bool Bot::PressObject(pf::GameObject* o) {
   return true;
 }
 
-bool Bot::PressIfUsable(const std::string& name) { return !name.empty() && PressObject(scene().Find(name)); }
+bool Bot::PressIfUsable(const std::string& name) { return PressObject(Button(name)); }
 
 bool Bot::WatchAd() {
   pf::GameObject* ad = scene().Find("AdOverlay");
   auto* progress = ad ? ad->GetComponent<AdOverlayProgress>() : nullptr;
   if (progress && !progress->done()) return false;
-  return PressIfUsable(adCloseButton);
+  return PressObject(scene().Find(adCloseButton));  // made with each show
 }
 
 // Every spin the day allows, free and after ads; the window closes when none is left.
@@ -130,29 +204,26 @@ bool Bot::BuyCheapestUpgrade() {
     bestCost = cost;
     best = btn ? btn->gameObject : o;
   };
-  for (const std::string& name : upgradeButtons) {
-    pf::GameObject* o = scene().Find(name);
-    if (!o) continue;
-    if (auto* a = o->GetComponentInChildren<AttackButton>())
-      consider(o, a->currentCostBig, a->level, a->maxlevel, a->Lock, a->upgradeBtn);
-    else if (auto* p = o->GetComponentInChildren<PercentButton>())
-      consider(o, p->currentCostBig, p->level, p->maxlevel, p->Lock, p->upgradeBtn);
+  for (const Upgrade& u : upgrades_) {
+    if (!u.object->activeInHierarchy()) continue;
+    if (AttackButton* a = u.attack)
+      consider(u.object, a->currentCostBig, a->level, a->maxlevel, a->Lock, a->upgradeBtn);
+    else if (PercentButton* p = u.percent)
+      consider(u.object, p->currentCostBig, p->level, p->maxlevel, p->Lock, p->upgradeBtn);
   }
   return best && PressObject(best);
 }
 
 bool Bot::ClaimPass() {
-  pf::GameObject* open = scene().Find(passOpenButton);
-  if (!open) return false;
+  pf::GameObject* open = Button(passOpenButton);
+  if (!open || !open->activeInHierarchy()) return false;
   // Opened, every claimable row pressed one look at a time, then closed again.
-  pf::GameObject* close = scene().Find(passCloseButton);
-  if (!close) {
+  pf::GameObject* close = Button(passCloseButton);
+  if (!close || !close->activeInHierarchy()) {
     return PressObject(open);
   }
-  for (pf::GameObject* o : scene().Objects()) {
-    for (const std::string& prefix : passClaimPrefixes)
-      if (o->name.rfind(prefix, 0) == 0 && PressObject(o)) return true;
-  }
+  for (pf::GameObject* o : passClaims_)
+    if (PressObject(o)) return true;
   nextPassCheck_ = pf::Time::time + passCheckSeconds;
   return PressObject(close);
 }
@@ -283,7 +354,7 @@ bool Bot::DragListTo(pf::GameObject* entry) {
 // Opens the developer panels, presses through them and closes them: one press per look.
 bool Bot::DevRound() {
   if (devButtons.empty()) return false;
-  if (devStep_ == 0 && !scene().Find(devButtons[0])) {
+  if (devStep_ == 0 && !(Button(devButtons[0]) && Button(devButtons[0])->activeInHierarchy())) {
     nextDevCheck_ = pf::Time::time + devCheckSeconds;  // not a developer run (or not yet shown)
     return false;
   }
@@ -353,6 +424,8 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   exists("freeDrawCloseButton", bot->freeDrawCloseButton);
   bot->freeDrawRetrySeconds = b.Float("freeDrawRetrySeconds", 0.001f, 86400.0f);
   bot->freeDraws = scene.FindObjectsOfType<PickAdsTimer>(true);
+  bot->bossRetryGrowth = b.Float("bossRetryGrowth", 0.0f, 100.0f);
+
   pf::log::Info("bot playing");
 }
 

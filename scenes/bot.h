@@ -2,6 +2,7 @@
 // A player for headless runs: it looks at the screen a few times a second and presses buttons as
 // an engaged player would, through the same pointer presses a player makes.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/object.h"
@@ -37,6 +38,13 @@ class Bot : public pf::Component {
   std::vector<PickAdsTimer*> freeDraws;
   std::string freeDrawOpenButton, freeDrawCloseButton;
   float freeDrawRetrySeconds = 10;
+  // After a lost boss fight it keeps fighting the stage's enemies until its damage per second has
+  // grown by this fraction, then calls the boss again; after a clear it calls the next at once.
+  float bossRetryGrowth = 0.5f;
+
+  // The warrior's expected damage per second, as log10: the hit with the critical chances
+  // weighed in, the gear and building attack bonus, the swing rate.
+  static double PowerLog10();
 
   void Start() override;
   int presses() const { return presses_; }
@@ -46,6 +54,20 @@ class Bot : public pf::Component {
   pf::Routine Think();
   bool Act();
   bool PressIfUsable(const std::string& name);
+  pf::GameObject* Button(const std::string& name) const;
+  // The objects it presses, found once per scene load; claim rows of the level pass likewise.
+  std::unordered_map<std::string, pf::GameObject*> buttons_;
+  std::vector<pf::GameObject*> passClaims_;
+  struct Upgrade {
+    class AttackButton* attack = nullptr;
+    class PercentButton* percent = nullptr;
+    pf::GameObject* object = nullptr;
+  };
+  std::vector<Upgrade> upgrades_;
+  bool BossWorthCalling();
+  int lossesSeen_ = 0;
+  int stageAtLoss_ = -1;
+  double powerAtLoss_ = 0;
   bool PressObject(pf::GameObject* o);
   bool BuyCheapestUpgrade();
   bool ClaimPass();
