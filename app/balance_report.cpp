@@ -287,7 +287,14 @@ bool WriteBalanceReport(const std::string& dir, const BalanceLog& log, bool kore
     return false;
   }
   const std::filesystem::path d(dir);
-  return WriteText(d / "timeline.csv", TimelineCsv(log), error) &&
+  std::vector<std::pair<double, int>> events;
+  for (int k = 0; k < kGoalKinds; ++k)
+    for (double t : log.moments[k]) events.push_back({t, k});
+  std::sort(events.begin(), events.end());
+  static const char* kKinds[kGoalKinds] = {"purchase", "clear", "level", "draw", "building", "quest"};
+  std::string ev = "second,goal\n";
+  for (const auto& [t, k] : events) ev += fmt::format("{:.0f},{}\n", t, kKinds[k]);
+  return WriteText(d / "timeline.csv", TimelineCsv(log), error) && WriteText(d / "events.csv", ev, error) &&
          WriteText(d / "summary.txt", PacingSummary(log), error) &&
          WritePng((d / "report.png").string(), log, korean, error);
 }

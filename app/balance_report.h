@@ -20,7 +20,7 @@ PacingGap LongestGap(const std::vector<double>& moments, double window, double r
 std::string PacingSummary(const BalanceLog& log);
 std::string TimelineCsv(const BalanceLog& log);
 
-// Writes the three files; false with *error when the folder or a file cannot be written.
+// Writes the three files, and events.csv (every new goal and its second); false with *error when the folder or a file cannot be written.
 bool WriteBalanceReport(const std::string& dir, const BalanceLog& log, bool korean, std::string* error);
 
 }  // namespace clockout

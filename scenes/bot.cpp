@@ -13,6 +13,7 @@
 #include "board/shop_manager.h"
 #include "combat/enemy_button.h"
 #include "combat/enemy_data_controller.h"
+#include "combat/enemy_info.h"
 #include "combat/search_warrior_ctrl.h"
 #include "core/data_controller.h"
 #include "timers/dice_count_ctrl.h"
@@ -65,7 +66,10 @@ void Bot::Start() {
     u.object = o;
     upgrades_.push_back(u);
   }
-  if (auto* edc = EnemyDataController::instance) lossesSeen_ = edc->bossLosses();
+  if (auto* edc = EnemyDataController::instance) {
+    lossesSeen_ = edc->bossLosses();
+    if (edc->BossEnemy) boss_ = edc->BossEnemy->GetComponent<EnemyInfo>();
+  }
   StartCoroutine(Think());
 }
 
@@ -91,17 +95,28 @@ double Bot::PowerLog10() {
   return top + std::log10(std::max(sum, 1e-300)) + bonus + rate;
 }
 
+// A lost fight, read while its panel still shows the boss: how much more damage it would have
+// taken, from the HP the boss had left.
+void Bot::NoteBossFight() {
+  auto* edc = EnemyDataController::instance;
+  if (!edc || !edc->enemyButton) return;
+  // While the boss stands, what it has taken so far; nothing dealt reads as ten times short.
+  if (boss_ && boss_->gameObject->activeInHierarchy() && boss_->max > pf::BigNumber(0))
+    bossShort_ = boss_->current < boss_->max ? std::min(1.0, Log10Of(boss_->max) - Log10Of(boss_->max - boss_->current))
+                                             : 1.0;
+  if (edc->bossLosses() == lossesSeen_) return;
+  lossesSeen_ = edc->bossLosses();
+  stageAtLoss_ = edc->enemyButton->level;
+  powerNeeded_ = PowerLog10() + bossShort_ + std::log10(1.0 + bossRetryGrowth);
+  pf::log::Info("bot: boss of stage {} lost, {:.2f} short; calls again at damage 10^{:.2f} (now 10^{:.2f})", stageAtLoss_, bossShort_, powerNeeded_, PowerLog10());
+}
+
 // A lost fight says the warrior is too weak for this boss: it grows on the stage's enemies first.
 bool Bot::BossWorthCalling() {
   auto* edc = EnemyDataController::instance;
   if (!edc || !edc->enemyButton) return true;
-  if (edc->bossLosses() != lossesSeen_) {
-    lossesSeen_ = edc->bossLosses();
-    stageAtLoss_ = edc->enemyButton->level;
-    powerAtLoss_ = PowerLog10();
-  }
   if (stageAtLoss_ != edc->enemyButton->level) return true;  // a clear since: the next boss at once
-  return PowerLog10() >= powerAtLoss_ + std::log10(1.0 + bossRetryGrowth);
+  return PowerLog10() >= powerNeeded_;
 }
 
 pf::Routine Bot::Think() {
@@ -117,6 +132,7 @@ bool Bot::Act() {
   // An ad covers everything: watch it to the end, then close it. Its overlay comes and goes with
   // each show, so it is looked for only while the ad service says one is showing.
   if (AdMobManager::instance && AdMobManager::instance->showing() && scene().Find("AdOverlay")) return WatchAd();
+  NoteBossFight();
   if (TakeOffline()) return true;
   if (SpinRoulette()) return true;
   for (const std::string& name : confirmButtons)

@@ -39,8 +39,9 @@ class Bot : public pf::Component {
   std::string freeDrawOpenButton, freeDrawCloseButton;
   float freeDrawRetrySeconds = 10;
   // After a lost boss fight it keeps fighting the stage's enemies until its damage per second has
-  // grown by this fraction, then calls the boss again; after a clear it calls the next at once.
-  float bossRetryGrowth = 0.5f;
+  // grown by what the boss had left (a boss left at a quarter of its HP wants a third more) and
+  // by this margin on top, then calls the boss again; after a clear it calls the next at once.
+  float bossRetryGrowth = 0.1f;
 
   // The warrior's expected damage per second, as log10: the hit with the critical chances
   // weighed in, the gear and building attack bonus, the swing rate.
@@ -65,9 +66,12 @@ class Bot : public pf::Component {
   };
   std::vector<Upgrade> upgrades_;
   bool BossWorthCalling();
+  void NoteBossFight();
+  class EnemyInfo* boss_ = nullptr;
+  double bossShort_ = 1;  // log10 of what the running fight's damage must grow by, seen last
   int lossesSeen_ = 0;
   int stageAtLoss_ = -1;
-  double powerAtLoss_ = 0;
+  double powerNeeded_ = 0;
   bool PressObject(pf::GameObject* o);
   bool BuyCheapestUpgrade();
   bool ClaimPass();
