@@ -141,10 +141,12 @@ bool Bot::Act() {
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
   if (BossWorthCalling() && PressIfUsable(bossButton)) return true;
+  // Gold first, as a player does with the fight in view: an open panel covers the upgrade
+  // buttons, so the gear, draw and board visits go on undisturbed once begun.
+  if (BuyCheapestUpgrade()) return true;
   if (TakeFreeDraws()) return true;
   if (ManageGear()) return true;
-  if (PlayBoard()) return true;
-  return BuyCheapestUpgrade();
+  return PlayBoard();
 }
 
 bool Bot::PressObject(pf::GameObject* o) {
@@ -240,8 +242,11 @@ bool Bot::ClaimPass() {
   }
   for (pf::GameObject* o : passClaims_)
     if (PressObject(o)) return true;
+  // Only a close that went through ends the visit: a panel opened over the pass (or under it,
+  // still closing) would otherwise leave the pass covering the fight until the next visit.
+  if (!PressObject(close)) return false;
   nextPassCheck_ = pf::Time::time + passCheckSeconds;
-  return PressObject(close);
+  return true;
 }
 
 bool Bot::ManageGear() {
@@ -329,9 +334,15 @@ bool Bot::PlayBoard() {
       adAskedLap_ = board->laps();
       return PressIfUsable("DiceAdsButton");
     }
-    if (dice->Keycount() > 0) return PressIfUsable("DiceRollButton");
+    if (board->rolls() != rollsSeen_) {
+      rollsSeen_ = board->rolls();
+      ++visitRolls_;
+    }
+    if (dice->Keycount() > 0 && visitRolls_ < boardRollsPerVisit) return PressIfUsable("DiceRollButton");
     return PressIfUsable("DiceCloseButton");
   }
+  visitRolls_ = 0;
+  rollsSeen_ = board->rolls();
   for (Buildinfo* b : build->buildinfo)
     if (b && b->level < b->maxlevel && b->current >= b->MaxCount && b->upgradeBtn) {
       if (!shown(build->BuildPanel)) return PressIfUsable("BottomBuildButton");
@@ -441,6 +452,7 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   bot->freeDrawRetrySeconds = b.Float("freeDrawRetrySeconds", 0.001f, 86400.0f);
   bot->freeDraws = scene.FindObjectsOfType<PickAdsTimer>(true);
   bot->bossRetryGrowth = b.Float("bossRetryGrowth", 0.0f, 100.0f);
+  bot->boardRollsPerVisit = b.Int("boardRollsPerVisit", 1, 1000);
 
   pf::log::Info("bot playing");
 }

@@ -42,6 +42,9 @@ class Bot : public pf::Component {
   // grown by what the boss had left (a boss left at a quarter of its HP wants a third more) and
   // by this margin on top, then calls the boss again; after a clear it calls the next at once.
   float bossRetryGrowth = 0.1f;
+  // Rolls on one visit to the dice board before it goes back to the fight for a while (the board
+  // covers the upgrade buttons; a full cup rolled at once is half a minute without a purchase).
+  int boardRollsPerVisit = 3;
 
   // The warrior's expected damage per second, as log10: the hit with the critical chances
   // weighed in, the gear and building attack bonus, the swing rate.
@@ -91,6 +94,8 @@ class Bot : public pf::Component {
   // bricks allow, buys the bundle that finishes a level; one press per look.
   bool PlayBoard();
   int adAskedLap_ = -1;
+  int visitRolls_ = 0;       // rolls since the board was opened
+  int rollsSeen_ = 0;
   int presses_ = 0;
   float nextPassCheck_ = 0;
   float nextGearCheck_ = 0;
