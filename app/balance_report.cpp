@@ -236,19 +236,31 @@ bool WritePng(const std::string& path, const BalanceLog& log, bool korean, std::
     buys.push_back({r.seconds, r.purchases - lastPurchases});
     lastPurchases = r.purchases;
   }
-  // Long runs: purchases per minute averaged over windows, or the line is a solid block.
-  if (buys.size() > 400) {
-    const size_t per = buys.size() / 200;
-    std::vector<std::pair<double, double>> avg;
-    for (size_t i = 0; i < buys.size(); i += per) {
-      double sum = 0;
-      size_t n = 0;
-      for (size_t j = i; j < std::min(buys.size(), i + per); ++j, ++n) sum += buys[j].second;
-      avg.push_back({buys[i].first, sum / static_cast<double>(n)});
-    }
-    buys = std::move(avg);
-  }
   const double x0 = 70, w = W - 100, h = 170, gap = 60;
+  // Long runs: gold and purchases averaged over a few pixels of the time axis each (a minute is
+  // a hair's width there, and the raw lines would be solid blocks).
+  auto binned = [&](const std::vector<std::pair<double, double>>& pts) {
+    if (pts.size() <= static_cast<size_t>(w / 2)) return pts;
+    std::vector<std::pair<double, double>> out;
+    double sum = 0, first = 0;
+    int n = 0, bin = -1;
+    for (const auto& [t, v] : pts) {
+      const int b = static_cast<int>((ax.At(t, 0, w)) / 3);
+      if (b != bin && n > 0) {
+        out.push_back({first, sum / n});
+        sum = 0;
+        n = 0;
+      }
+      if (n == 0) first = t;
+      bin = b;
+      sum += v;
+      ++n;
+    }
+    if (n > 0) out.push_back({first, sum / n});
+    return out;
+  };
+  gold = binned(gold);
+  buys = binned(buys);
   double y = 100;
   Panel(cr, x0, y, w, h, tx.stage, ax, stage, true, 0.85, 0.33, 0.2, tx);
   y += h + gap;

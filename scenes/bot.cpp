@@ -108,7 +108,8 @@ void Bot::NoteBossFight() {
   lossesSeen_ = edc->bossLosses();
   stageAtLoss_ = edc->enemyButton->level;
   powerNeeded_ = PowerLog10() + bossShort_ + std::log10(1.0 + bossRetryGrowth);
-  pf::log::Info("bot: boss of stage {} lost, {:.2f} short; calls again at damage 10^{:.2f} (now 10^{:.2f})", stageAtLoss_, bossShort_, powerNeeded_, PowerLog10());
+  pf::log::Info("bot: boss of stage {} lost, {:.2f} short; calls again at damage 10^{:.2f} (now 10^{:.2f})",
+                stageAtLoss_, bossShort_, powerNeeded_, PowerLog10());
 }
 
 // A lost fight says the warrior is too weak for this boss: it grows on the stage's enemies first.
@@ -128,7 +129,6 @@ pf::Routine Bot::Think() {
 
 // One press per look, as a player's one finger: the most urgent thing first.
 bool Bot::Act() {
-  // An ad covers everything: watch it to the end, then close it.
   // An ad covers everything: watch it to the end, then close it. Its overlay comes and goes with
   // each show, so it is looked for only while the ad service says one is showing.
   if (AdMobManager::instance && AdMobManager::instance->showing() && scene().Find("AdOverlay")) return WatchAd();
