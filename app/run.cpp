@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "app/balance_report.h"
 #include "app/dump.h"
 #include "app/replay.h"
 #include "platform/headless/world.h"
@@ -29,6 +30,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
+#include "presentation/Language_Ctrl.h"
 #include "scenes/scene_values.h"
 #include "scenes/scenes.h"
 
@@ -52,6 +54,7 @@ struct Options {
   bool dev = false;
   std::string exportTo;
   std::string importFrom;
+  std::string reportDir;
   std::shared_ptr<pf::SaveRecovery> recovery = std::make_shared<pf::SaveRecovery>();
   std::string windowSize;  // "WxH"; empty: from the screen or the remembered size
 };
@@ -308,7 +311,8 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   pf::headless::World world(wo);
   world.app().saveBackups = &saves.backups();
   saves.UseClock(world.clock());
-  RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev, o.recovery});
+  auto report = o.reportDir.empty() ? nullptr : std::make_shared<BalanceLog>();
+  RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev, o.recovery, report});
   std::string start = o.scene.empty() ? StartScene(world.engine()) : o.scene;
   if (!world.engine().HasScene(start)) return Fail(2, "unknown scene '" + start + "'");
   try {
@@ -338,6 +342,11 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     if (!pf::sdl::RenderToPng(cmds, o.screenshot, &err)) return Fail(1, "screenshot: " + err);
   }
   if (!o.dump.empty() && !WriteFile(o.dump, DumpSceneJson(world.scene()), &err)) return Fail(1, err);
+  if (report) {
+    if (auto* rec = world.scene().FindObjectOfType<BalanceRecorder>()) rec->Finish();
+    const bool korean = Language_Ctrl::instance ? Language_Ctrl::instance->Korean() : o.lang == "ko";
+    if (!WriteBalanceReport(o.reportDir, *report, korean, &err)) return Fail(1, "--report: " + err);
+  }
   std::printf("%s", Summary(world.engine()).c_str());
   std::printf("wall seconds: %.3f\nframes per wall second: %.0f\n", wall,
               wall > 0 ? static_cast<double>(pf::Time::frameCount) / wall : 0.0);
@@ -501,6 +510,8 @@ int RunMain(int argc, char** argv) {
             return ParseSeed(v) ? std::string() : fmt::format("{:?} is not a whole number from 0 to 2^64 - 1", v);
           },
           "SEED"));
+  cli.add_option("--report", o.reportDir,
+                 "headless: write a balance report to this folder (timeline.csv, summary.txt, report.png)");
   cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
   cli.add_flag("--dev", o.dev, "developer panels: a DEV button opens the number testers and the balance numbers; "
                                "hold S to count the Korean-units tester up");
@@ -522,7 +533,7 @@ int RunMain(int argc, char** argv) {
     o.seed = *ParseSeed(seedText);
     o.seedGiven = true;
   }
-  if (!o.screenshot.empty() || !o.input.empty() || o.bot) o.headless = true;
+  if (!o.screenshot.empty() || !o.input.empty() || o.bot || !o.reportDir.empty()) o.headless = true;
 
   pf::log::SetVerbose(o.verbose);
   pf::log::OpenFile(pf::DefaultStateDir() / "clockout.log");

@@ -6,10 +6,15 @@
 #include <cmath>
 #include <optional>
 
+#include "ads/ad_mob_manager.h"
 #include "ads/ad_overlay_look.h"
 #include "board/build_data_controller.h"
 #include "board/dice_player_ctrl.h"
 #include "board/shop_manager.h"
+#include "combat/enemy_button.h"
+#include "combat/enemy_data_controller.h"
+#include "combat/enemy_info.h"
+#include "combat/search_warrior_ctrl.h"
 #include "core/data_controller.h"
 #include "timers/dice_count_ctrl.h"
 #include "gear/collection_ctrl.h"
@@ -22,6 +27,7 @@
 #include "platform/time.h"
 #include "platform/widgets.h"
 #include "progression/quest_manager.h"
+#include "scenes/balance_recorder.h"
 #include "timers/offline_timer_ctrl.h"
 #include "timers/pick_ads_timer.h"
 #include "timers/roule_timer_ctrl.h"
@@ -31,7 +37,89 @@
 
 namespace clockout {
 
-void Bot::Start() { StartCoroutine(Think()); }
+void Bot::Start() {
+  auto keep = [&](const std::string& name) {
+    if (name.empty() || buttons_.count(name)) return;
+    buttons_[name] = scene().FindIncludingInactive(name);
+  };
+  // The screens' own controls it presses beside those named in its values.
+  static const std::vector<std::string> kScreenButtons = {
+      "AllUpgradeBtn_WP", "AllUpgradeBtn_SH", "TapBtn_WP", "TapBtn_SH", "Pick10Button_WP", "Pick10Button_SH",
+      "Pick35Button_WP", "Pick35Button_SH", "EquipBtn", "BottomBuildButton", "BottomGearButton", "BottomPickButton",
+      "BottomShopButton", "BuildCloseButton", "DiceAdsButton", "DiceCloseButton", "DiceCounter", "DiceRollButton",
+      "GearCloseButton", "PickCloseButton", "ShopCloseButton", "ShopTapB", "BrickBuyButton_0", "BrickBuyButton_1",
+      "BrickBuyButton_2", "BrickBuyButton_3", "BrickBuyButton_4", "BrickBuyButton_5"};
+  for (const auto& list : {confirmButtons, upgradeButtons, rouletteButtons, devButtons, kScreenButtons})
+    for (const std::string& n : list) keep(n);
+  for (const std::string& n : {bossButton, passOpenButton, passCloseButton, rouletteOpenButton, rouletteCloseButton,
+                               questButton, offlineAdsButton, offlineAdsTakeButton, offlineTakeButton,
+                               freeDrawOpenButton, freeDrawCloseButton})
+    keep(n);
+  for (pf::GameObject* o : scene().Objects())
+    for (const std::string& prefix : passClaimPrefixes)
+      if (o->name.rfind(prefix, 0) == 0) passClaims_.push_back(o);
+  for (const std::string& name : upgradeButtons) {
+    pf::GameObject* o = Button(name);
+    if (!o) continue;
+    Upgrade u;
+    u.attack = o->GetComponentInChildren<AttackButton>(true);
+    if (!u.attack) u.percent = o->GetComponentInChildren<PercentButton>(true);
+    u.object = o;
+    upgrades_.push_back(u);
+  }
+  if (auto* edc = EnemyDataController::instance) {
+    lossesSeen_ = edc->bossLosses();
+    if (edc->BossEnemy) boss_ = edc->BossEnemy->GetComponent<EnemyInfo>();
+  }
+  StartCoroutine(Think());
+}
+
+pf::GameObject* Bot::Button(const std::string& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+double Bot::PowerLog10() {
+  auto* w = SearchWarriorCtrl::instance;
+  if (!w || !w->attackButton[0]) return 0;
+  const double a = Log10Of(w->attackButton[0]->currentValueBig);
+  const double c = w->attackButton[1] ? Log10Of(w->attackButton[1]->currentValueBig) : 0;
+  const double d = w->attackButton[2] ? Log10Of(w->attackButton[2]->currentValueBig) : 0;
+  const double pc = w->percentButton[0] ? std::clamp(w->percentButton[0]->currentValuefloat / 100.0, 0.0, 1.0) : 0;
+  const double pd = w->percentButton[1] ? std::clamp(w->percentButton[1]->currentValuefloat / 100.0, 0.0, 1.0) : 0;
+  // a + log10(1 + pc 10^(c-a) + pc pd 10^(d-a)), kept finite for any sizes.
+  const double top = std::max({a, c, d});
+  const double sum = std::pow(10.0, a - top) + pc * std::pow(10.0, c - top) + pc * pd * std::pow(10.0, d - top);
+  const int buildAtk = BuildDataController::instance ? BuildDataController::instance->buildAtk : 0;
+  const double bonus = Log10Of(w->weaponHold + w->weaponEquip + pf::BigNumber(buildAtk + 100)) - 2;
+  const double rate = std::log10(std::max(w->attackSpeed, 0.01f) / std::max(w->attackRate, 0.01f));
+  return top + std::log10(std::max(sum, 1e-300)) + bonus + rate;
+}
+
+// A lost fight, read while its panel still shows the boss: how much more damage it would have
+// taken, from the HP the boss had left.
+void Bot::NoteBossFight() {
+  auto* edc = EnemyDataController::instance;
+  if (!edc || !edc->enemyButton) return;
+  // While the boss stands, what it has taken so far; nothing dealt reads as ten times short.
+  if (boss_ && boss_->gameObject->activeInHierarchy() && boss_->max > pf::BigNumber(0))
+    bossShort_ = boss_->current < boss_->max ? std::min(1.0, Log10Of(boss_->max) - Log10Of(boss_->max - boss_->current))
+                                             : 1.0;
+  if (edc->bossLosses() == lossesSeen_) return;
+  lossesSeen_ = edc->bossLosses();
+  stageAtLoss_ = edc->enemyButton->level;
+  powerNeeded_ = PowerLog10() + bossShort_ + std::log10(1.0 + bossRetryGrowth);
+  pf::log::Info("bot: boss of stage {} lost, {:.2f} short; calls again at damage 10^{:.2f} (now 10^{:.2f})",
+                stageAtLoss_, bossShort_, powerNeeded_, PowerLog10());
+}
+
+// A lost fight says the warrior is too weak for this boss: it grows on the stage's enemies first.
+bool Bot::BossWorthCalling() {
+  auto* edc = EnemyDataController::instance;
+  if (!edc || !edc->enemyButton) return true;
+  if (stageAtLoss_ != edc->enemyButton->level) return true;  // a clear since: the next boss at once
+  return PowerLog10() >= powerNeeded_;
+}
 
 pf::Routine Bot::Think() {
   for (;;) {
@@ -42,8 +130,10 @@ pf::Routine Bot::Think() {
 
 // One press per look, as a player's one finger: the most urgent thing first.
 bool Bot::Act() {
-  // An ad covers everything: watch it to the end, then close it.
-  if (scene().Find("AdOverlay")) return WatchAd();
+  // An ad covers everything: watch it to the end, then close it. Its overlay comes and goes with
+  // each show, so it is looked for only while the ad service says one is showing.
+  if (AdMobManager::instance && AdMobManager::instance->showing() && scene().Find("AdOverlay")) return WatchAd();
+  NoteBossFight();
   if (TakeOffline()) return true;
   if (SpinRoulette()) return true;
   for (const std::string& name : confirmButtons)
@@ -51,11 +141,13 @@ bool Bot::Act() {
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
-  if (PressIfUsable(bossButton)) return true;
+  if (BossWorthCalling() && PressIfUsable(bossButton)) return true;
+  // Gold first, as a player does with the fight in view: an open panel covers the upgrade
+  // buttons, so the gear, draw and board visits go on undisturbed once begun.
+  if (BuyCheapestUpgrade()) return true;
   if (TakeFreeDraws()) return true;
   if (ManageGear()) return true;
-  if (PlayBoard()) return true;
-  return BuyCheapestUpgrade();
+  return PlayBoard();
 }
 
 bool Bot::PressObject(pf::GameObject* o) {
@@ -72,13 +164,13 @@ bool Bot::PressObject(pf::GameObject* o) {
   return true;
 }
 
-bool Bot::PressIfUsable(const std::string& name) { return !name.empty() && PressObject(scene().Find(name)); }
+bool Bot::PressIfUsable(const std::string& name) { return PressObject(Button(name)); }
 
 bool Bot::WatchAd() {
   pf::GameObject* ad = scene().Find("AdOverlay");
   auto* progress = ad ? ad->GetComponent<AdOverlayProgress>() : nullptr;
   if (progress && !progress->done()) return false;
-  return PressIfUsable(adCloseButton);
+  return PressObject(scene().Find(adCloseButton));  // made with each show
 }
 
 // Every spin the day allows, free and after ads; the window closes when none is left.
@@ -131,13 +223,12 @@ bool Bot::BuyCheapestUpgrade() {
     bestCost = cost;
     best = btn ? btn->gameObject : o;
   };
-  for (const std::string& name : upgradeButtons) {
-    pf::GameObject* o = scene().Find(name);
-    if (!o) continue;
-    if (auto* a = o->GetComponentInChildren<AttackButton>())
-      consider(o, a->currentCostBig, a->level, a->maxlevel, a->Lock, a->upgradeBtn);
-    else if (auto* p = o->GetComponentInChildren<PercentButton>())
-      consider(o, p->currentCostBig, p->level, p->maxlevel, p->Lock, p->upgradeBtn);
+  for (const Upgrade& u : upgrades_) {
+    if (!u.object->activeInHierarchy()) continue;
+    if (AttackButton* a = u.attack)
+      consider(u.object, a->currentCostBig, a->level, a->maxlevel, a->Lock, a->upgradeBtn);
+    else if (PercentButton* p = u.percent)
+      consider(u.object, p->currentCostBig, p->level, p->maxlevel, p->Lock, p->upgradeBtn);
   }
   if (!best) return false;
   // A player at a keyboard buys with 1 to 5: the same press, through the key.
@@ -156,19 +247,20 @@ bool Bot::BuyCheapestUpgrade() {
 }
 
 bool Bot::ClaimPass() {
-  pf::GameObject* open = scene().Find(passOpenButton);
-  if (!open) return false;
+  pf::GameObject* open = Button(passOpenButton);
+  if (!open || !open->activeInHierarchy()) return false;
   // Opened, every claimable row pressed one look at a time, then closed again.
-  pf::GameObject* close = scene().Find(passCloseButton);
-  if (!close) {
+  pf::GameObject* close = Button(passCloseButton);
+  if (!close || !close->activeInHierarchy()) {
     return PressObject(open);
   }
-  for (pf::GameObject* o : scene().Objects()) {
-    for (const std::string& prefix : passClaimPrefixes)
-      if (o->name.rfind(prefix, 0) == 0 && PressObject(o)) return true;
-  }
+  for (pf::GameObject* o : passClaims_)
+    if (PressObject(o)) return true;
+  // Only a close that went through ends the visit: a panel opened over the pass (or under it,
+  // still closing) would otherwise leave the pass covering the fight until the next visit.
+  if (!PressObject(close)) return false;
   nextPassCheck_ = pf::Time::time + passCheckSeconds;
-  return PressObject(close);
+  return true;
 }
 
 bool Bot::ManageGear() {
@@ -256,9 +348,15 @@ bool Bot::PlayBoard() {
       adAskedLap_ = board->laps();
       return PressIfUsable("DiceAdsButton");
     }
-    if (dice->Keycount() > 0) return PressIfUsable("DiceRollButton");
+    if (board->rolls() != rollsSeen_) {
+      rollsSeen_ = board->rolls();
+      ++visitRolls_;
+    }
+    if (dice->Keycount() > 0 && visitRolls_ < boardRollsPerVisit) return PressIfUsable("DiceRollButton");
     return PressIfUsable("DiceCloseButton");
   }
+  visitRolls_ = 0;
+  rollsSeen_ = board->rolls();
   for (Buildinfo* b : build->buildinfo)
     if (b && b->level < b->maxlevel && b->current >= b->MaxCount && b->upgradeBtn) {
       if (!shown(build->BuildPanel)) return PressIfUsable("BottomBuildButton");
@@ -297,7 +395,7 @@ bool Bot::DragListTo(pf::GameObject* entry) {
 // Opens the developer panels, presses through them and closes them: one press per look.
 bool Bot::DevRound() {
   if (devButtons.empty()) return false;
-  if (devStep_ == 0 && !scene().Find(devButtons[0])) {
+  if (devStep_ == 0 && !(Button(devButtons[0]) && Button(devButtons[0])->activeInHierarchy())) {
     nextDevCheck_ = pf::Time::time + devCheckSeconds;  // not a developer run (or not yet shown)
     return false;
   }
@@ -367,6 +465,9 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   exists("freeDrawCloseButton", bot->freeDrawCloseButton);
   bot->freeDrawRetrySeconds = b.Float("freeDrawRetrySeconds", 0.001f, 86400.0f);
   bot->freeDraws = scene.FindObjectsOfType<PickAdsTimer>(true);
+  bot->bossRetryGrowth = b.Float("bossRetryGrowth", 0.0f, 100.0f);
+  bot->boardRollsPerVisit = b.Int("boardRollsPerVisit", 1, 1000);
+
   pf::log::Info("bot playing");
 }
 

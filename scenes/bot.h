@@ -2,6 +2,7 @@
 // A player for headless runs: it looks at the screen a few times a second and presses buttons as
 // an engaged player would, through the same pointer presses a player makes.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/object.h"
@@ -37,6 +38,17 @@ class Bot : public pf::Component {
   std::vector<PickAdsTimer*> freeDraws;
   std::string freeDrawOpenButton, freeDrawCloseButton;
   float freeDrawRetrySeconds = 10;
+  // After a lost boss fight it keeps fighting the stage's enemies until its damage per second has
+  // grown by what the boss had left (a boss left at a quarter of its HP wants a third more) and
+  // by this margin on top, then calls the boss again; after a clear it calls the next at once.
+  float bossRetryGrowth = 0.1f;
+  // Rolls on one visit to the dice board before it goes back to the fight for a while (the board
+  // covers the upgrade buttons; a full cup rolled at once is half a minute without a purchase).
+  int boardRollsPerVisit = 3;
+
+  // The warrior's expected damage per second, as log10: the hit with the critical chances
+  // weighed in, the gear and building attack bonus, the swing rate.
+  static double PowerLog10();
 
   void Start() override;
   int presses() const { return presses_; }
@@ -46,6 +58,23 @@ class Bot : public pf::Component {
   pf::Routine Think();
   bool Act();
   bool PressIfUsable(const std::string& name);
+  pf::GameObject* Button(const std::string& name) const;
+  // The objects it presses, found once per scene load; claim rows of the level pass likewise.
+  std::unordered_map<std::string, pf::GameObject*> buttons_;
+  std::vector<pf::GameObject*> passClaims_;
+  struct Upgrade {
+    class AttackButton* attack = nullptr;
+    class PercentButton* percent = nullptr;
+    pf::GameObject* object = nullptr;
+  };
+  std::vector<Upgrade> upgrades_;
+  bool BossWorthCalling();
+  void NoteBossFight();
+  class EnemyInfo* boss_ = nullptr;
+  double bossShort_ = 1;  // log10 of what the running fight's damage must grow by, seen last
+  int lossesSeen_ = 0;
+  int stageAtLoss_ = -1;
+  double powerNeeded_ = 0;
   bool PressObject(pf::GameObject* o);
   bool BuyCheapestUpgrade();
   bool ClaimPass();
@@ -65,6 +94,8 @@ class Bot : public pf::Component {
   // bricks allow, buys the bundle that finishes a level; one press per look.
   bool PlayBoard();
   int adAskedLap_ = -1;
+  int visitRolls_ = 0;       // rolls since the board was opened
+  int rollsSeen_ = 0;
   int presses_ = 0;
   float nextPassCheck_ = 0;
   float nextGearCheck_ = 0;

@@ -339,6 +339,9 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
     eb->startbossGetgold = lv.Int("startbossGetgold", 0, INT32_MAX);
     eb->startdefenseValue = lv.Int("startdefenseValue", 0, INT32_MAX);
     eb->maxLevel = lv.Int("maxStage", 1, kMostLevels);
+    eb->norHpconst = lv.Int("norHpconst", 0, 1000);
+    eb->bossHpconst = lv.Int("bossHpconst", 0, 1000);
+    eb->defconst = lv.Int("defconst", 0, 1000);
     edc->enemyButton = eb;
     edc->stageLevelText = AddText(s, "StageLevelText", fightCanvas, startup.Vec("stageTextPos"),
                                   Size2(startup.Size("stageTextSize")), "", startup.FontSize("stageFontSize"),

@@ -44,8 +44,10 @@ namespace clockout {
 
 void RegisterScenes(pf::Engine& engine, const GameOptions& options) {
   engine.RegisterScene("Demo", BuildDemoScene);
-  engine.RegisterScene("Play_01", [bot = options.bot, dev = options.dev, recovery = options.recovery](pf::Scene& s) {
+  engine.RegisterScene("Play_01", [bot = options.bot, dev = options.dev, recovery = options.recovery,
+                                        report = options.report](pf::Scene& s) {
     BuildPlay01(s, bot, dev, recovery.get());
+    if (report) AddBalanceRecorder(s, report);
   });
   engine.RegisterScene("Main_0", BuildMain0);
 }

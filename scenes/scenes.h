@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/save_backups.h"
+#include "scenes/balance_recorder.h"
 
 namespace clockout {
 
@@ -15,6 +16,8 @@ struct GameOptions {
   bool dev = false;      // the developer panels can be opened (a "DEV" button, the S key)
   // What the start did to a damaged save; the game's first scene tells the player once.
   std::shared_ptr<pf::SaveRecovery> recovery = nullptr;
+  // A --report run: the game scene records its balance figures here.
+  std::shared_ptr<BalanceLog> report = nullptr;
 };
 
 void RegisterScenes(pf::Engine& engine, const GameOptions& options);

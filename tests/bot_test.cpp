@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -118,6 +119,14 @@ TEST(BotTest, AnHourOnANewSaveDrawsLevelsUpAndWearsTheBest) {
   // It claims its quests as they complete, the tenth (a building level) too.
   EXPECT_GE(store->GetInt("currentQuest_ClockOut", 0), 10);
   EXPECT_NE(summary.find("quests: "), std::string::npos) << summary;
+  // After a lost boss it grows before calling again: calling at every chance lost about ten
+  // fights for each clear past stage 5, each a whole boss timer without a kill.
+  int won = 0, lost = 0;
+  const size_t at = summary.find("bosses: ");
+  ASSERT_NE(at, std::string::npos) << summary;
+  ASSERT_EQ(std::sscanf(summary.c_str() + at, "bosses: %d won, %d lost", &won, &lost), 2) << summary;
+  EXPECT_GE(won, 10) << summary;
+  EXPECT_LE(lost, won) << summary;
   fs::remove_all(dir);
 }
 

@@ -1,0 +1,314 @@
+#include "app/balance_report.h"
+
+#include <cairo.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "gear/gear_types.h"
+
+namespace clockout {
+
+PacingGap LongestGap(const std::vector<double>& moments, double window, double runEnd) {
+  PacingGap g;
+  const double end = std::min(window, runEnd);
+  double prev = 0;
+  auto take = [&](double t) {
+    if (t - prev > g.seconds) g = {t - prev, prev, t, g.events};
+    prev = t;
+  };
+  for (double t : moments) {
+    if (t > end) break;
+    ++g.events;
+    take(t);
+  }
+  take(end);
+  return g;
+}
+
+namespace {
+
+std::string Duration(double s) {
+  if (s < 120) return fmt::format("{:.0f} s", s);
+  if (s < 7200) return fmt::format("{:.1f} min", s / 60);
+  return fmt::format("{:.1f} h", s / 3600);
+}
+
+std::vector<double> AllGoals(const BalanceLog& log) {
+  std::vector<double> all;
+  for (const auto& m : log.moments) all.insert(all.end(), m.begin(), m.end());
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+}  // namespace
+
+std::string PacingSummary(const BalanceLog& log) {
+  struct Window {
+    const char* name;
+    double seconds;
+  };
+  const Window windows[] = {{"first 30 minutes", 1800}, {"first day", 86400}, {"first week", 604800}};
+  const std::vector<double> all = AllGoals(log);
+  std::string out = fmt::format("ClockOut balance report: {} of play, one row a minute in timeline.csv\n\n",
+                                Duration(log.endSeconds));
+  out += "Longest waits (from the start or the last event to the next, and to the end of the window):\n";
+  for (const Window& w : windows) {
+    const std::string note =
+        log.endSeconds + 1 < w.seconds ? fmt::format(" (the run covered only {})", Duration(log.endSeconds)) : "";
+    out += fmt::format("{}{}:\n", w.name, note);
+    auto line = [&](const char* what, const std::vector<double>& m) {
+      const PacingGap g = LongestGap(m, w.seconds, log.endSeconds);
+      out += fmt::format("  {:<14} {:>10}  (from {} to {}; {} in the window)\n", what, Duration(g.seconds),
+                         Duration(g.from), Duration(g.to), g.events);
+    };
+    line("purchase", log.moments[static_cast<int>(GoalKind::Purchase)]);
+    line("boss clear", log.moments[static_cast<int>(GoalKind::Clear)]);
+    line("any new goal", all);
+  }
+  out += "\nGoals: something new at least every 20 s and a boss cleared at least every 4 min in the first\n"
+         "30 minutes; nothing stalls for more than an hour in the first week.\n";
+  if (!log.rows.empty()) {
+    const BalanceRow& r = log.rows.back();
+    out += fmt::format(
+        "\nAt the end: stage {}, bosses {} won and {} lost, gold {} digits, {} gems, level {}, upgrades {} / {} / "
+        "{} / {} / {}, {} purchases, {} draws, gacha levels {} / {}, best grade {}, {} building levels, {} dice "
+        "laps, {} quests, {} roulette spins\n",
+        r.stage, r.bossesWon, r.bossesLost, r.goldDigits, r.gems, r.level, r.upgrades[0], r.upgrades[1],
+        r.upgrades[2], r.upgrades[3], r.upgrades[4], r.purchases, r.draws, r.gachaWP, r.gachaSH,
+        GradeName(r.bestGrade), r.buildingLevels, r.diceLaps, r.quests, r.rouletteSpins);
+  }
+  return out;
+}
+
+std::string TimelineCsv(const BalanceLog& log) {
+  std::string out =
+      "minute,stage,bosses_won,bosses_lost,gold,gold_digits,gems,gem_digits,level,attack_lv,critical_damage_lv,"
+      "double_critical_damage_lv,critical_chance_lv,double_critical_chance_lv,purchases,draws,gacha_wp,gacha_sh,"
+      "best_grade,building_levels,dice_laps,quests,roulette_spins\n";
+  for (const BalanceRow& r : log.rows)
+    out += fmt::format("{:.0f},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n", r.seconds / 60,
+                       r.stage, r.bossesWon, r.bossesLost, r.gold, r.goldDigits, r.gems, r.gemDigits, r.level,
+                       r.upgrades[0], r.upgrades[1], r.upgrades[2], r.upgrades[3], r.upgrades[4], r.purchases,
+                       r.draws, r.gachaWP, r.gachaSH, r.bestGrade >= 0 ? GradeName(r.bestGrade) : "-",
+                       r.buildingLevels, r.diceLaps, r.quests, r.rouletteSpins);
+  return out;
+}
+
+namespace {
+
+struct Texts {
+  const char *title, *stage, *gold, *level, *purchases, *time, *minutes, *hours, *days;
+};
+constexpr Texts kEn{"ClockOut balance report: {} of bot play", "Stage", "Gold (log10)", "Player level",
+                    "Purchases per minute", "game time", "min", "h", "d"};
+constexpr Texts kKo{"ClockOut 밸런스 보고서: 봇 플레이 {}", "스테이지", "골드 (log10)", "플레이어 레벨",
+                    "분당 구매 수", "게임 시간", "분", "시간", "일"};
+
+// The time axis: logarithmic for long runs, so the first half hour stays readable beside a week.
+struct TimeAxis {
+  double end = 1;
+  bool log = false;
+  double At(double s, double x0, double w) const {
+    if (!log) return x0 + w * s / end;
+    const double lo = std::log10(60.0);
+    return x0 + w * (std::log10(std::max(s, 60.0)) - lo) / (std::log10(end) - lo);
+  }
+};
+
+void Panel(cairo_t* cr, double x0, double y0, double w, double h, const char* title, const TimeAxis& ax,
+           const std::vector<std::pair<double, double>>& pts, bool steps, double r, double g, double b,
+           const Texts& tx) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, x0, y0, w, h);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.75, 0.75, 0.78);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, x0 + 0.5, y0 + 0.5, w - 1, h - 1);
+  cairo_stroke(cr);
+  double lo = 0, hi = 1;
+  for (const auto& p : pts) hi = std::max(hi, p.second);
+  hi *= 1.05;
+  cairo_set_font_size(cr, 15);
+  cairo_set_source_rgb(cr, 0.12, 0.12, 0.16);
+  cairo_move_to(cr, x0 + 8, y0 - 8);
+  cairo_show_text(cr, title);
+  // Value ticks.
+  cairo_set_font_size(cr, 11);
+  const double step = std::pow(10, std::floor(std::log10(hi / 2)));
+  const double tick = hi / step > 10 ? step * 2 : step;
+  for (double v = lo; v <= hi; v += tick) {
+    const double y = y0 + h - h * (v - lo) / (hi - lo);
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.92);
+    cairo_move_to(cr, x0, y);
+    cairo_line_to(cr, x0 + w, y);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
+    const std::string t = fmt::format("{:g}", v);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, t.c_str(), &e);
+    cairo_move_to(cr, x0 - 6 - e.x_advance, y + 4);
+    cairo_show_text(cr, t.c_str());
+  }
+  // Time ticks.
+  std::vector<std::pair<double, std::string>> ticks;
+  if (ax.log) {
+    for (double s : {60.0, 600.0, 1800.0, 3600.0, 6 * 3600.0, 86400.0, 2 * 86400.0, 4 * 86400.0, 7 * 86400.0})
+      if (s <= ax.end * 1.001)
+        ticks.push_back({s, s < 3600 ? fmt::format("{:.0f}{}", s / 60, tx.minutes)
+                            : s < 86400 ? fmt::format("{:.0f}{}", s / 3600, tx.hours)
+                                        : fmt::format("{:.0f}{}", s / 86400, tx.days)});
+  } else {
+    const double unit = ax.end > 4 * 3600 ? 3600 : 60;
+    const double n = ax.end / unit;
+    const double every = n > 60 ? 10 : n > 20 ? 5 : n > 8 ? 2 : 1;
+    for (double k = 0; k * unit <= ax.end * 1.001; k += every)
+      ticks.push_back({k * unit, fmt::format("{:g}{}", k, unit == 60 ? tx.minutes : tx.hours)});
+  }
+  for (const auto& [s, label] : ticks) {
+    const double x = ax.At(s, x0, w);
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.92);
+    cairo_move_to(cr, x, y0);
+    cairo_line_to(cr, x, y0 + h);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, label.c_str(), &e);
+    cairo_move_to(cr, x - e.x_advance / 2, y0 + h + 14);
+    cairo_show_text(cr, label.c_str());
+  }
+  // The series.
+  cairo_save(cr);
+  cairo_rectangle(cr, x0, y0, w, h);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_set_line_width(cr, 2);
+  bool first = true;
+  double lastY = 0;
+  for (const auto& [s, v] : pts) {
+    const double x = ax.At(s, x0, w), y = y0 + h - h * (v - lo) / (hi - lo);
+    if (first) cairo_move_to(cr, x, y);
+    else {
+      if (steps) cairo_line_to(cr, x, lastY);
+      cairo_line_to(cr, x, y);
+    }
+    first = false;
+    lastY = y;
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+bool WritePng(const std::string& path, const BalanceLog& log, bool korean, std::string* error) {
+  const Texts& tx = korean ? kKo : kEn;
+  const int W = 760, H = 1000;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "NanumGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_source_rgb(cr, 0.96, 0.96, 0.97);
+  cairo_paint(cr);
+
+  TimeAxis ax;
+  ax.end = std::max(log.endSeconds, 60.0);
+  ax.log = ax.end > 3 * 3600;
+  std::string span;
+  if (log.endSeconds >= 86400) span = fmt::format("{:g}{}", std::round(log.endSeconds / 8640) / 10, tx.days);
+  else if (log.endSeconds >= 3600) span = fmt::format("{:g}{}", std::round(log.endSeconds / 360) / 10, tx.hours);
+  else span = fmt::format("{:.0f}{}", log.endSeconds / 60, tx.minutes);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.14);
+  cairo_set_font_size(cr, 20);
+  cairo_move_to(cr, 20, 34);
+  cairo_show_text(cr, fmt::format(fmt::runtime(tx.title), span).c_str());
+  cairo_set_font_size(cr, 12);
+  cairo_move_to(cr, 20, 54);
+  cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
+  cairo_show_text(cr, fmt::format("{}{}", tx.time, ax.log ? " (log)" : "").c_str());
+
+  std::vector<std::pair<double, double>> stage, gold, level, buys;
+  int lastPurchases = 0;
+  for (const BalanceRow& r : log.rows) {
+    stage.push_back({r.seconds, r.stage});
+    gold.push_back({r.seconds, r.goldLog10});
+    level.push_back({r.seconds, r.level});
+    buys.push_back({r.seconds, r.purchases - lastPurchases});
+    lastPurchases = r.purchases;
+  }
+  const double x0 = 70, w = W - 100, h = 170, gap = 60;
+  // Long runs: gold and purchases averaged over a few pixels of the time axis each (a minute is
+  // a hair's width there, and the raw lines would be solid blocks).
+  auto binned = [&](const std::vector<std::pair<double, double>>& pts) {
+    if (pts.size() <= static_cast<size_t>(w / 2)) return pts;
+    std::vector<std::pair<double, double>> out;
+    double sum = 0, first = 0;
+    int n = 0, bin = -1;
+    for (const auto& [t, v] : pts) {
+      const int b = static_cast<int>((ax.At(t, 0, w)) / 3);
+      if (b != bin && n > 0) {
+        out.push_back({first, sum / n});
+        sum = 0;
+        n = 0;
+      }
+      if (n == 0) first = t;
+      bin = b;
+      sum += v;
+      ++n;
+    }
+    if (n > 0) out.push_back({first, sum / n});
+    return out;
+  };
+  gold = binned(gold);
+  buys = binned(buys);
+  double y = 100;
+  Panel(cr, x0, y, w, h, tx.stage, ax, stage, true, 0.85, 0.33, 0.2, tx);
+  y += h + gap;
+  Panel(cr, x0, y, w, h, tx.gold, ax, gold, false, 0.85, 0.65, 0.1, tx);
+  y += h + gap;
+  Panel(cr, x0, y, w, h, tx.level, ax, level, true, 0.2, 0.5, 0.85, tx);
+  y += h + gap;
+  Panel(cr, x0, y, w, h, tx.purchases, ax, buys, false, 0.3, 0.65, 0.35, tx);
+
+  cairo_destroy(cr);
+  const cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    *error = fmt::format("cannot write {}: {}", path, cairo_status_to_string(st));
+    return false;
+  }
+  return true;
+}
+
+bool WriteText(const std::filesystem::path& path, const std::string& text, std::string* error) {
+  std::ofstream out(path, std::ios::binary);
+  if (!out || !(out << text) || !out.flush()) {
+    *error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteBalanceReport(const std::string& dir, const BalanceLog& log, bool korean, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    *error = fmt::format("cannot make the folder {}: {}", dir, ec.message());
+    return false;
+  }
+  const std::filesystem::path d(dir);
+  std::vector<std::pair<double, int>> events;
+  for (int k = 0; k < kGoalKinds; ++k)
+    for (double t : log.moments[k]) events.push_back({t, k});
+  std::sort(events.begin(), events.end());
+  static const char* kKinds[kGoalKinds] = {"purchase", "clear", "level", "draw", "building", "quest"};
+  std::string ev = "second,goal\n";
+  for (const auto& [t, k] : events) ev += fmt::format("{:.0f},{}\n", t, kKinds[k]);
+  return WriteText(d / "timeline.csv", TimelineCsv(log), error) && WriteText(d / "events.csv", ev, error) &&
+         WriteText(d / "summary.txt", PacingSummary(log), error) &&
+         WritePng((d / "report.png").string(), log, korean, error);
+}
+
+}  // namespace clockout

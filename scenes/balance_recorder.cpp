@@ -1,0 +1,143 @@
+#include "scenes/balance_recorder.h"
+
+#include <gmp.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/build_data_controller.h"
+#include "board/dice_player_ctrl.h"
+#include "combat/enemy_button.h"
+#include "combat/enemy_data_controller.h"
+#include "combat/search_warrior_ctrl.h"
+#include "core/data_controller.h"
+#include "gear/collection_ctrl.h"
+#include "gear/gear_types.h"
+#include "gear/pick_collection_ctrl.h"
+#include "gear/pick_level_ctrl.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "progression/quest_manager.h"
+#include "timers/roule_timer_ctrl.h"
+#include "upgrades/attack_button.h"
+#include "upgrades/my_level_ctrl.h"
+#include "upgrades/percent_button.h"
+
+namespace clockout {
+
+double Log10Of(const pf::BigNumber& n) {
+  if (!(n > pf::BigNumber(0))) return 0;
+  long exp = 0;
+  const double mant = mpz_get_d_2exp(&exp, n.raw().get_mpz_t());  // n = mant * 2^exp, mant in [0.5, 1)
+  return std::log10(mant) + static_cast<double>(exp) * std::log10(2.0);
+}
+
+namespace {
+
+int Digits(long v) {
+  int d = 1;
+  for (v = std::abs(v); v >= 10; v /= 10) ++d;
+  return d;
+}
+
+int UpgradeLevels() {
+  auto* w = SearchWarriorCtrl::instance;
+  if (!w) return 0;
+  int sum = 0;
+  for (AttackButton* a : w->attackButton) sum += a ? a->level : 0;
+  for (PercentButton* p : w->percentButton) sum += p ? p->level : 0;
+  return sum;
+}
+
+}  // namespace
+
+void BalanceRecorder::Start() {
+  offsets_ = log->carried;
+  baseUpgradeLevels_ = UpgradeLevels();
+  nextRow_ = log->rows.empty() ? 0 : log->rows.back().seconds + rowSeconds;
+  StartCoroutine(Sample());
+}
+
+void BalanceRecorder::Finish() {
+  const double now = pf::Time::timeD;
+  Look(now);
+  if (log->rows.empty() || log->rows.back().seconds + 1e-6 < now) log->rows.push_back(Row(now));
+}
+
+pf::Routine BalanceRecorder::Sample() {
+  for (;;) {
+    Look(pf::Time::timeD);
+    co_await pf::WaitSeconds{sampleSeconds};
+  }
+}
+
+void BalanceRecorder::Look(double now) {
+  auto* edc = EnemyDataController::instance;
+  auto* pick = PickCollectionCtrl::instance;
+  auto* roule = RouleTimer_Ctrl::instance;
+  std::array<long, 5>& carried = log->carried;
+  carried[0] = offsets_[0] + (UpgradeLevels() - baseUpgradeLevels_);
+  carried[1] = offsets_[1] + (edc ? edc->bossWins() : 0);
+  carried[2] = offsets_[2] + (edc ? edc->bossLosses() : 0);
+  carried[3] = offsets_[3] + (pick ? pick->drawsMade() : 0);
+  carried[4] = offsets_[4] + (roule ? roule->spins() : 0);
+  const std::array<long, kGoalKinds> counters{
+      carried[0],
+      carried[1],
+      MyLevelCtrl::instance ? MyLevelCtrl::instance->level : 0,
+      carried[3],
+      BuildDataController::instance ? BuildDataController::instance->TotalLevels() : 0,
+      QuestManager::instance ? QuestManager::instance->currentQuest() : 0,
+  };
+  for (int k = 0; k < kGoalKinds; ++k) {
+    if (last_[k] >= 0 && counters[k] > last_[k]) log->moments[k].push_back(now);
+    last_[k] = counters[k];
+  }
+  log->endSeconds = now;
+  if (now + 1e-6 >= nextRow_) {
+    log->rows.push_back(Row(now));
+    nextRow_ += rowSeconds;
+  }
+}
+
+BalanceRow BalanceRecorder::Row(double now) const {
+  BalanceRow r;
+  r.seconds = now;
+  if (auto* edc = EnemyDataController::instance; edc && edc->enemyButton) r.stage = edc->enemyButton->level;
+  r.bossesWon = static_cast<int>(log->carried[1]);
+  r.bossesLost = static_cast<int>(log->carried[2]);
+  if (auto* dc = DataController::Instance()) {
+    const pf::BigNumber gold = dc->gold();
+    r.gold = gold.ToString();
+    r.goldDigits = static_cast<int>(r.gold.size()) - (r.gold.rfind('-', 0) == 0 ? 1 : 0);
+    r.goldLog10 = Log10Of(gold);
+    r.gems = dc->Dia();
+    r.gemDigits = Digits(r.gems);
+  }
+  if (MyLevelCtrl::instance) r.level = MyLevelCtrl::instance->level;
+  if (auto* w = SearchWarriorCtrl::instance) {
+    for (size_t i = 0; i < 3; ++i) r.upgrades[i] = w->attackButton[i] ? w->attackButton[i]->level : 0;
+    for (size_t i = 0; i < 2; ++i) r.upgrades[3 + i] = w->percentButton[i] ? w->percentButton[i]->level : 0;
+  }
+  r.purchases = static_cast<int>(log->carried[0]);
+  r.draws = static_cast<int>(log->carried[3]);
+  if (auto* pick = PickCollectionCtrl::instance) {
+    if (pick->pickLevelCtrl_WP) r.gachaWP = pick->pickLevelCtrl_WP->level;
+    if (pick->pickLevelCtrl_SH) r.gachaSH = pick->pickLevelCtrl_SH->level;
+  }
+  for (PickType kind : {PickType::pick_wp, PickType::pick_sh})
+    for (GearInfo* item : GearItems(kind))
+      if (item->isPurchased) r.bestGrade = std::max(r.bestGrade, item->grade());
+  if (auto* b = BuildDataController::instance) r.buildingLevels = b->TotalLevels();
+  if (auto* d = DicePlayerCtrl::instance) r.diceLaps = d->laps();
+  if (auto* q = QuestManager::instance) r.quests = q->currentQuest();
+  r.rouletteSpins = static_cast<int>(log->carried[4]);
+  return r;
+}
+
+void AddBalanceRecorder(pf::Scene& scene, std::shared_ptr<BalanceLog> log) {
+  auto* rec = scene.CreateObject("BalanceRecorder")->AddComponent<BalanceRecorder>();
+  rec->log = std::move(log);
+}
+
+}  // namespace clockout

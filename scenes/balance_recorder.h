@@ -1,0 +1,76 @@
+#pragma once
+// The figures of a balance report: one row per game minute read from the game's own objects, and
+// the moments something new happened (a purchase, a clear, a level, a draw, a building level, a
+// quest), read once a second, so that the longest waits can be measured to the second.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/big_number.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace clockout {
+
+struct BalanceRow {
+  double seconds = 0;
+  int stage = 0, bossesWon = 0, bossesLost = 0;
+  std::string gold;  // decimal text
+  int goldDigits = 0;
+  double goldLog10 = 0;
+  int gems = 0, gemDigits = 0;
+  int level = 0;
+  std::array<int, 5> upgrades{};  // attack, critical damage, double critical damage, critical and double chance
+  int purchases = 0;              // upgrade levels bought so far this run
+  int draws = 0;
+  int gachaWP = 0, gachaSH = 0;
+  int bestGrade = -1;             // the best grade owned of either kind, -1 none
+  int buildingLevels = 0;
+  int diceLaps = 0;
+  int quests = 0;                 // quests done (the chain position)
+  int rouletteSpins = 0;
+};
+
+// What counts as a new goal; each has its own list of moments.
+enum class GoalKind { Purchase, Clear, Level, Draw, Building, Quest };
+inline constexpr int kGoalKinds = 6;
+
+struct BalanceLog {
+  std::vector<BalanceRow> rows;
+  std::array<std::vector<double>, kGoalKinds> moments;  // game seconds, ascending
+  double endSeconds = 0;                                // the last second looked at
+  // The run's counts so far of what a scene counts only for itself (purchases, clears, lost
+  // fights, draws, spins): a reloaded scene carries on from here.
+  std::array<long, 5> carried{};
+};
+
+// Added to a built Play_01 scene by a --report run; writes into the log it is given, which
+// outlives the scene (a scene reload carries on counting).
+class BalanceRecorder : public pf::Component {
+ public:
+  std::shared_ptr<BalanceLog> log;
+  float sampleSeconds = 1;  // how often the goal counters are compared
+  float rowSeconds = 60;    // one timeline row per game minute
+
+  void Start() override;
+  // The last look of a run: the goal counters and a row for the end, if the last row is older.
+  void Finish();
+
+ private:
+  pf::Routine Sample();
+  void Look(double now);
+  BalanceRow Row(double now) const;
+  // The counters seen last, per goal kind; -1 before the first look of this scene.
+  std::array<long, kGoalKinds> last_{-1, -1, -1, -1, -1, -1};
+  std::array<long, 5> offsets_{};  // log->carried when this scene started
+  int baseUpgradeLevels_ = -1;
+  double nextRow_ = 0;
+};
+
+void AddBalanceRecorder(pf::Scene& scene, std::shared_ptr<BalanceLog> log);
+
+// Base-10 logarithm of a positive big number (0 for 0 and below), without overflow.
+double Log10Of(const pf::BigNumber& n);
+
+}  // namespace clockout

@@ -1,0 +1,105 @@
+// The balance report: the longest waits it measures, and the files a --report run writes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/balance_report.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using clockout::LongestGap;
+
+TEST(BalanceReportTest, LongestGapCountsTheStartAndTheEndOfTheWindow) {
+  struct Case {
+    std::vector<double> moments;
+    double window, runEnd, gap, from, to;
+    int events;
+  };
+  const Case cases[] = {
+      {{}, 1800, 3600, 1800, 0, 1800, 0},                 // nothing at all: the whole window
+      {{10, 20, 100}, 1800, 3600, 1700, 100, 1800, 3},    // a stall to the window's end counts
+      {{50, 60, 70}, 100, 3600, 50, 0, 50, 3},            // the wait before the first one counts
+      {{10, 500, 520, 2000}, 600, 3600, 490, 10, 500, 3},  // a moment past the window is not in it
+      {{10, 20}, 86400, 60, 40, 20, 60, 2},               // a run shorter than the window ends it
+  };
+  for (const Case& c : cases) {
+    const clockout::PacingGap g = LongestGap(c.moments, c.window, c.runEnd);
+    EXPECT_DOUBLE_EQ(g.seconds, c.gap);
+    EXPECT_DOUBLE_EQ(g.from, c.from);
+    EXPECT_DOUBLE_EQ(g.to, c.to);
+    EXPECT_EQ(g.events, c.events);
+  }
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Five minutes of bot play: a row a minute plus the end, the figures a designer reads first, a
+// picture in each language.
+TEST(BalanceReportTest, ABotRunWritesTheTimelineTheSummaryAndThePicture) {
+  const fs::path dir = fs::temp_directory_path() / ("clockout-report-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  for (const char* lang : {"en", "ko"}) {
+    const fs::path rep = dir / lang;
+    std::vector<std::string> args = {CO_BINARY, "--headless", "--bot", "--seconds", "300", "--seed", "3",
+                                     "--lang", lang, "--save-dir", (dir / "save" / lang).string(), "--report",
+                                     rep.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << lang;
+
+    std::istringstream csv(Slurp(rep / "timeline.csv"));
+    std::string header, line, last;
+    std::getline(csv, header);
+    EXPECT_EQ(header.rfind("minute,stage,bosses_won,bosses_lost,gold,gold_digits,gems,", 0), 0u) << header;
+    int rows = 0;
+    while (std::getline(csv, line)) {
+      ++rows;
+      last = line;
+    }
+    EXPECT_EQ(rows, 6) << "minutes 0 to 5";
+    EXPECT_EQ(last.rfind("5,", 0), 0u) << last;
+    // Five minutes of play buy upgrades and clear bosses: the purchases column is not zero.
+    const std::string summary = Slurp(rep / "summary.txt");
+    for (const char* s : {"first 30 minutes", "first day", "first week", "purchase", "boss clear", "any new goal"})
+      EXPECT_NE(summary.find(s), std::string::npos) << s << "\n" << summary;
+    EXPECT_NE(summary.find("the run covered only 5.0 min"), std::string::npos) << summary;
+    const std::string png = Slurp(rep / "report.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_NE(Slurp(rep / "events.csv").find(",purchase\n"), std::string::npos);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(BalanceReportTest, AFolderThatCannotBeMadeFailsTheRun) {
+  clockout::BalanceLog log;
+  std::string err;
+  EXPECT_FALSE(clockout::WriteBalanceReport("/proc/clockout-no-such/report", log, false, &err));
+  EXPECT_NE(err.find("cannot"), std::string::npos) << err;
+}
+
+}  // namespace
