@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math.h"
@@ -54,7 +55,8 @@ class Component {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return live_; }
+  uint64_t order() const { return order_; }  // creation order in the scene
 
   // Runs r at once until its first wait; the scene resumes it afterwards.
   RoutineId StartCoroutine(Routine r);
@@ -86,8 +88,15 @@ class Component {
   bool live_ = false;     // OnEnable delivered and not yet matched by OnDisable
   bool started_ = false;
   bool destroyed_ = false;
-  uint64_t order_ = 0;    // creation order in the scene
+  bool updates_ = false;      // its class overrides Update: the scene keeps it on the update list
+  bool startQueued_ = false;  // on the scene's list of components waiting for Start
+  uint64_t order_ = 0;        // creation order in the scene
 };
+
+// True when T (or a base between it and Component) overrides Update. `&T::Update` names
+// Component's own member unless some class on the way declares its own.
+template <class T>
+inline constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 
 class GameObject {
  public:
@@ -119,7 +128,7 @@ class GameObject {
   T* AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), kOverridesUpdate<T>);
     return raw;
   }
   template <class T>
@@ -166,7 +175,7 @@ class GameObject {
 
  private:
   friend class Scene;
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, bool updates);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;

@@ -26,6 +26,9 @@ void Guarded(Component* c, const char* hook, F&& f) {
   }
 }
 
+// Orders the start queue as a min-heap on creation order.
+bool LaterCreated(const Component* a, const Component* b) { return a->order() > b->order(); }
+
 void CollectSubtree(GameObject* o, std::vector<Component*>& out) {
   for (auto& c : o->components()) out.push_back(c.get());
   for (GameObject* ch : o->children()) CollectSubtree(ch, out);
@@ -134,6 +137,7 @@ void Scene::EndBuild() {
 void Scene::OnAttached(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
+  if (c->updates_) updaters_.push_back(c);
   if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
   if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
   Refresh(c);
@@ -159,6 +163,11 @@ void Scene::Refresh(Component* c) {
   bool want = c->awakened_ && c->enabled_ && o->activeInHierarchy() && !c->destroyed_;
   if (want && !c->live_) {
     c->live_ = true;
+    if (!c->started_ && !c->startQueued_) {
+      c->startQueued_ = true;
+      startQueue_.push_back(c);
+      std::push_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
+    }
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
   } else if (!want && c->live_) {
     c->live_ = false;
@@ -175,21 +184,40 @@ std::vector<Component*> Scene::ComponentsSnapshot() const {
   return out;
 }
 
+// Starts come in creation order, as if one pass walked every component: one that becomes ready
+// during the pass starts in it when it was created after the one starting now, else next frame.
 void Scene::DeliverStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && !c->started_) {
-      c->started_ = true;
-      Guarded(c, "Start", [&] { c->Start(); });
+  std::vector<Component*> later;
+  uint64_t cursor = 0;
+  while (!startQueue_.empty()) {
+    std::pop_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
+    Component* c = startQueue_.back();
+    startQueue_.pop_back();
+    if (!c->live_ || c->started_) {  // switched off again (or destroyed): queued anew when live
+      c->startQueued_ = false;
+      continue;
     }
+    if (c->order_ <= cursor) {
+      later.push_back(c);
+      continue;
+    }
+    cursor = c->order_;
+    c->startQueued_ = false;
+    c->started_ = true;
+    Guarded(c, "Start", [&] { c->Start(); });
+  }
+  for (Component* c : later) {
+    startQueue_.push_back(c);
+    std::push_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
   }
 }
 
+// Only components with an Update of their own; one added during the pass waits for its Start.
 void Scene::RunUpdates() {
-  const size_t n = components_.size();
+  const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) Guarded(c, "Update", [&] { c->Update(); });
+    Component* c = updaters_[i];
+    if (c->live_ && c->started_) Guarded(c, "Update", [&] { c->Update(); });
   }
 }
 
@@ -352,6 +380,9 @@ void Scene::FlushDestroyed() {
   for (Component*& c : components_)
     if (c && c->destroyed_) c = nullptr;
   std::erase(components_, nullptr);
+  std::erase_if(updaters_, [](Component* c) { return c->destroyed_; });
+  if (std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; }) > 0)
+    std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
   std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
   std::erase_if(animators_, [](Animator* a) { return a->destroyed_; });
   std::erase_if(triggerContacts, [](const auto& p) { return p.first->destroyed_ || p.second->destroyed_; });

@@ -115,6 +115,8 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null slots swept
+  std::vector<Component*> updaters_;    // those whose class overrides Update, in creation order
+  std::vector<Component*> startQueue_;  // live and not yet started: a min-heap on creation order
   std::vector<Component*> pendingLifecycle_;
   std::vector<Collider*> colliders_;
   std::vector<Animator*> animators_;
