@@ -16,6 +16,10 @@
 
 namespace pf {
 
+class Component;
+namespace draw_order {
+unsigned KindOf(const Component& c);
+}
 class GameObject;
 class Scene;
 class Collider;
@@ -83,6 +87,7 @@ class Component {
  private:
   friend class Scene;
   friend class GameObject;
+  friend unsigned draw_order::KindOf(const Component& c);
   bool enabled_ = true;
   bool awakened_ = false;
   bool live_ = false;     // OnEnable delivered and not yet matched by OnDisable
@@ -90,6 +95,7 @@ class Component {
   bool destroyed_ = false;
   bool updates_ = false;      // its class overrides Update: the scene keeps it on the update list
   bool startQueued_ = false;  // on the scene's list of components waiting for Start
+  mutable unsigned drawKind_ = ~0u;  // what it is to the draw list; found on first use
   uint64_t order_ = 0;        // creation order in the scene
 };
 
@@ -172,6 +178,7 @@ class GameObject {
   // Removed at the end of the frame, with its children.
   void Destroy();
   bool destroyed() const { return destroyed_; }
+  uint64_t order() const { return order_; }  // creation order in the scene
 
  private:
   friend class Scene;
@@ -190,6 +197,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  uint64_t order_ = 0;
 };
 
 // An object template: builds a fresh object tree under a root the scene made. Templates are

@@ -79,6 +79,7 @@ Scene::~Scene() {
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* o = objects_.back().get();
+  o->order_ = nextObject_++;
   if (parent) o->SetParent(parent);
   return o;
 }
@@ -140,6 +141,7 @@ void Scene::OnAttached(Component* c) {
   if (c->updates_) updaters_.push_back(c);
   if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
   if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
+  if (auto* cv = dynamic_cast<Canvas*>(c)) canvases_.push_back(cv);
   Refresh(c);
 }
 
@@ -385,6 +387,7 @@ void Scene::FlushDestroyed() {
     std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
   std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
   std::erase_if(animators_, [](Animator* a) { return a->destroyed_; });
+  std::erase_if(canvases_, [](Canvas* c) { return c->destroyed_; });
   std::erase_if(triggerContacts, [](const auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
   std::erase_if(invokes_, [](const Delayed& d) { return d.owner->destroyed_; });
   std::erase_if(routines_, [](const Running& r) { return r.owner->destroyed_ && !r.h; });

@@ -323,9 +323,9 @@ void ScrollRect::ScrollBy(Vec2 d) {
 // --- PointerRouter -----------------------------------------------------------------------
 
 GameObject* PointerRouter::HitTest(const Scene& scene, Vec2 p) const {
-  std::vector<draw_order::Layered> items;
-  std::vector<draw_order::ContentClip> scrolls;
-  draw_order::Collect(scene, items);
+  static thread_local std::vector<draw_order::Layered> items;
+  static thread_local std::vector<draw_order::ContentClip> scrolls;
+  draw_order::CollectCanvases(scene, items);
   GameObject* hit = nullptr;
   // Everything is visited in draw order; the last target under p is the one on top.
   auto visit = [&](const Component& c, unsigned kind, const Rect* clip) {
