@@ -60,6 +60,7 @@ class Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const { return live_; }
+  bool destroyed() const { return destroyed_; }  // its object was destroyed this frame
   uint64_t order() const { return order_; }  // creation order in the scene
 
   // Runs r at once until its first wait; the scene resumes it afterwards.

@@ -131,9 +131,13 @@ Rect Graphic::WorldRect() const {
 
 // --- Selectable --------------------------------------------------------------------------
 
+// Every Selectable asks each frame; the cached draw kind spares a dynamic_cast per component.
 Graphic* Selectable::Target() const {
   if (targetGraphic) return targetGraphic;
-  return gameObject ? gameObject->GetComponent<Graphic>() : nullptr;
+  if (!gameObject) return nullptr;
+  for (const auto& c : gameObject->components())
+    if (!c->destroyed() && (draw_order::KindOf(*c) & draw_order::kGraphic)) return static_cast<Graphic*>(c.get());
+  return nullptr;
 }
 
 void Selectable::PointerDown(Vec2) { pressed_ = true; }
