@@ -59,6 +59,7 @@ Scene::Scene(Engine& engine, std::string name)
 
 Scene::~Scene() {
   tearingDown_ = true;
+  updaters_.clear();
   for (Component* c : components_) {
     if (!c) continue;
     if (c->live_) {
@@ -138,7 +139,6 @@ void Scene::EndBuild() {
 void Scene::OnAttached(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
-  if (c->updates_) updaters_.push_back(c);
   if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
   if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
   if (auto* cv = dynamic_cast<Canvas*>(c)) canvases_.push_back(cv);
@@ -164,7 +164,7 @@ void Scene::Refresh(Component* c) {
   }
   bool want = c->awakened_ && c->enabled_ && o->activeInHierarchy() && !c->destroyed_;
   if (want && !c->live_) {
-    c->live_ = true;
+    SetLive(c, true);
     if (!c->started_ && !c->startQueued_) {
       c->startQueued_ = true;
       startQueue_.push_back(c);
@@ -172,7 +172,7 @@ void Scene::Refresh(Component* c) {
     }
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
   } else if (!want && c->live_) {
-    c->live_ = false;
+    SetLive(c, false);
     Guarded(c, "OnDisable", [&] { c->OnDisable(); });
     if (!o->activeInHierarchy()) StopRoutines(c);
   }
@@ -214,12 +214,33 @@ void Scene::DeliverStarts() {
   }
 }
 
-// Only components with an Update of their own; one added during the pass waits for its Start.
+// Keeps the update list to the live components that have an Update.
+void Scene::SetLive(Component* c, bool live) {
+  c->live_ = live;
+  if (!c->updates_) return;
+  auto at = std::lower_bound(updaters_.begin(), updaters_.end(), c->order_,
+                             [](const Component* x, uint64_t order) { return x->order_ < order; });
+  if (live) updaters_.insert(at, c);
+  else if (at != updaters_.end() && *at == c) updaters_.erase(at);
+  ++updaterEdits_;
+}
+
+// Creation order, as one pass over every component would go: one switched on during the pass
+// runs in it when it comes after the one running now; one made during the pass has not started.
 void Scene::RunUpdates() {
-  const size_t n = updaters_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updaters_[i];
-    if (c->live_ && c->started_) Guarded(c, "Update", [&] { c->Update(); });
+  uint64_t cursor = 0;
+  uint64_t seen = updaterEdits_;
+  for (size_t i = 0;;) {
+    if (seen != updaterEdits_) {
+      seen = updaterEdits_;
+      i = std::upper_bound(updaters_.begin(), updaters_.end(), cursor,
+                           [](uint64_t order, const Component* x) { return order < x->order_; }) -
+          updaters_.begin();
+    }
+    if (i >= updaters_.size()) break;
+    Component* c = updaters_[i++];
+    cursor = c->order_;
+    if (c->started_) Guarded(c, "Update", [&] { c->Update(); });
   }
 }
 
@@ -360,7 +381,7 @@ void Scene::MarkDestroyed(GameObject* o) {
     for (auto& c : cur->components_) {
       Component* comp = c.get();
       if (comp->live_) {
-        comp->live_ = false;
+        SetLive(comp, false);
         Guarded(comp, "OnDisable", [&] { comp->OnDisable(); });
       }
       StopRoutines(comp);
@@ -382,7 +403,6 @@ void Scene::FlushDestroyed() {
   for (Component*& c : components_)
     if (c && c->destroyed_) c = nullptr;
   std::erase(components_, nullptr);
-  std::erase_if(updaters_, [](Component* c) { return c->destroyed_; });
   if (std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; }) > 0)
     std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
   std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });

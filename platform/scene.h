@@ -112,12 +112,15 @@ class Scene {
   void Stop(Running& r);
   bool Executing(RoutineId id) const;
   bool Due(const Running& r) const;
+  void SetLive(Component* c, bool live);
 
   Engine& engine_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null slots swept
-  std::vector<Component*> updaters_;    // those whose class overrides Update, in creation order
+  // Live components whose class overrides Update, in creation order; edits counts its changes.
+  std::vector<Component*> updaters_;
+  uint64_t updaterEdits_ = 0;
   std::vector<Component*> startQueue_;  // live and not yet started: a min-heap on creation order
   std::vector<Component*> pendingLifecycle_;
   std::vector<Collider*> colliders_;

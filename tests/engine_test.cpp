@@ -446,6 +446,17 @@ TEST_F(UpdateListTest, ReenabledDuringTheUpdatePassRunsIfItComesLater) {
     b->SetEnabled(true);
   };
   EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.OnEnable", "b.Update"}));
+
+  b->onUpdate = [&, done = false]() mutable {  // off and on again within its own Update: once
+    if (std::exchange(done, true)) return;
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    a->SetEnabled(false);
+    a->SetEnabled(true);  // came earlier: waits for the next frame
+  };
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.Update", "b.OnDisable", "b.OnEnable", "a.OnDisable",
+                                               "a.OnEnable"}));
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.Update"}));
 }
 
 }  // namespace
