@@ -100,15 +100,23 @@ GameObject* Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
   return root;
 }
 
+namespace {
+// Most names in a scene share their length with the one sought; the last character (digits,
+// "Button"/"Text" suffixes) tells them apart before a full compare.
+bool SameName(const std::string& a, std::string_view b) {
+  return a.size() == b.size() && (b.empty() || (a.back() == b.back() && a.compare(b) == 0));
+}
+}  // namespace
+
 GameObject* Scene::Find(std::string_view name) const {
   for (auto& o : objects_)
-    if (o->name == name && o->activeInHierarchy()) return o.get();
+    if (SameName(o->name, name) && o->activeInHierarchy()) return o.get();
   return nullptr;
 }
 
 GameObject* Scene::FindIncludingInactive(std::string_view name) const {
   for (auto& o : objects_)
-    if (o->name == name && !o->destroyed()) return o.get();
+    if (SameName(o->name, name) && !o->destroyed()) return o.get();
   return nullptr;
 }
 
