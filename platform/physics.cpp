@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -91,28 +92,65 @@ std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radi
 }
 }  // namespace Physics
 
-void ProcessTriggerContacts(Scene& scene) {
-  std::vector<Collider*> cols;
-  for (Collider* col : scene.colliders())
-    if (col->isActiveAndEnabled()) cols.push_back(col);
+namespace {
+// A sphere (a circle for 2D) holding the whole collider; pairs whose bounds are apart skip the
+// exact test. Infinite for a shape it does not know.
+struct Bound {
+  Collider* col;
+  Vec3 c;
+  float r;
+};
+float BoundRadius(const Collider& col) {
+  const Transform& t = col.transform();
+  if (auto* s = dynamic_cast<const SphereCollider*>(&col)) return WorldRadius(s->radius, t);
+  if (auto* c = dynamic_cast<const CircleCollider2D*>(&col)) return WorldRadius2D(c->radius, t);
+  Vec3 sc = t.lossyScale();
+  if (auto* b = dynamic_cast<const BoxCollider*>(&col)) {
+    Vec3 h{b->size.x * sc.x / 2, b->size.y * sc.y / 2, b->size.z * sc.z / 2};
+    return std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
+  }
+  if (auto* b = dynamic_cast<const BoxCollider2D*>(&col)) {
+    float hx = b->size.x * sc.x / 2, hy = b->size.y * sc.y / 2;
+    return std::sqrt(hx * hx + hy * hy);
+  }
+  return std::numeric_limits<float>::infinity();
+}
+bool BoundsApart(const Bound& a, const Bound& b, bool is2D) {
+  float dx = a.c.x - b.c.x, dy = a.c.y - b.c.y, dz = is2D ? 0 : a.c.z - b.c.z;
+  float rr = (a.r + b.r) * 1.001f + 1e-4f;  // a margin for rounding: only clear misses are skipped
+  return dx * dx + dy * dy + dz * dz > rr * rr;
+}
+}  // namespace
 
-  std::set<std::pair<const Collider*, const Collider*>> now;
-  std::vector<std::pair<Collider*, Collider*>> entered;
+void ProcessTriggerContacts(Scene& scene) {
+  static thread_local std::vector<Bound> cols;
+  static thread_local std::vector<std::pair<const Collider*, const Collider*>> now;
+  static thread_local std::vector<std::pair<Collider*, Collider*>> entered;
+  cols.clear();
+  now.clear();
+  entered.clear();
+  for (Collider* col : scene.colliders())
+    if (col->isActiveAndEnabled()) cols.push_back({col, col->WorldCenter(), BoundRadius(*col)});
+
   for (size_t i = 0; i < cols.size(); ++i)
     for (size_t j = i + 1; j < cols.size(); ++j) {
-      Collider* a = cols[i];
-      Collider* b = cols[j];
-      if (a->gameObject == b->gameObject) continue;
+      Collider* a = cols[i].col;
+      Collider* b = cols[j].col;
       if (!a->isTrigger && !b->isTrigger) continue;
+      if (a->gameObject == b->gameObject) continue;
       if (a->is2D() != b->is2D()) continue;
-      if (!a->Overlaps(*b)) continue;
+      if (BoundsApart(cols[i], cols[j], a->is2D()) || !a->Overlaps(*b)) continue;
       std::pair<const Collider*, const Collider*> key{a, b};
-      now.insert(key);
+      now.push_back(key);
       if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);
     }
-  scene.triggerContacts = std::move(now);
+  // Every pair touching now was touching before, and as many: the set stands as it is.
+  if (!entered.empty() || now.size() != scene.triggerContacts.size())
+    scene.triggerContacts = std::set<std::pair<const Collider*, const Collider*>>(now.begin(), now.end());
 
-  for (auto [a, b] : entered) {
+  // A handler below may run a nested pass (it should not); work on a copy of what entered.
+  auto enteredNow = entered;
+  for (auto [a, b] : enteredNow) {
     // Either side may have been switched off by the other's handler.
     auto deliver = [](Collider* self, Collider* other) {
       if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
