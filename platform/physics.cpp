@@ -80,6 +80,17 @@ bool CircleCollider2D::Overlaps(const Collider& o) const {
   return o.OverlapsSphere({w.x, w.y, o.WorldCenter().z}, WorldRadius2D(radius, transform()));
 }
 
+float SphereCollider::BoundingRadius() const { return WorldRadius(radius, transform()); }
+float CircleCollider2D::BoundingRadius() const { return WorldRadius2D(radius, transform()); }
+float BoxCollider::BoundingRadius() const {
+  Box b = WorldBox(*this);
+  return std::sqrt(b.half.x * b.half.x + b.half.y * b.half.y + b.half.z * b.half.z);
+}
+float BoxCollider2D::BoundingRadius() const {
+  Box b = WorldBox2D(*this);
+  return std::sqrt(b.half.x * b.half.x + b.half.y * b.half.y);
+}
+
 namespace Physics {
 std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask) {
   std::vector<Collider*> out;
@@ -93,28 +104,11 @@ std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radi
 }  // namespace Physics
 
 namespace {
-// A sphere (a circle for 2D) holding the whole collider; pairs whose bounds are apart skip the
-// exact test. Infinite for a shape it does not know.
 struct Bound {
   Collider* col;
   Vec3 c;
   float r;
 };
-float BoundRadius(const Collider& col) {
-  const Transform& t = col.transform();
-  if (auto* s = dynamic_cast<const SphereCollider*>(&col)) return WorldRadius(s->radius, t);
-  if (auto* c = dynamic_cast<const CircleCollider2D*>(&col)) return WorldRadius2D(c->radius, t);
-  Vec3 sc = t.lossyScale();
-  if (auto* b = dynamic_cast<const BoxCollider*>(&col)) {
-    Vec3 h{b->size.x * sc.x / 2, b->size.y * sc.y / 2, b->size.z * sc.z / 2};
-    return std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
-  }
-  if (auto* b = dynamic_cast<const BoxCollider2D*>(&col)) {
-    float hx = b->size.x * sc.x / 2, hy = b->size.y * sc.y / 2;
-    return std::sqrt(hx * hx + hy * hy);
-  }
-  return std::numeric_limits<float>::infinity();
-}
 bool BoundsApart(const Bound& a, const Bound& b, bool is2D) {
   float dx = a.c.x - b.c.x, dy = a.c.y - b.c.y, dz = is2D ? 0 : a.c.z - b.c.z;
   float rr = (a.r + b.r) * 1.001f + 1e-4f;  // a margin for rounding: only clear misses are skipped
@@ -130,7 +124,7 @@ void ProcessTriggerContacts(Scene& scene) {
   now.clear();
   entered.clear();
   for (Collider* col : scene.colliders())
-    if (col->isActiveAndEnabled()) cols.push_back({col, col->WorldCenter(), BoundRadius(*col)});
+    if (col->isActiveAndEnabled()) cols.push_back({col, col->WorldCenter(), col->BoundingRadius()});
 
   for (size_t i = 0; i < cols.size(); ++i)
     for (size_t j = i + 1; j < cols.size(); ++j) {
