@@ -124,7 +124,15 @@ void ProcessTriggerContacts(Scene& scene) {
   now.clear();
   entered.clear();
   for (Collider* col : scene.colliders())
-    if (col->isActiveAndEnabled()) cols.push_back({col, col->WorldCenter(), col->BoundingRadius()});
+    if (col->isActiveAndEnabled()) cols.push_back({col, {}, -1});
+  // Bounds only for colliders in a pair that could report (most pairs have no trigger).
+  auto bound = [](Bound& b) -> const Bound& {
+    if (b.r < 0) {
+      b.c = b.col->WorldCenter();
+      b.r = b.col->BoundingRadius();
+    }
+    return b;
+  };
 
   for (size_t i = 0; i < cols.size(); ++i)
     for (size_t j = i + 1; j < cols.size(); ++j) {
@@ -133,7 +141,7 @@ void ProcessTriggerContacts(Scene& scene) {
       if (!a->isTrigger && !b->isTrigger) continue;
       if (a->gameObject == b->gameObject) continue;
       if (a->is2D() != b->is2D()) continue;
-      if (BoundsApart(cols[i], cols[j], a->is2D()) || !a->Overlaps(*b)) continue;
+      if (BoundsApart(bound(cols[i]), bound(cols[j]), a->is2D()) || !a->Overlaps(*b)) continue;
       std::pair<const Collider*, const Collider*> key{a, b};
       now.push_back(key);
       if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);
