@@ -36,10 +36,24 @@ static GameObject* TrackTarget(GameObject* root, const std::string& path) {
 
 // Tracks not seen before have never been moved by this animator, so their pose now is the rest pose.
 void Animator::RecordRestPose() {
+  size_t tracks = 0;
+  bool allSeen = true;
   for (auto& c : clips)
-    for (auto& tr : c.tracks)
-      if (GameObject* o = TrackTarget(gameObject, tr.path); o && !rest_.count(tr.path))
+    for (auto& tr : c.tracks) {
+      ++tracks;
+      if (rest_.count(tr.path)) continue;
+      if (GameObject* o = TrackTarget(gameObject, tr.path))
         rest_[tr.path] = {o->transform.localPosition, o->transform.localRotation};
+      else
+        allSeen = false;  // its target may appear later
+    }
+  restTracks_ = allSeen ? tracks + clips.size() : ~size_t{0};
+}
+
+void Animator::RecordNewRestPoses() {
+  size_t tracks = clips.size();
+  for (auto& c : clips) tracks += c.tracks.size();
+  if (tracks != restTracks_) RecordRestPose();
 }
 
 void Animator::Awake() {
@@ -88,7 +102,7 @@ void Animator::Apply(const AnimationClip& c, float t) {
 }
 
 void Animator::Step(float dt) {
-  RecordRestPose();
+  RecordNewRestPoses();
   // A trigger takes effect on the animator's next step, as a state machine transition would.
   if (!pendingTriggers_.empty()) {
     std::string trig = pendingTriggers_.front();
@@ -118,6 +132,16 @@ void Animator::Step(float dt) {
   float end = ended ? c->length : after;
   Apply(*c, end);
   time_ = end;
+  bool due = false;
+  for (auto& e : c->events) due = due || (e.time > before && e.time <= end);
+  if (!due) {
+    if (ended) {
+      current_ = defaultClip;
+      time_ = 0;
+      if (const AnimationClip* d = Find(current_)) Apply(*d, 0);
+    }
+    return;
+  }
   // Copy the event list: a handler may change clips (SetTrigger, Rebind).
   std::vector<AnimEvent> events = c->events;
   for (auto& e : events)

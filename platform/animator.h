@@ -61,6 +61,9 @@ class Animator : public Component {
   const AnimationClip* Find(const std::string& name) const;
   void Apply(const AnimationClip& c, float t);
   void RecordRestPose();
+  // Each step: the full pass only while some track's target is unseen or the clips grew.
+  void RecordNewRestPoses();
+  size_t restTracks_ = ~size_t{0};  // tracks in the clips when every target was last seen
   std::string current_;
   float time_ = 0;
   std::map<std::string, float> floats_;

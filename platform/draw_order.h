@@ -32,6 +32,8 @@ struct Layered {
 };
 // Back to front by (layer, order, creation).
 void Collect(const Scene& scene, std::vector<Layered>& out);
+// Only the canvases of Collect, in the same order (what the pointer can reach).
+void CollectCanvases(const Scene& scene, std::vector<Layered>& out);
 
 inline Rect Intersect(const Rect& a, const Rect& b) {
   float l = std::max(a.center.x - a.size.x * 0.5f, b.center.x - b.size.x * 0.5f);

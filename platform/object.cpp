@@ -74,7 +74,6 @@ void Component::SetEnabled(bool on) {
   enabled_ = on;
   gameObject->scene().Refresh(this);
 }
-bool Component::isActiveAndEnabled() const { return live_; }
 
 RoutineId Component::StartCoroutine(Routine r) { return scene().StartRoutine(this, std::move(r)); }
 void Component::StopCoroutine(RoutineId id) { scene().StopRoutine(id); }
@@ -144,8 +143,9 @@ void GameObject::SetAsLastSibling() {
   sib.push_back(this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, bool updates) {
   c->gameObject = this;
+  c->updates_ = updates;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   scene_.OnAttached(raw);

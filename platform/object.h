@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math.h"
@@ -15,6 +16,10 @@
 
 namespace pf {
 
+class Component;
+namespace draw_order {
+unsigned KindOf(const Component& c);
+}
 class GameObject;
 class Scene;
 class Collider;
@@ -54,7 +59,9 @@ class Component {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return live_; }
+  bool destroyed() const { return destroyed_; }  // its object was destroyed this frame
+  uint64_t order() const { return order_; }  // creation order in the scene
 
   // Runs r at once until its first wait; the scene resumes it afterwards.
   RoutineId StartCoroutine(Routine r);
@@ -81,13 +88,22 @@ class Component {
  private:
   friend class Scene;
   friend class GameObject;
+  friend unsigned draw_order::KindOf(const Component& c);
   bool enabled_ = true;
   bool awakened_ = false;
   bool live_ = false;     // OnEnable delivered and not yet matched by OnDisable
   bool started_ = false;
   bool destroyed_ = false;
-  uint64_t order_ = 0;    // creation order in the scene
+  bool updates_ = false;      // its class overrides Update: the scene keeps it on the update list
+  bool startQueued_ = false;  // on the scene's list of components waiting for Start
+  mutable unsigned drawKind_ = ~0u;  // what it is to the draw list; found on first use
+  uint64_t order_ = 0;        // creation order in the scene
 };
+
+// True when T (or a base between it and Component) overrides Update. `&T::Update` names
+// Component's own member unless some class on the way declares its own.
+template <class T>
+inline constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 
 class GameObject {
  public:
@@ -119,7 +135,7 @@ class GameObject {
   T* AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), kOverridesUpdate<T>);
     return raw;
   }
   template <class T>
@@ -163,10 +179,11 @@ class GameObject {
   // Removed at the end of the frame, with its children.
   void Destroy();
   bool destroyed() const { return destroyed_; }
+  uint64_t order() const { return order_; }  // creation order in the scene
 
  private:
   friend class Scene;
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, bool updates);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -181,6 +198,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  uint64_t order_ = 0;
 };
 
 // An object template: builds a fresh object tree under a root the scene made. Templates are

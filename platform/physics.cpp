@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -79,6 +80,17 @@ bool CircleCollider2D::Overlaps(const Collider& o) const {
   return o.OverlapsSphere({w.x, w.y, o.WorldCenter().z}, WorldRadius2D(radius, transform()));
 }
 
+float SphereCollider::BoundingRadius() const { return WorldRadius(radius, transform()); }
+float CircleCollider2D::BoundingRadius() const { return WorldRadius2D(radius, transform()); }
+float BoxCollider::BoundingRadius() const {
+  Box b = WorldBox(*this);
+  return std::sqrt(b.half.x * b.half.x + b.half.y * b.half.y + b.half.z * b.half.z);
+}
+float BoxCollider2D::BoundingRadius() const {
+  Box b = WorldBox2D(*this);
+  return std::sqrt(b.half.x * b.half.x + b.half.y * b.half.y);
+}
+
 namespace Physics {
 std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask) {
   std::vector<Collider*> out;
@@ -91,28 +103,56 @@ std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radi
 }
 }  // namespace Physics
 
-void ProcessTriggerContacts(Scene& scene) {
-  std::vector<Collider*> cols;
-  for (Collider* col : scene.colliders())
-    if (col->isActiveAndEnabled()) cols.push_back(col);
+namespace {
+struct Bound {
+  Collider* col;
+  Vec3 c;
+  float r;
+};
+bool BoundsApart(const Bound& a, const Bound& b, bool is2D) {
+  float dx = a.c.x - b.c.x, dy = a.c.y - b.c.y, dz = is2D ? 0 : a.c.z - b.c.z;
+  float rr = (a.r + b.r) * 1.001f + 1e-4f;  // a margin for rounding: only clear misses are skipped
+  return dx * dx + dy * dy + dz * dz > rr * rr;
+}
+}  // namespace
 
-  std::set<std::pair<const Collider*, const Collider*>> now;
-  std::vector<std::pair<Collider*, Collider*>> entered;
+void ProcessTriggerContacts(Scene& scene) {
+  static thread_local std::vector<Bound> cols;
+  static thread_local std::vector<std::pair<const Collider*, const Collider*>> now;
+  static thread_local std::vector<std::pair<Collider*, Collider*>> entered;
+  cols.clear();
+  now.clear();
+  entered.clear();
+  for (Collider* col : scene.colliders())
+    if (col->isActiveAndEnabled()) cols.push_back({col, {}, -1});
+  // Bounds only for colliders in a pair that could report (most pairs have no trigger).
+  auto bound = [](Bound& b) -> const Bound& {
+    if (b.r < 0) {
+      b.c = b.col->WorldCenter();
+      b.r = b.col->BoundingRadius();
+    }
+    return b;
+  };
+
   for (size_t i = 0; i < cols.size(); ++i)
     for (size_t j = i + 1; j < cols.size(); ++j) {
-      Collider* a = cols[i];
-      Collider* b = cols[j];
-      if (a->gameObject == b->gameObject) continue;
+      Collider* a = cols[i].col;
+      Collider* b = cols[j].col;
       if (!a->isTrigger && !b->isTrigger) continue;
+      if (a->gameObject == b->gameObject) continue;
       if (a->is2D() != b->is2D()) continue;
-      if (!a->Overlaps(*b)) continue;
+      if (BoundsApart(bound(cols[i]), bound(cols[j]), a->is2D()) || !a->Overlaps(*b)) continue;
       std::pair<const Collider*, const Collider*> key{a, b};
-      now.insert(key);
+      now.push_back(key);
       if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);
     }
-  scene.triggerContacts = std::move(now);
+  // Every pair touching now was touching before, and as many: the set stands as it is.
+  if (!entered.empty() || now.size() != scene.triggerContacts.size())
+    scene.triggerContacts = std::set<std::pair<const Collider*, const Collider*>>(now.begin(), now.end());
 
-  for (auto [a, b] : entered) {
+  // A handler below may run a nested pass (it should not); work on a copy of what entered.
+  auto enteredNow = entered;
+  for (auto [a, b] : enteredNow) {
     // Either side may have been switched off by the other's handler.
     auto deliver = [](Collider* self, Collider* other) {
       if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // Colliders, sphere-overlap queries with a layer mask, and trigger-enter contacts. Positions use
 // x and y; z is carried along (3D shapes test it too, 2D ones ignore it).
+#include <limits>
 #include <vector>
 
 #include "platform/object.h"
@@ -15,6 +16,9 @@ class Collider : public Component {
   // Overlap with another collider of the same dimension.
   virtual bool Overlaps(const Collider& other) const = 0;
   virtual bool OverlapsSphere(Vec3 c, float r) const = 0;
+  // Radius of a sphere (a circle for 2D) about WorldCenter that holds the whole shape; the
+  // contact pass skips pairs whose bounds are apart.
+  virtual float BoundingRadius() const { return std::numeric_limits<float>::infinity(); }
   Vec3 WorldCenter() const;
 };
 
@@ -24,6 +28,7 @@ class SphereCollider : public Collider {
   bool is2D() const override { return false; }
   bool Overlaps(const Collider& other) const override;
   bool OverlapsSphere(Vec3 c, float r) const override;
+  float BoundingRadius() const override;
 };
 
 class BoxCollider : public Collider {
@@ -32,6 +37,7 @@ class BoxCollider : public Collider {
   bool is2D() const override { return false; }
   bool Overlaps(const Collider& other) const override;
   bool OverlapsSphere(Vec3 c, float r) const override;
+  float BoundingRadius() const override;
 };
 
 class BoxCollider2D : public Collider {
@@ -40,6 +46,7 @@ class BoxCollider2D : public Collider {
   bool is2D() const override { return true; }
   bool Overlaps(const Collider& other) const override;
   bool OverlapsSphere(Vec3 c, float r) const override;
+  float BoundingRadius() const override;
 };
 
 class CircleCollider2D : public Collider {
@@ -48,6 +55,7 @@ class CircleCollider2D : public Collider {
   bool is2D() const override { return true; }
   bool Overlaps(const Collider& other) const override;
   bool OverlapsSphere(Vec3 c, float r) const override;
+  float BoundingRadius() const override;
 };
 
 namespace Physics {

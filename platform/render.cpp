@@ -134,7 +134,15 @@ const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
 
 namespace draw_order {
 
+unsigned KindOfType(const Component& c);
+
 unsigned KindOf(const Component& c) {
+  if (c.drawKind_ != ~0u) return c.drawKind_;
+  c.drawKind_ = KindOfType(c);
+  return c.drawKind_;
+}
+
+unsigned KindOfType(const Component& c) {
   // Keyed by the type's own type_info object; a type seen under two such objects is classified
   // twice, which is harmless.
   static thread_local std::unordered_map<const std::type_info*, unsigned> known;
@@ -150,6 +158,20 @@ unsigned KindOf(const Component& c) {
   if (dynamic_cast<const ScrollRect*>(&c)) k |= kScroll;
   known.emplace(t, k);
   return k;
+}
+
+void CollectCanvases(const Scene& scene, std::vector<Layered>& out) {
+  out.clear();
+  for (const Canvas* cv : scene.canvases())
+    if (cv->isActiveAndEnabled() && !UnderCanvas(cv->gameObject->parent()))
+      out.push_back({cv->sortingLayer, cv->sortingOrder, 0, cv, true});
+  // Creation of the object, then of the component, as Collect numbers them.
+  std::sort(out.begin(), out.end(), [](const Layered& a, const Layered& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    uint64_t ao = a.c->gameObject->order(), bo = b.c->gameObject->order();
+    return ao != bo ? ao < bo : a.c->order() < b.c->order();
+  });
 }
 
 void Collect(const Scene& scene, std::vector<Layered>& out) {

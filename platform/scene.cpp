@@ -26,6 +26,9 @@ void Guarded(Component* c, const char* hook, F&& f) {
   }
 }
 
+// Orders the start queue as a min-heap on creation order.
+bool LaterCreated(const Component* a, const Component* b) { return a->order() > b->order(); }
+
 void CollectSubtree(GameObject* o, std::vector<Component*>& out) {
   for (auto& c : o->components()) out.push_back(c.get());
   for (GameObject* ch : o->children()) CollectSubtree(ch, out);
@@ -56,6 +59,7 @@ Scene::Scene(Engine& engine, std::string name)
 
 Scene::~Scene() {
   tearingDown_ = true;
+  updaters_.clear();
   for (Component* c : components_) {
     if (!c) continue;
     if (c->live_) {
@@ -76,6 +80,7 @@ Scene::~Scene() {
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* o = objects_.back().get();
+  o->order_ = nextObject_++;
   if (parent) o->SetParent(parent);
   return o;
 }
@@ -95,15 +100,23 @@ GameObject* Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
   return root;
 }
 
+namespace {
+// Most names in a scene share their length with the one sought; the last character (digits,
+// "Button"/"Text" suffixes) tells them apart before a full compare.
+bool SameName(const std::string& a, std::string_view b) {
+  return a.size() == b.size() && (b.empty() || (a.back() == b.back() && a.compare(b) == 0));
+}
+}  // namespace
+
 GameObject* Scene::Find(std::string_view name) const {
   for (auto& o : objects_)
-    if (o->name == name && o->activeInHierarchy()) return o.get();
+    if (SameName(o->name, name) && o->activeInHierarchy()) return o.get();
   return nullptr;
 }
 
 GameObject* Scene::FindIncludingInactive(std::string_view name) const {
   for (auto& o : objects_)
-    if (o->name == name && !o->destroyed()) return o.get();
+    if (SameName(o->name, name) && !o->destroyed()) return o.get();
   return nullptr;
 }
 
@@ -136,6 +149,7 @@ void Scene::OnAttached(Component* c) {
   components_.push_back(c);
   if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
   if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
+  if (auto* cv = dynamic_cast<Canvas*>(c)) canvases_.push_back(cv);
   Refresh(c);
 }
 
@@ -158,10 +172,15 @@ void Scene::Refresh(Component* c) {
   }
   bool want = c->awakened_ && c->enabled_ && o->activeInHierarchy() && !c->destroyed_;
   if (want && !c->live_) {
-    c->live_ = true;
+    SetLive(c, true);
+    if (!c->started_ && !c->startQueued_) {
+      c->startQueued_ = true;
+      startQueue_.push_back(c);
+      std::push_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
+    }
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
   } else if (!want && c->live_) {
-    c->live_ = false;
+    SetLive(c, false);
     Guarded(c, "OnDisable", [&] { c->OnDisable(); });
     if (!o->activeInHierarchy()) StopRoutines(c);
   }
@@ -175,21 +194,61 @@ std::vector<Component*> Scene::ComponentsSnapshot() const {
   return out;
 }
 
+// Starts come in creation order, as if one pass walked every component: one that becomes ready
+// during the pass starts in it when it was created after the one starting now, else next frame.
 void Scene::DeliverStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && !c->started_) {
-      c->started_ = true;
-      Guarded(c, "Start", [&] { c->Start(); });
+  std::vector<Component*> later;
+  uint64_t cursor = 0;
+  while (!startQueue_.empty()) {
+    std::pop_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
+    Component* c = startQueue_.back();
+    startQueue_.pop_back();
+    if (!c->live_ || c->started_) {  // switched off again (or destroyed): queued anew when live
+      c->startQueued_ = false;
+      continue;
     }
+    if (c->order_ <= cursor) {
+      later.push_back(c);
+      continue;
+    }
+    cursor = c->order_;
+    c->startQueued_ = false;
+    c->started_ = true;
+    Guarded(c, "Start", [&] { c->Start(); });
+  }
+  for (Component* c : later) {
+    startQueue_.push_back(c);
+    std::push_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
   }
 }
 
+// Keeps the update list to the live components that have an Update.
+void Scene::SetLive(Component* c, bool live) {
+  c->live_ = live;
+  if (!c->updates_) return;
+  auto at = std::lower_bound(updaters_.begin(), updaters_.end(), c->order_,
+                             [](const Component* x, uint64_t order) { return x->order_ < order; });
+  if (live) updaters_.insert(at, c);
+  else if (at != updaters_.end() && *at == c) updaters_.erase(at);
+  ++updaterEdits_;
+}
+
+// Creation order, as one pass over every component would go: one switched on during the pass
+// runs in it when it comes after the one running now; one made during the pass has not started.
 void Scene::RunUpdates() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) Guarded(c, "Update", [&] { c->Update(); });
+  uint64_t cursor = 0;
+  uint64_t seen = updaterEdits_;
+  for (size_t i = 0;;) {
+    if (seen != updaterEdits_) {
+      seen = updaterEdits_;
+      i = std::upper_bound(updaters_.begin(), updaters_.end(), cursor,
+                           [](uint64_t order, const Component* x) { return order < x->order_; }) -
+          updaters_.begin();
+    }
+    if (i >= updaters_.size()) break;
+    Component* c = updaters_[i++];
+    cursor = c->order_;
+    if (c->started_) Guarded(c, "Update", [&] { c->Update(); });
   }
 }
 
@@ -330,7 +389,7 @@ void Scene::MarkDestroyed(GameObject* o) {
     for (auto& c : cur->components_) {
       Component* comp = c.get();
       if (comp->live_) {
-        comp->live_ = false;
+        SetLive(comp, false);
         Guarded(comp, "OnDisable", [&] { comp->OnDisable(); });
       }
       StopRoutines(comp);
@@ -352,8 +411,11 @@ void Scene::FlushDestroyed() {
   for (Component*& c : components_)
     if (c && c->destroyed_) c = nullptr;
   std::erase(components_, nullptr);
+  if (std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; }) > 0)
+    std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
   std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
   std::erase_if(animators_, [](Animator* a) { return a->destroyed_; });
+  std::erase_if(canvases_, [](Canvas* c) { return c->destroyed_; });
   std::erase_if(triggerContacts, [](const auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
   std::erase_if(invokes_, [](const Delayed& d) { return d.owner->destroyed_; });
   std::erase_if(routines_, [](const Running& r) { return r.owner->destroyed_ && !r.h; });

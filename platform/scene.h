@@ -17,6 +17,7 @@ class Engine;
 class TweenSystem;
 class Collider;
 class Animator;
+class Canvas;
 
 class Scene {
  public:
@@ -67,6 +68,7 @@ class Scene {
   // Kept as components come and go, so per-frame passes need not scan every component.
   const std::vector<Collider*>& colliders() const { return colliders_; }
   const std::vector<Animator*>& animators() const { return animators_; }
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
   // Collider pairs touching after the last contact pass (owned by the physics pass).
   std::set<std::pair<const Collider*, const Collider*>> triggerContacts;
 
@@ -110,18 +112,25 @@ class Scene {
   void Stop(Running& r);
   bool Executing(RoutineId id) const;
   bool Due(const Running& r) const;
+  void SetLive(Component* c, bool live);
 
   Engine& engine_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null slots swept
+  // Live components whose class overrides Update, in creation order; edits counts its changes.
+  std::vector<Component*> updaters_;
+  uint64_t updaterEdits_ = 0;
+  std::vector<Component*> startQueue_;  // live and not yet started: a min-heap on creation order
   std::vector<Component*> pendingLifecycle_;
   std::vector<Collider*> colliders_;
   std::vector<Animator*> animators_;
+  std::vector<Canvas*> canvases_;
   std::vector<Running> routines_;
   std::vector<Delayed> invokes_;
   std::unique_ptr<TweenSystem> tweens_;
   uint64_t nextOrder_ = 1;
+  uint64_t nextObject_ = 1;
   RoutineId nextRoutine_ = 1;
   uint64_t nextInvoke_ = 1;
   int buildDepth_ = 0;

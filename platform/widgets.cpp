@@ -131,9 +131,13 @@ Rect Graphic::WorldRect() const {
 
 // --- Selectable --------------------------------------------------------------------------
 
+// Every Selectable asks each frame; the cached draw kind spares a dynamic_cast per component.
 Graphic* Selectable::Target() const {
   if (targetGraphic) return targetGraphic;
-  return gameObject ? gameObject->GetComponent<Graphic>() : nullptr;
+  if (!gameObject) return nullptr;
+  for (const auto& c : gameObject->components())
+    if (!c->destroyed() && (draw_order::KindOf(*c) & draw_order::kGraphic)) return static_cast<Graphic*>(c.get());
+  return nullptr;
 }
 
 void Selectable::PointerDown(Vec2) { pressed_ = true; }
@@ -323,9 +327,9 @@ void ScrollRect::ScrollBy(Vec2 d) {
 // --- PointerRouter -----------------------------------------------------------------------
 
 GameObject* PointerRouter::HitTest(const Scene& scene, Vec2 p) const {
-  std::vector<draw_order::Layered> items;
-  std::vector<draw_order::ContentClip> scrolls;
-  draw_order::Collect(scene, items);
+  static thread_local std::vector<draw_order::Layered> items;
+  static thread_local std::vector<draw_order::ContentClip> scrolls;
+  draw_order::CollectCanvases(scene, items);
   GameObject* hit = nullptr;
   // Everything is visited in draw order; the last target under p is the one on top.
   auto visit = [&](const Component& c, unsigned kind, const Rect* clip) {

@@ -129,6 +129,49 @@ TEST_F(PartsTest, TriggerEnterFiresOncePerContactAndAgainAfterSeparation) {
   EXPECT_EQ(t2->enters, 0);
 }
 
+// The contact pass skips pairs by bounding spheres; near the edge of touching it must agree with
+// the exact shape test for every pairing, scaled (negatively too) and offset.
+TEST_F(PartsTest, ContactPassAgreesWithTheExactTestAtEveryDistance) {
+  using Make = pf::Collider* (*)(pf::GameObject*);
+  struct Shape {
+    const char* name;
+    Make make;
+  };
+  const Shape shapes3D[] = {
+      {"sphere", [](pf::GameObject* o) -> pf::Collider* { auto* c = o->AddComponent<pf::SphereCollider>(); c->radius = 0.4f; return c; }},
+      {"box", [](pf::GameObject* o) -> pf::Collider* { auto* c = o->AddComponent<pf::BoxCollider>(); c->size = {1.5f, 0.5f, 0.8f}; c->center = {0.2f, 0, 0}; return c; }},
+  };
+  const Shape shapes2D[] = {
+      {"circle", [](pf::GameObject* o) -> pf::Collider* { auto* c = o->AddComponent<pf::CircleCollider2D>(); c->radius = 0.3f; return c; }},
+      {"box2d", [](pf::GameObject* o) -> pf::Collider* { auto* c = o->AddComponent<pf::BoxCollider2D>(); c->size = {0.6f, 1.7f}; return c; }},
+  };
+  auto check = [&](const Shape& sa, const Shape& sb) {
+    int touching = 0, apart = 0;
+    for (float d = 0; d < 2.5f; d += 0.01f) {
+      auto* parent = Obj("parent", {0.1f, -0.2f, 0});
+      parent->transform.localScale = {-1.3f, 0.7f, 1.1f};
+      auto* oa = Obj("a", {}, parent);
+      auto* ob = Obj("b", {d, d * 0.6f, d * 0.3f});
+      pf::Collider* a = sa.make(oa);
+      pf::Collider* b = sb.make(ob);
+      a->isTrigger = true;
+      w.Step();
+      const bool exact = a->Overlaps(*b);
+      EXPECT_EQ(w.scene().triggerContacts.count({a, b}) + w.scene().triggerContacts.count({b, a}), exact ? 1u : 0u)
+          << sa.name << " and " << sb.name << " at " << d;
+      (exact ? touching : apart)++;
+      parent->Destroy();
+      ob->Destroy();
+      w.Step();
+    }
+    EXPECT_GT(touching, 0) << sa.name << " and " << sb.name;
+    EXPECT_GT(apart, 0) << sa.name << " and " << sb.name;
+  };
+  for (const auto* set : {shapes3D, shapes2D})
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) check(set[i], set[j]);
+}
+
 struct EventSink : pf::Component {
   std::vector<std::string> ops;
   bool OnMessage(std::string_view op) override {

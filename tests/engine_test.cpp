@@ -1,7 +1,9 @@
 // Lifecycle, frame order, routines, delayed calls and scene loading of the engine core.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -317,6 +319,144 @@ TEST_F(EngineTest, WorldPositionFollowsParentScaleAndRotation) {
   child->transform.SetPosition({0, 0, 0});
   EXPECT_NEAR(child->transform.position().x, 0, 1e-5);
   EXPECT_NEAR(child->transform.position().y, 0, 1e-5);
+}
+
+
+// --- The start queue and the update list ----------------------------------------------------
+
+// A probe whose Start and Update can act on the scene.
+class Hooked : public Probe {
+ public:
+  std::function<void()> onStart, onUpdate;
+  void Start() override {
+    Probe::Start();
+    if (onStart) onStart();
+  }
+  void Update() override {
+    Probe::Update();
+    if (onUpdate) onUpdate();
+  }
+};
+
+class Quiet : public pf::Component {};       // no Update of its own
+class Inherits : public Hooked {};           // Update from a base between it and Component
+static_assert(!pf::kOverridesUpdate<Quiet>);
+static_assert(pf::kOverridesUpdate<Hooked> && pf::kOverridesUpdate<Inherits>);
+
+class UpdateListTest : public EngineTest {
+ protected:
+  Hooked* MakeHooked(const std::string& id, bool active = true) {
+    w.scene().BeginBuild();  // names the probe before its Awake
+    auto* o = w.scene().CreateObject(id);
+    o->SetActive(active);
+    auto* h = o->AddComponent<Hooked>();
+    h->id = id;
+    w.scene().EndBuild();
+    return h;
+  }
+  std::vector<std::string> Frame() {
+    log.clear();
+    w.Step();
+    return log;
+  }
+};
+
+TEST_F(UpdateListTest, StartsComeInCreationOrderWhateverOrderTheyWereShownIn) {
+  Hooked* a = MakeHooked("a", false);
+  MakeHooked("b");
+  Hooked* c = MakeHooked("c");
+  c->SetEnabled(false);
+  a->gameObject->SetActive(true);  // ready after b, created before it
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+  c->SetEnabled(true);
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"c.Start", "a.Update", "b.Update", "c.Update"}));
+}
+
+TEST_F(UpdateListTest, ToggledBeforeItsFirstFrameStartsOnceAndADisabledOneNever) {
+  Hooked* a = MakeHooked("a");
+  Hooked* never = MakeHooked("never");
+  never->SetEnabled(false);
+  for (int i = 0; i < 3; ++i) {
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+  }
+  log.clear();
+  w.Step(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "a.Update", "a.Update"}));
+}
+
+TEST_F(UpdateListTest, ComponentsMadeDuringTheFrame) {
+  Hooked* early = MakeHooked("early");
+  early->SetEnabled(false);
+  Hooked* a = MakeHooked("a");
+  a->onStart = [&, done = false]() mutable {
+    if (std::exchange(done, true)) return;
+    MakeHooked("fromStart");  // created after a: starts in this pass
+    early->SetEnabled(true);  // created before the one starting: next frame
+  };
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Start", "fromStart.Awake", "fromStart.OnEnable", "early.OnEnable",
+                                               "fromStart.Start", "a.Update", "fromStart.Update"}));
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"early.Start", "early.Update", "a.Update", "fromStart.Update"}));
+
+  a->onUpdate = [&, done = false]() mutable {
+    if (std::exchange(done, true)) return;
+    MakeHooked("fromUpdate");  // first seen by the next frame's starts
+  };
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"early.Update", "a.Update", "fromUpdate.Awake", "fromUpdate.OnEnable",
+                                               "fromStart.Update"}));
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"fromUpdate.Start", "early.Update", "a.Update", "fromStart.Update",
+                                               "fromUpdate.Update"}));
+}
+
+TEST_F(UpdateListTest, SwitchedOffOrDestroyedMidFrame) {
+  Hooked* a = MakeHooked("a");
+  Hooked* b = MakeHooked("b");
+  Hooked* c = MakeHooked("c");
+  w.Step();
+  a->onUpdate = [&, done = false]() mutable {
+    if (std::exchange(done, true)) return;
+    b->SetEnabled(false);
+    c->gameObject->Destroy();
+  };
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.OnDisable", "c.OnDisable", "c.OnDestroy"}));
+  b->SetEnabled(true);
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.Update"}));
+}
+
+TEST_F(UpdateListTest, DestroyedWhileWaitingToStartNeverStarts) {
+  Hooked* a = MakeHooked("a");
+  Hooked* gone = MakeHooked("gone");
+  Hooked* later = MakeHooked("later");
+  a->onStart = [&] { gone->gameObject->Destroy(); };
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Start", "gone.OnDisable", "gone.OnDestroy", "later.Start", "a.Update",
+                                               "later.Update"}));
+  later->gameObject->Destroy();
+  w.Step();  // its memory is gone; nothing may still point at it
+  MakeHooked("next");
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"next.Start", "a.Update", "next.Update"}));
+}
+
+TEST_F(UpdateListTest, ReenabledDuringTheUpdatePassRunsIfItComesLater) {
+  Hooked* a = MakeHooked("a");
+  Hooked* b = MakeHooked("b");
+  w.Step();
+  b->SetEnabled(false);
+  a->onUpdate = [&, done = false]() mutable {
+    if (std::exchange(done, true)) return;
+    b->SetEnabled(true);
+  };
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.OnEnable", "b.Update"}));
+
+  b->onUpdate = [&, done = false]() mutable {  // off and on again within its own Update: once
+    if (std::exchange(done, true)) return;
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    a->SetEnabled(false);
+    a->SetEnabled(true);  // came earlier: waits for the next frame
+  };
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.Update", "b.OnDisable", "b.OnEnable", "a.OnDisable",
+                                               "a.OnEnable"}));
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.Update"}));
 }
 
 }  // namespace
