@@ -157,6 +157,14 @@ class SaveReporter {
     clock_ = &clock;
     backups_.Tick(store_, clock.Now());  // one at every start
   }
+  // The run's clock dies with its run, before Finish: while one of these lives, the clock is used.
+  struct ClockInUse {
+    SaveReporter& saves;
+    ~ClockInUse() {
+      saves.Check();  // the last scheduled backup, while the clock is still there
+      saves.clock_ = nullptr;
+    }
+  };
   void Check() {
     if (clock_) backups_.Tick(store_, clock_->Now());
     const pf::SaveStatus& st = store_.status();
@@ -296,6 +304,7 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
 
   pf::headless::World world(wo);
   saves.UseClock(world.clock());
+  SaveReporter::ClockInUse clockInUse{saves};
   RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev, o.recovery});
   std::string start = o.scene.empty() ? StartScene(world.engine()) : o.scene;
   if (!world.engine().HasScene(start)) return Fail(2, "unknown scene '" + start + "'");
@@ -377,6 +386,7 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
 
   pf::Engine engine(pf::Services{&store, &clock, &random, &audio, &resources, &app});
   saves.UseClock(clock);
+  SaveReporter::ClockInUse clockInUse{saves};
   RegisterScenes(engine, GameOptions{o.lang, o.bot, o.dev, o.recovery});
   std::string start = o.scene.empty() ? StartScene(engine) : o.scene;
   if (!engine.HasScene(start)) return Fail(2, "unknown scene '" + start + "'");

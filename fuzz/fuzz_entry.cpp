@@ -82,7 +82,8 @@ std::string StoredValue(std::string_view data) {
       break;
     case K::Float:
       if (type != "float") return fmt::format("a float from a row of type {:?}", type);
-      if (!std::isfinite(d.f)) return "a float that is not finite";
+      // The store refuses to write NaN, so none reads back; infinities are stored values.
+      if (std::isnan(d.f)) return "a float that is NaN";
       break;
     case K::Text:
       if (type != "text") return fmt::format("text from a row of type {:?}", type);
