@@ -52,6 +52,9 @@ asan: deps
 	$(ASAN_ENV) cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(ASAN_ENV) SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 	  ctest --output-on-failure -j $(JOBS)
+	@# The suite draws off-screen; the real window on a virtual X display, a few seconds, too.
+	tmp=$$(mktemp -d) && XDG_STATE_HOME=$$tmp XDG_DATA_HOME=$$tmp $(ASAN_ENV) SDL_AUDIODRIVER=dummy \
+	  xvfb-run -a ./$(ASAN_DIR)/clockout --seconds 3 --save-dir $$tmp/save; rc=$$?; rm -rf $$tmp; exit $$rc
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(ASAN_DIR)
