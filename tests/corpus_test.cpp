@@ -4,9 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "fuzz/fuzz_entry.h"
+
+namespace clockout::fuzz {
+// Test names and failures show the target's name.
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+}  // namespace clockout::fuzz
 
 namespace {
 
