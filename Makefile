@@ -1,12 +1,14 @@
 # ClockOut: `make play` runs the game, `make test` runs every test, `make bench` the benchmarks,
 # `make soak` kills the bot-played game 1,000 times at random, `make sweep` checks the save at every
 # write point of a long run; `make install` installs (PREFIX, default /usr/local; DESTDIR for staging).
+# `make fuzz` runs the fuzz targets (FUZZ_SECONDS each, all at once), `make asan` the whole suite
+# under ASan and UBSan.
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play test bench build deps clean install soak sweep
+.PHONY: play test bench build deps clean install soak sweep fuzz asan
 
 deps:
 	@bash scripts/deps.sh
@@ -42,5 +44,30 @@ sweep: build
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= csv big_number stored_value replay date_time scene_values
+
+fuzz:
+	@bash scripts/deps.sh fuzz
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCO_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+ASAN_DIR ?= build-asan
+# Leaks are checked everywhere but in the video driver's own libraries (tests/lsan.supp).
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+asan: deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCO_SANITIZE=ON
+	$(ASAN_ENV) cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && $(ASAN_ENV) SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure -j $(JOBS)
+	@# The suite draws off-screen; the real window on a virtual X display, a few seconds, too.
+	tmp=$$(mktemp -d) && XDG_STATE_HOME=$$tmp XDG_DATA_HOME=$$tmp $(ASAN_ENV) SDL_AUDIODRIVER=dummy \
+	  xvfb-run -a ./$(ASAN_DIR)/clockout --seconds 3 --save-dir $$tmp/save; rc=$$?; rm -rf $$tmp; exit $$rc
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(ASAN_DIR)

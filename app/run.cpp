@@ -161,6 +161,14 @@ class SaveReporter {
     clock_ = &clock;
     backups_.Tick(store_, clock.Now());  // one at every start
   }
+  // The run's clock dies with its run, before Finish: while one of these lives, the clock is used.
+  struct ClockInUse {
+    SaveReporter& saves;
+    ~ClockInUse() {
+      saves.Check();  // the last scheduled backup, while the clock is still there
+      saves.clock_ = nullptr;
+    }
+  };
   void Check() {
     if (clock_) backups_.Tick(store_, clock_->Now());
     const pf::SaveStatus& st = store_.status();
@@ -311,6 +319,7 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   pf::headless::World world(wo);
   world.app().saveBackups = &saves.backups();
   saves.UseClock(world.clock());
+  SaveReporter::ClockInUse clockInUse{saves};
   auto report = o.reportDir.empty() ? nullptr : std::make_shared<BalanceLog>();
   RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev, o.recovery, report});
   std::string start = o.scene.empty() ? StartScene(world.engine()) : o.scene;
@@ -399,6 +408,7 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
 
   pf::Engine engine(pf::Services{&store, &clock, &random, &audio, &resources, &app});
   saves.UseClock(clock);
+  SaveReporter::ClockInUse clockInUse{saves};
   RegisterScenes(engine, GameOptions{o.lang, o.bot, o.dev, o.recovery});
   std::string start = o.scene.empty() ? StartScene(engine) : o.scene;
   if (!engine.HasScene(start)) return Fail(2, "unknown scene '" + start + "'");

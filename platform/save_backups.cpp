@@ -28,7 +28,8 @@ constexpr const char* kSuffix = ".db";
 
 // "save-YYYYMMDD-HHMMSS.db": names sort by time.
 std::string NameFor(TimePoint now) {
-  const std::time_t tt = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(now));
+  // Straight from seconds: through system_clock's nanoseconds, a clock past 2262 would overflow.
+  const std::time_t tt = std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
   std::tm lt{};
   localtime_r(&tt, &lt);
   char buf[32];

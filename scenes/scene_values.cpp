@@ -44,8 +44,11 @@ bool SceneValues::Has(std::string_view path) const { return static_cast<bool>(ta
 
 int SceneValues::Int(std::string_view path) const {
   auto n = Node(path);
+  // Type first: toml++ casts a float to int64 unchecked, so 1e300 asked as a value<int64_t> is
+  // undefined behaviour.
+  if (!n.is_integer()) Fail(path, "expected a whole number");
   auto v = n.value<int64_t>();
-  if (!n.is_integer() || !v) Fail(path, "expected a whole number");
+  if (!v) Fail(path, "expected a whole number");
   if (*v < INT32_MIN || *v > INT32_MAX) Fail(path, "out of the 32-bit range");
   return static_cast<int>(*v);
 }
@@ -139,8 +142,9 @@ std::vector<int> SceneValues::Ints(std::string_view path) const {
   if (!a) Fail(path, "expected an array of whole numbers");
   std::vector<int> out;
   for (auto& e : *a) {
+    if (!e.is_integer()) Fail(path, "expected an array of whole numbers");
     auto v = e.value<int64_t>();
-    if (!e.is_integer() || !v || *v < INT32_MIN || *v > INT32_MAX) Fail(path, "expected an array of whole numbers");
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) Fail(path, "expected an array of whole numbers");
     out.push_back(static_cast<int>(*v));
   }
   return out;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages ClockOut builds and runs with; does nothing when all are present.
+# `deps.sh fuzz` adds what the fuzz targets need (clang and its sanitizer and libFuzzer runtimes).
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
 )
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

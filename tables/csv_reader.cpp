@@ -158,7 +158,14 @@ std::vector<CSVRow> CSVReader::Read(const std::string& file) { return ReadTable(
 
 std::string CellText(const CSVCell& c) {
   if (auto* i = std::get_if<int>(&c)) return std::to_string(*i);
-  if (auto* f = std::get_if<float>(&c)) return fmt::format("{}", *f);
+  if (auto* f = std::get_if<float>(&c)) {
+    // The shortest text is exact for a float, but a whole one like 2147483648 comes out as
+    // "2147483600", which types back as a different int: write such a float out in full.
+    std::string text = fmt::format("{}", *f);
+    if (auto i = CSVReader::ParseInt(text); i && static_cast<double>(*i) != static_cast<double>(*f))
+      text = fmt::format("{:.0f}", *f);
+    return text;
+  }
   return std::get<std::string>(c);
 }
 

@@ -80,6 +80,20 @@ TEST(SaveBackups, KeepTheNewestFiveAndOneADayForAWeek) {
   EXPECT_EQ(pf::SaveBackups::TimeOf(all.front()), "2026-12-10 09:50:30");
 }
 
+// Replayed clock jumps carry the game's clock centuries ahead; a backup then is named after its
+// own local time (the nanosecond system clock would overflow past the year 2262).
+TEST(SaveBackups, ABackupFarInTheFutureIsNamedAfterItsTime) {
+  TempDir dir;
+  std::string error;
+  auto store = pf::SaveStore::Open(dir.path, &error);
+  ASSERT_TRUE(store) << error;
+  pf::SaveBackups backups(dir.path);
+  for (const char* when : {"1969-12-31 23:59:59", "2300-01-02 03:04:05", "9999-12-31 23:59:59"}) {
+    ASSERT_TRUE(backups.Take(*store, At(when), &error)) << when << ": " << error;
+    EXPECT_EQ(pf::SaveBackups::TimeOf(backups.List().front()), when);
+  }
+}
+
 // A save scrambled by hand comes back from the newest good generation; the damaged file is kept
 // as it was, and the start says so.
 // A kill in the middle of a copy leaves its half file (and journal) under the temporary name:

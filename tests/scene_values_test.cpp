@@ -117,6 +117,21 @@ TEST(SceneValueRanges, OutOfRangeValuesAreRefusedNamingFileKeyAndRange) {
   }
 }
 
+// A float where a whole number belongs is refused before any conversion: one beyond the 64-bit
+// range would otherwise be converted with undefined results (the sanitizer build catches that).
+TEST(SceneValueRanges, AHugeFloatWhereAWholeNumberBelongsIsRefused) {
+  const SceneValues v("n = 1.5e300\nl = [1, -1e300]\n", "t.toml");
+  for (auto read : {+[](const SceneValues& s) { s.Int("n"); }, +[](const SceneValues& s) { s.Ints("l"); },
+                    +[](const SceneValues& s) { s.Layers("l"); }}) {
+    try {
+      read(v);
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneValueError& e) {
+      EXPECT_NE(std::string(e.what()).find("whole number"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(SceneValueRanges, TheShippedValuesAreAllInRange) {
   for (const char* scene : {"Play_01", "Main_0"}) {
     pf::headless::World w;

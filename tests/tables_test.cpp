@@ -114,6 +114,22 @@ TEST(CSVReader, CellsTypeStrictlyIntegerBeforeFloatBeforeText) {
   }
 }
 
+// The text a loader keeps of a number types back to that number: 2147483648 is a float whose
+// shortest text, "2147483600", would read back as a smaller int.
+TEST(CSVReader, ANumbersTextTypesBackToTheSameNumber) {
+  for (const char* raw : {"2147483648", "3e9", "-2147483904", "1e30", "16777217", "0.1", "-0.0", "5.0", "7"}) {
+    const CSVCell cell = CSVReader::TypeCell(raw);
+    const CSVCell again = CSVReader::TypeCell(CellText(cell));
+    auto number = [](const CSVCell& c) {
+      return std::holds_alternative<int>(c) ? double(std::get<int>(c)) : double(std::get<float>(c));
+    };
+    ASSERT_FALSE(std::holds_alternative<std::string>(again)) << raw;
+    EXPECT_EQ(number(again), number(cell)) << raw << " kept as " << CellText(cell);
+  }
+  EXPECT_EQ(CellText(CSVReader::TypeCell("2147483648")), "2147483648");
+  EXPECT_EQ(CellText(CSVReader::TypeCell("0.25")), "0.25");
+}
+
 TEST(CSVReader, NumbersDoNotFollowTheProcessLocale) {
   // A locale with a decimal comma, when the machine has one.
   const char* old = std::setlocale(LC_ALL, nullptr);

@@ -2,6 +2,7 @@
 // Draws every picture and sound of the game into OUTDIR. With --sheet it also writes one
 // contact sheet per resource folder (PREFIX<folder>.png) for looking the art over.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <atomic>
@@ -135,5 +136,9 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("co_artgen: %zu resources in %s\n", jobs.size(), out.c_str());
+  // Cairo's font caches and fontconfig's configuration live until the process ends; freed here so
+  // that the sanitizer build's leak check sees only real leaks.
+  cairo_debug_reset_static_data();
+  FcFini();
   return 0;
 }
