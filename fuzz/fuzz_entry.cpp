@@ -105,8 +105,9 @@ std::string Replay(std::string_view data) {
     last = e.at;
     if (e.kind == ReplayEvent::Kind::Clock && !(e.seconds >= 0 && e.seconds <= kMostClockJumpSeconds))
       return fmt::format("line {}: clock jump {} out of range", e.line, e.seconds);
-    const bool named = e.kind == ReplayEvent::Kind::Click || e.kind == ReplayEvent::Kind::Press ||
-                       e.kind == ReplayEvent::Kind::Release;
+    // Objects are named for clicks, presses and releases, keys (Escape too) by their own name.
+    const bool named = e.kind != ReplayEvent::Kind::Pause && e.kind != ReplayEvent::Kind::Resume &&
+                       e.kind != ReplayEvent::Kind::Clock;
     if (named == e.name.empty()) return fmt::format("line {}: an object name where none belongs, or none", e.line);
   }
   return "";
