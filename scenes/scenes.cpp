@@ -171,7 +171,7 @@ std::string Summary(const pf::Engine& engine) {
     out += fmt::format("offline earnings: {} taken ({} multiplied by an ad), {} gold\n", off->payouts(),
                        off->multipliedPayouts(), off->goldPaid().ToString());
     if (const std::string refilled = off->RefillSummary(); !refilled.empty())
-      out += fmt::format("refilled while away: {}\n", refilled);
+      out += fmt::format("refilled by the timers since the scene began: {}\n", refilled);
   }
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
