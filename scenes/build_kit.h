@@ -1,6 +1,7 @@
 #pragma once
 // The small steps every scene builder repeats: an object at a place, a picture, a label.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,23 @@ inline pf::Image* AddImage(pf::GameObject* o, const std::string& sprite, pf::Vec
   img->color = color;
   img->raycastTarget = raycast;
   return img;
+}
+
+// A button on `o` whose picture takes its press tint.
+inline pf::Button* MakeButton(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color) {
+  pf::Image* img = AddImage(o, sprite, size, color, true);
+  auto* b = o->AddComponent<pf::Button>();
+  b->targetGraphic = img;
+  return b;
+}
+
+// A button on an object of its own, calling `onClick` when tapped.
+inline pf::Button* MakeButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos,
+                              pf::Vec2 size, pf::Color color, std::function<void()> onClick,
+                              const std::string& sprite = "UI/Button") {
+  pf::Button* b = MakeButton(Node(s, name, parent, pos), sprite, size, color);
+  if (onClick) b->AddListener(std::move(onClick));
+  return b;
 }
 
 // A caption that is either one text or a pair { en = "…", ko = "…" } picked by the language.

@@ -15,16 +15,6 @@ namespace {
 
 using namespace kit;
 
-pf::Button* MakeButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos, pf::Vec2 size,
-                       pf::Color color, std::function<void()> onClick, const std::string& sprite = "UI/Button") {
-  pf::GameObject* o = Node(s, name, parent, pos);
-  pf::Image* img = AddImage(o, sprite, size, color);
-  auto* b = o->AddComponent<pf::Button>();
-  b->targetGraphic = img;
-  if (onClick) b->AddListener(std::move(onClick));
-  return b;
-}
-
 std::vector<Brick> ReadDeck(const SceneValues& b) {
   std::vector<Brick> deck;
   const size_t n = b.ArraySize("deck");

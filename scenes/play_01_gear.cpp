@@ -14,13 +14,6 @@ namespace {
 
 using namespace kit;
 
-pf::Button* MakeButton(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color) {
-  pf::Image* img = AddImage(o, sprite, size, color, true);
-  auto* b = o->AddComponent<pf::Button>();
-  b->targetGraphic = img;
-  return b;
-}
-
 // A red dot in a corner of its parent; hidden until the marks show it.
 pf::GameObject* AddMark(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& m,
                         pf::Vec3 pos) {

@@ -64,13 +64,6 @@ void AddBox(pf::Scene& s, pf::GameObject* box, const SceneValues& p) {
            false);
 }
 
-pf::Button* MakeButton(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color) {
-  pf::Image* img = AddImage(o, sprite, size, color, true);
-  auto* b = o->AddComponent<pf::Button>();
-  b->targetGraphic = img;
-  return b;
-}
-
 // ---- the level bar: badge with the level, bar with the experience figures ----
 void BuildLevelBar(pf::Scene& s, pf::GameObject* canvas, const SceneValues& b, MyLevelCtrl* level,
                    LevelObjects& out) {

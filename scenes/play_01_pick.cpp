@@ -16,13 +16,6 @@ namespace {
 
 using namespace kit;
 
-pf::Button* MakeButton(pf::GameObject* o, const std::string& sprite, pf::Vec2 size, pf::Color color) {
-  pf::Image* img = AddImage(o, sprite, size, color, true);
-  auto* b = o->AddComponent<pf::Button>();
-  b->targetGraphic = img;
-  return b;
-}
-
 // A draw button: caption over a gem and the price.
 pf::Button* DrawButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, const SceneValues& b,
                        pf::Vec3 pos, pf::Color color, int price, pf::Text*& caption, std::function<void()> fn) {

@@ -28,16 +28,6 @@ pf::Vec3 OnCircle(float radius, float degrees) {
   return {radius * std::sin(degrees * kDegToRad), radius * std::cos(degrees * kDegToRad), 0};
 }
 
-pf::Button* MakeButton(pf::Scene& s, const std::string& name, pf::GameObject* parent, pf::Vec3 pos,
-                       const std::string& sprite, pf::Vec2 size, pf::Color color, std::function<void()> onClick) {
-  pf::GameObject* o = Node(s, name, parent, pos);
-  pf::Image* img = AddImage(o, sprite, size, color);
-  auto* b = o->AddComponent<pf::Button>();
-  b->targetGraphic = img;
-  if (onClick) b->AddListener(std::move(onClick));
-  return b;
-}
-
 std::vector<BonusItem> ReadSlots(const SceneValues& r) {
   std::vector<BonusItem> items;
   const size_t n = r.ArraySize("slots");
@@ -82,8 +72,8 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   timer->ButtonGlow = Node(s, "RouletteGlow", root, {});
   AddImage(timer->ButtonGlow, "UI/Circle", Size2(b.Vec("glowSize")), b.Color("glowColor"), false);
   timer->ButtonGlow->SetActive(false);
-  pf::Button* open = MakeButton(s, "RouletteButton", root, {}, b.String("sprite"), Size2(b.Vec("size")),
-                                b.Color("color"), [timer] { timer->OnClick_RouleWindowOn(); });
+  pf::Button* open = MakeButton(s, "RouletteButton", root, {}, Size2(b.Vec("size")),
+                                b.Color("color"), [timer] { timer->OnClick_RouleWindowOn(); }, b.String("sprite"));
   out.button = open->gameObject;
   AddImage(Node(s, "RouletteIcon", out.button, {}), b.String("icon"), Size2(b.Vec("iconSize")), pf::Color::White(),
            false);
@@ -188,21 +178,21 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
                                 Localized(w, "none", korean), w.Int("noneFontSize"), w.Color("noneColor"))
                             ->gameObject;
   wheel->NoSpinNotice->SetActive(false);
-  pf::Button* spin = MakeButton(s, "RouleSpinButton", box, at, w.String("buttonSprite"), bsize, w.Color("spinColor"),
-                                [timer] { timer->KeyUse(0); });
+  pf::Button* spin = MakeButton(s, "RouleSpinButton", box, at, bsize, w.Color("spinColor"),
+                                [timer] { timer->KeyUse(0); }, w.String("buttonSprite"));
   AddText(s, "RouleSpinLabel", spin->gameObject, {}, bsize, Localized(w, "spin", korean), w.Int("buttonFontSize"),
           text);
   wheel->SpineButton = spin->gameObject;
-  pf::Button* ads = MakeButton(s, "RouleAdsButton", box, at, w.String("buttonSprite"), bsize, w.Color("adsColor"),
-                               [timer] { timer->OnClick_AdsButton(); });
+  pf::Button* ads = MakeButton(s, "RouleAdsButton", box, at, bsize, w.Color("adsColor"),
+                               [timer] { timer->OnClick_AdsButton(); }, w.String("buttonSprite"));
   AddImage(Node(s, "RouleAdsIcon", ads->gameObject, w.Vec("adsIconPos")), w.String("adsIcon"),
            Size2(w.Vec("adsIconSize")), pf::Color::White(), false);
   AddText(s, "RouleAdsLabel", ads->gameObject, {w.Vec("adsIconSize").x / 2, 0, 0}, bsize, Localized(w, "ads", korean),
           w.Int("buttonFontSize") - 4, text);
   ads->gameObject->SetActive(false);
   wheel->AdsButton = ads->gameObject;
-  pf::Button* prize = MakeButton(s, "RouleRewardButton", box, at, w.String("buttonSprite"), bsize,
-                                 w.Color("prizeColor"), [wheel] { wheel->RouletteReward_Ok(); });
+  pf::Button* prize = MakeButton(s, "RouleRewardButton", box, at, bsize,
+                                 w.Color("prizeColor"), [wheel] { wheel->RouletteReward_Ok(); }, w.String("buttonSprite"));
   AddText(s, "RouleRewardCaption", prize->gameObject, w.Vec("prizeCaptionPos"), {bsize.x / 2, bsize.y},
           Localized(w, "prize", korean), w.Int("buttonFontSize"), text);
   AddImage(Node(s, "RouleRewardGem", prize->gameObject, w.Vec("prizeGemPos")), "UI/Gem", Size2(w.Vec("prizeGemSize")),
@@ -213,8 +203,8 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   wheel->RouleRewardButton = prize->gameObject;
 
   pf::Button* close =
-      MakeButton(s, "RouleCloseButton", box, w.Vec("closePos"), w.String("buttonSprite"), Size2(w.Vec("closeSize")),
-                 w.Color("closeColor"), [timer] { timer->RouleWindowOff(); });
+      MakeButton(s, "RouleCloseButton", box, w.Vec("closePos"), Size2(w.Vec("closeSize")),
+                 w.Color("closeColor"), [timer] { timer->RouleWindowOff(); }, w.String("buttonSprite"));
   AddText(s, "RouleCloseLabel", close->gameObject, {}, Size2(w.Vec("closeSize")), Localized(w, "close", korean),
           w.Int("closeFontSize"), text);
   wheel->BackButton = close->gameObject;
@@ -225,8 +215,8 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   timer->bar_0Text = AddText(s, "AdsRouleText", panel, ap.Vec("textPos"), Size2(ap.Vec("textSize")), "",
                              ap.Int("fontSize"), ap.Color("textColor"));
   pf::Button* take =
-      MakeButton(s, "AdsRouleSpinButton", panel, ap.Vec("buttonPos"), w.String("buttonSprite"),
-                 Size2(ap.Vec("buttonSize")), ap.Color("buttonColor"), [timer] { timer->RewardVideo_Key(); });
+      MakeButton(s, "AdsRouleSpinButton", panel, ap.Vec("buttonPos"),
+                 Size2(ap.Vec("buttonSize")), ap.Color("buttonColor"), [timer] { timer->RewardVideo_Key(); }, w.String("buttonSprite"));
   AddText(s, "AdsRouleSpinLabel", take->gameObject, {}, Size2(ap.Vec("buttonSize")), Localized(ap, "caption", korean),
           w.Int("buttonFontSize"), text);
   panel->SetActive(false);
