@@ -230,6 +230,39 @@ std::string Explain(sqlite3* db, int rc) {
   return fmt::format("{}: {}", TroubleWords(t), msg);
 }
 
+// One row of `SELECT key, type, value`: false when the key is not text (no key the game can name).
+bool ReadRow(sqlite3_stmt* st, std::string* key, DecodedValue* value) {
+  if (sqlite3_column_type(st, 0) != SQLITE_TEXT) return false;
+  auto text = [st](int c) {
+    return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                            static_cast<size_t>(sqlite3_column_bytes(st, c)));
+  };
+  key->assign(text(0));
+  const std::string_view type = sqlite3_column_type(st, 1) == SQLITE_TEXT ? text(1) : std::string_view();
+  StoredValue v;
+  switch (sqlite3_column_type(st, 2)) {
+    case SQLITE_INTEGER:
+      v.cls = StoredValue::Class::Integer;
+      v.integer = sqlite3_column_int64(st, 2);
+      break;
+    case SQLITE_FLOAT:
+      v.cls = StoredValue::Class::Real;
+      v.real = sqlite3_column_double(st, 2);
+      break;
+    case SQLITE_TEXT:
+      v.cls = StoredValue::Class::Text;
+      v.bytes = text(2);
+      break;
+    case SQLITE_BLOB:
+      v.cls = StoredValue::Class::Blob;
+      v.bytes = {static_cast<const char*>(sqlite3_column_blob(st, 2)), static_cast<size_t>(sqlite3_column_bytes(st, 2))};
+      break;
+    default: v.cls = StoredValue::Class::Null; break;
+  }
+  *value = DecodeStoredValue(type, v);
+  return true;
+}
+
 // Ours: no tables at all (a new file), or exactly the prefs table with its three columns and
 // its key index. Reading the schema changes nothing in the file.
 bool CheckSchemaOf(sqlite3* db_, bool* empty, std::string* why, SaveTrouble* trouble_) {
@@ -747,43 +780,13 @@ bool SqliteSaveStore::Load(std::string* why) {
   int rc;
   int skipped = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    std::string key;
+    Entry e;
     // A key is only reachable by the game as text; a blob key is someone else's row, left alone.
-    if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
+    if (!ReadRow(st, &key, &e.value)) {
       ++skipped;
       continue;
     }
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    std::string type;
-    if (sqlite3_column_type(st, 1) == SQLITE_TEXT)
-      type.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                  static_cast<size_t>(sqlite3_column_bytes(st, 1)));
-    StoredValue v;
-    switch (sqlite3_column_type(st, 2)) {
-      case SQLITE_INTEGER:
-        v.cls = StoredValue::Class::Integer;
-        v.integer = sqlite3_column_int64(st, 2);
-        break;
-      case SQLITE_FLOAT:
-        v.cls = StoredValue::Class::Real;
-        v.real = sqlite3_column_double(st, 2);
-        break;
-      case SQLITE_TEXT: {
-        v.cls = StoredValue::Class::Text;
-        const unsigned char* t = sqlite3_column_text(st, 2);
-        v.bytes = {reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, 2))};
-        break;
-      }
-      case SQLITE_BLOB: {
-        v.cls = StoredValue::Class::Blob;
-        const void* b = sqlite3_column_blob(st, 2);
-        v.bytes = {static_cast<const char*>(b), static_cast<size_t>(sqlite3_column_bytes(st, 2))};
-        break;
-      }
-      default: v.cls = StoredValue::Class::Null; break;
-    }
-    Entry e;
-    e.value = DecodeStoredValue(type, v);
     mirror_.emplace(std::move(key), std::move(e));
   }
   if (rc != SQLITE_DONE) *why = sqlite3_errmsg(db_);
@@ -872,34 +875,8 @@ bool ReadSaveRows(const std::filesystem::path& file, std::vector<SavedRow>* rows
   }
   int unusable = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
-      ++unusable;
-      continue;
-    }
     SavedRow row;
-    row.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                   static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    std::string type;
-    if (sqlite3_column_type(st, 1) == SQLITE_TEXT)
-      type.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                  static_cast<size_t>(sqlite3_column_bytes(st, 1)));
-    StoredValue v;
-    switch (sqlite3_column_type(st, 2)) {
-      case SQLITE_INTEGER: v.cls = StoredValue::Class::Integer; v.integer = sqlite3_column_int64(st, 2); break;
-      case SQLITE_FLOAT: v.cls = StoredValue::Class::Real; v.real = sqlite3_column_double(st, 2); break;
-      case SQLITE_TEXT:
-        v.cls = StoredValue::Class::Text;
-        v.bytes = {reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                   static_cast<size_t>(sqlite3_column_bytes(st, 2))};
-        break;
-      case SQLITE_BLOB:
-        v.cls = StoredValue::Class::Blob;
-        v.bytes = {static_cast<const char*>(sqlite3_column_blob(st, 2)), static_cast<size_t>(sqlite3_column_bytes(st, 2))};
-        break;
-      default: break;
-    }
-    row.value = DecodeStoredValue(type, v);
-    if (row.value.kind == DecodedValue::Kind::Unusable) {
+    if (!ReadRow(st, &row.key, &row.value) || row.value.kind == DecodedValue::Kind::Unusable) {
       ++unusable;
       continue;
     }
