@@ -15,27 +15,14 @@
 #include "platform/widgets.h"
 #include "platform/log.h"
 #include "scenes/scenes.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "co_backup_XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using clockout::testing::ReadFile;
+using clockout::testing::TempDir;
 
 pf::TimePoint At(const char* text) { return *pf::ParseDateTime(text); }
 

@@ -21,6 +21,7 @@
 #include "platform/save_store.h"
 #include "scenes/scenes.h"
 #include "tests/fault_vfs.h"
+#include "tests/temp_dir.h"
 #include "tests/save_invariants.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/percent_button.h"
@@ -30,23 +31,6 @@ namespace fs = std::filesystem;
 
 namespace clockout::testing {
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "co_sweep_XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 using State = SaveState;
 
