@@ -4,6 +4,7 @@
 
 #include "core/big_integer_ctrl_global.h"
 #include "core/data_controller.h"
+#include "platform/engine.h"
 #include "progression/quest_manager.h"
 
 namespace clockout {
@@ -18,6 +19,8 @@ pf::Routine UIManager::HudLoop() {
 }
 
 void UIManager::Refresh() {
+  // Everything shown here is stored: while the store is unchanged, so are the labels.
+  if (!shown_.Changed(pf::Engine::Get().store())) return;
   if (DataController* wallet = DataController::Instance()) {
     const std::string gold = wallet->goldText();
     if (goldDisplayer)

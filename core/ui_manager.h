@@ -2,6 +2,7 @@
 // The HUD: ten times a second the gold, the gems and the building total go into their labels.
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/save_store.h"
 #include "platform/widgets.h"
 
 namespace clockout {
@@ -21,6 +22,7 @@ class UIManager : public pf::Component {
 
  private:
   pf::Routine HudLoop();
+  pf::StoreWatch shown_;
 };
 
 }  // namespace clockout

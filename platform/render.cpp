@@ -73,10 +73,21 @@ void EmitTextMesh(const TextMesh& m, std::vector<DrawCmd>& out, size_t& n, const
   if (clip) c.clip = true, c.clipRect = *clip;
 }
 
+// The state tints of the live selectables, by the graphic each one targets.
+using Tints = std::unordered_map<const Graphic*, Color>;
+
+void CollectTints(const Scene& scene, Tints& tints) {
+  tints.clear();
+  for (const Selectable* s : scene.selectables())
+    if (s->isActiveAndEnabled())
+      if (const Graphic* g = s->Target()) tints[g] = s->StateTint();
+}
+
 // Canvas contents: images, labels, and any world renderer placed inside the widget tree.
 struct WidgetEmitter {
   std::vector<DrawCmd>& out;
   size_t& n;
+  const Tints& tints;
   void operator()(const Component& comp, unsigned kind, const Rect* clip) {
     using namespace draw_order;
     if (kind & kGraphic) {
@@ -111,11 +122,12 @@ struct WidgetEmitter {
       EmitTextMesh(static_cast<const TextMesh&>(comp), out, n, clip);
     }
   }
-  static void Finish(DrawCmd& c, const Graphic& g, const Rect& r, const Rect* clip) {
+  void Finish(DrawCmd& c, const Graphic& g, const Rect& r, const Rect* clip) const {
     c.center = r.center;
     c.size = r.size;
     c.rotation = g.transform().rotation();
-    c.color = g.color;
+    auto tint = tints.empty() ? tints.end() : tints.find(&g);
+    c.color = tint == tints.end() ? g.color : g.color * tint->second;
     if (clip) c.clip = true, c.clipRect = *clip;
   }
 };
@@ -206,9 +218,11 @@ void Collect(const Scene& scene, std::vector<Layered>& out) {
 void BuildDrawList(const Scene& scene, std::vector<DrawCmd>& out) {
   static thread_local std::vector<draw_order::Layered> items;
   static thread_local std::vector<draw_order::ContentClip> scrolls;
+  static thread_local Tints tints;
   draw_order::Collect(scene, items);
+  CollectTints(scene, tints);
   size_t n = 0;
-  WidgetEmitter emit{out, n};
+  WidgetEmitter emit{out, n, tints};
   for (const auto& it : items) {
     if (it.canvas) {
       scrolls.clear();

@@ -420,6 +420,7 @@ class SqliteSaveStore final : public SaveStore {
     return def;
   }
   bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
+  uint64_t revision() const override { return revision_; }
 
   bool SetInt(std::string_view key, int value) override {
     DecodedValue v;
@@ -571,6 +572,7 @@ class SqliteSaveStore final : public SaveStore {
   }
 
   void UndoGroup() {
+    ++revision_;
     if (undo_all_) pending_clear_ = undo_clear_;
     for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
       mirror_.erase(it->key);
@@ -583,7 +585,10 @@ class SqliteSaveStore final : public SaveStore {
     }
   }
 
-  bool Changed() { return depth_ > 0 ? Healthy() : Flush(); }
+  bool Changed() {
+    ++revision_;
+    return depth_ > 0 ? Healthy() : Flush();
+  }
 
   bool HasPending() const { return pending_clear_ || !pending_deletes_.empty() || !dirty_.empty(); }
 
@@ -720,6 +725,7 @@ class SqliteSaveStore final : public SaveStore {
   KeySet pending_deletes_;
   bool pending_clear_ = false;
   int depth_ = 0;
+  uint64_t revision_ = 0;
   std::vector<UndoStep> undo_;
   KeySet undo_keys_;
   bool undo_all_ = false;  // DeleteAll ran in the group

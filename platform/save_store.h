@@ -1,8 +1,10 @@
 #pragma once
 // Persistent key-value store: one SQLite file, one table, every set written at once.
 // Reads come from an in-memory mirror that every write goes through. One thread uses a store.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,9 @@ class SaveStore {
   // again on every read. Absent, not a decimal text, or below `least`: the default (logged once).
   virtual BigNumber GetBigNumber(std::string_view key, const BigNumber& def, const BigNumber& least) const = 0;
   virtual bool HasKey(std::string_view key) const = 0;
+  // Grows with every change of a stored value (a set of the value held changes nothing), so a
+  // display can skip its refresh while nothing it shows can have changed.
+  virtual uint64_t revision() const = 0;
 
   // A set changes the mirror at once and is written at once (outside a group) or when its group
   // commits. Setting the value already held writes nothing. Returns false (and logs) when the
@@ -70,6 +75,20 @@ class SaveStore {
   // Writes whatever the disk is missing; true when nothing is left unsaved.
   virtual bool Flush() = 0;
   virtual const SaveStatus& status() const = 0;
+};
+
+// Whether a store changed since the last look: what only shows stored values refreshes then.
+class StoreWatch {
+ public:
+  bool Changed(const SaveStore& store) {
+    const uint64_t now = store.revision();
+    if (seen_ && *seen_ == now) return false;
+    seen_ = now;
+    return true;
+  }
+
+ private:
+  std::optional<uint64_t> seen_;
 };
 
 // One player action, one group:

@@ -150,6 +150,7 @@ void Scene::OnAttached(Component* c) {
   if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
   if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
   if (auto* cv = dynamic_cast<Canvas*>(c)) canvases_.push_back(cv);
+  if (auto* sel = dynamic_cast<Selectable*>(c)) selectables_.push_back(sel);
   Refresh(c);
 }
 
@@ -416,6 +417,7 @@ void Scene::FlushDestroyed() {
   std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
   std::erase_if(animators_, [](Animator* a) { return a->destroyed_; });
   std::erase_if(canvases_, [](Canvas* c) { return c->destroyed_; });
+  std::erase_if(selectables_, [](Selectable* c) { return c->destroyed_; });
   std::erase_if(triggerContacts, [](const auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
   std::erase_if(invokes_, [](const Delayed& d) { return d.owner->destroyed_; });
   std::erase_if(routines_, [](const Running& r) { return r.owner->destroyed_ && !r.h; });

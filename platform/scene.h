@@ -18,6 +18,7 @@ class TweenSystem;
 class Collider;
 class Animator;
 class Canvas;
+class Selectable;
 
 class Scene {
  public:
@@ -69,6 +70,7 @@ class Scene {
   const std::vector<Collider*>& colliders() const { return colliders_; }
   const std::vector<Animator*>& animators() const { return animators_; }
   const std::vector<Canvas*>& canvases() const { return canvases_; }
+  const std::vector<Selectable*>& selectables() const { return selectables_; }
   // Collider pairs touching after the last contact pass (owned by the physics pass).
   std::set<std::pair<const Collider*, const Collider*>> triggerContacts;
 
@@ -126,6 +128,7 @@ class Scene {
   std::vector<Collider*> colliders_;
   std::vector<Animator*> animators_;
   std::vector<Canvas*> canvases_;
+  std::vector<Selectable*> selectables_;
   std::vector<Running> routines_;
   std::vector<Delayed> invokes_;
   std::unique_ptr<TweenSystem> tweens_;

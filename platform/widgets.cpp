@@ -144,19 +144,6 @@ void Selectable::PointerDown(Vec2) { pressed_ = true; }
 void Selectable::PointerDrag(Vec2) {}
 void Selectable::PointerUp(Vec2, bool) { pressed_ = false; }
 
-void Selectable::Update() {
-  Graphic* g = Target();
-  if (!g) return;
-  // A colour set by the game since the last tint becomes the new base.
-  if (g != tinted_ || g->color != applied_) {
-    tinted_ = g;
-    base_ = g->color;
-  }
-  Color tint = !interactable ? colors.disabled : pressed_ ? colors.pressed : colors.normal;
-  applied_ = base_ * tint;
-  g->color = applied_;
-}
-
 // --- Button ------------------------------------------------------------------------------
 
 void Button::Click() {
@@ -207,7 +194,6 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::Update() {
-  Selectable::Update();
   SetValueWithoutNotify(value_);  // limits may have changed
 }
 
@@ -276,7 +262,6 @@ void InputField::Submit() {
 }
 
 void InputField::Update() {
-  Selectable::Update();
   if (characterLimit > 0 && CodePoints(text) > static_cast<size_t>(characterLimit))
     TruncateCodePoints(text, static_cast<size_t>(characterLimit));
   if (textComponent && textComponent->text != text) textComponent->text = text;

@@ -46,7 +46,7 @@ class Canvas : public Component {
 
 class Graphic : public Component {
  public:
-  Color color;
+  Color color;  // drawn under the state tint of a live Selectable targeting it
   Vec2 size{1, 1};  // world units, before scale
   bool raycastTarget = true;
   Rect WorldRect() const;  // centred on the object's world position, scaled
@@ -86,20 +86,17 @@ class Selectable : public Component {
   void SetInteractable(bool on) { interactable = on; }
   Graphic* Target() const;
   bool pressed() const { return pressed_; }
+  // The tint of the state, laid over the target's colour where it is drawn: the colour itself
+  // stays what the game set, and nothing is done per frame.
+  Color StateTint() const { return !interactable ? colors.disabled : pressed_ ? colors.pressed : colors.normal; }
 
   // Pointer plumbing, called by the router.
   virtual void PointerDown(Vec2 p);
   virtual void PointerDrag(Vec2 p);
   virtual void PointerUp(Vec2 p, bool inside);
-  void Update() override;  // keeps the target's tint in step with the state
 
  protected:
   bool pressed_ = false;
-
- private:
-  // The tint is written into the target's colour; the base is what the game last set there.
-  Graphic* tinted_ = nullptr;
-  Color base_, applied_;
 };
 
 class Button : public Selectable {

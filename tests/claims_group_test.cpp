@@ -32,6 +32,7 @@ class WatchedStore final : public pf::SaveStore {
     return real->GetBigNumber(k, d, l);
   }
   bool HasKey(std::string_view k) const override { return real->HasKey(k); }
+  uint64_t revision() const override { return real->revision(); }
   bool SetInt(std::string_view k, int v) override { return Done(real->SetInt(k, v)); }
   bool SetFloat(std::string_view k, float v) override { return Done(real->SetFloat(k, v)); }
   bool SetString(std::string_view k, std::string_view v) override { return Done(real->SetString(k, v)); }

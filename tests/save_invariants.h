@@ -57,6 +57,7 @@ class RecordingStore final : public pf::SaveStore {
     return real_.GetBigNumber(k, d, l);
   }
   bool HasKey(std::string_view k) const override { return real_.HasKey(k); }
+  uint64_t revision() const override { return real_.revision(); }
   bool SetInt(std::string_view k, int v) override { return Note(k, fmt::format("int|{}", v), real_.SetInt(k, v)); }
   bool SetFloat(std::string_view k, float v) override {
     bool ok = real_.SetFloat(k, v);

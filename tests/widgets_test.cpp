@@ -172,17 +172,24 @@ TEST_F(WidgetsTest, NonInteractableButtonGetsNothingBlocksBelowAndShowsDisabledT
   Click({0, 0});
   b->Click();
   EXPECT_TRUE(events.empty());
+  // The tint is laid over the colour where it is drawn; the colour stays the game's own.
+  auto drawn = [&] { return Draw().at(1).color; };  // "Locked" draws after "Below"
   const pf::Color d = b->colors.disabled;
-  EXPECT_EQ(img->color, (pf::Color{0.5f * d.r, d.g, d.b, d.a}));
+  EXPECT_EQ(drawn(), (pf::Color{0.5f * d.r, d.g, d.b, d.a}));
+  EXPECT_EQ(img->color, (pf::Color{0.5f, 1, 1, 1}));
   img->color = {1, 0.5f, 1, 1};  // the game recolours it while it is disabled
   Step(2);
-  EXPECT_EQ(img->color, (pf::Color{d.r, 0.5f * d.g, d.b, d.a}));
+  EXPECT_EQ(drawn(), (pf::Color{d.r, 0.5f * d.g, d.b, d.a}));
 
   b->SetInteractable(true);
   Step();
-  EXPECT_EQ(img->color, (pf::Color{1, 0.5f, 1, 1}));  // the base colour comes back
+  EXPECT_EQ(drawn(), (pf::Color{1, 0.5f, 1, 1}));  // the base colour comes back
   b->Click();
   EXPECT_EQ(events, (Strings{"Locked.press", "Locked.release", "Locked.click"}));
+
+  b->SetInteractable(false);  // a switched-off button tints nothing
+  b->SetEnabled(false);
+  EXPECT_EQ(drawn(), (pf::Color{1, 0.5f, 1, 1}));
 }
 
 TEST_F(WidgetsTest, PressDragReleaseOutsideReleasesWithoutClick) {
@@ -194,7 +201,7 @@ TEST_F(WidgetsTest, PressDragReleaseOutsideReleasesWithoutClick) {
   Step();
   EXPECT_TRUE(b->pressed());
   const pf::Color p = b->colors.pressed;
-  EXPECT_EQ(b->targetGraphic->color, p);
+  EXPECT_EQ(Draw().at(0).color, p);
   Push(Type::Move, {0.5f, 0});
   Push(Type::Move, {3, 3});
   Push(Type::Up, {3, 3});
@@ -202,7 +209,7 @@ TEST_F(WidgetsTest, PressDragReleaseOutsideReleasesWithoutClick) {
   EXPECT_EQ(events, (Strings{"Hold.press", "Hold.release"}));
   EXPECT_EQ(drags, (std::vector<Vec2>{{0.5f, 0}, {3, 3}}));
   EXPECT_FALSE(b->pressed());
-  EXPECT_EQ(b->targetGraphic->color, pf::Color::White());
+  EXPECT_EQ(Draw().at(0).color, pf::Color::White());
 
   events.clear();  // out and back in still clicks
   Push(Type::Down, {0, 0});

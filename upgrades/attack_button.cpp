@@ -71,9 +71,10 @@ void AttackButton::UpdateUI() {
 }
 
 pf::Routine AttackButton::UpdateLoop() {
+  pf::StoreWatch watch;
   for (;;) {
     co_await pf::WaitSeconds{kFaceRefreshSeconds};
-    UpdateUI();
+    if (watch.Changed(pf::Engine::Get().store())) UpdateUI();
   }
 }
 

@@ -82,9 +82,10 @@ void PercentButton::UpdateUI() {
 }
 
 pf::Routine PercentButton::UpdateLoop() {
+  pf::StoreWatch watch;
   for (;;) {
     co_await pf::WaitSeconds{kFaceRefreshSeconds};
-    UpdateUI();
+    if (watch.Changed(pf::Engine::Get().store())) UpdateUI();
   }
 }
 

@@ -11,7 +11,7 @@
 namespace clockout {
 
 // How long a press must last before the button buys on every frame, and how often the face
-// follows the gold.
+// follows the gold (price, level and gold are all stored: it refreshes after a change only).
 inline constexpr float kHoldWaitingTime = 0.5f;
 inline constexpr float kFaceRefreshSeconds = 0.5f;
 
