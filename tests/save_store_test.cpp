@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -430,6 +432,41 @@ TEST(SaveStore, GroupsCommitWholeOrUndoWhole) {
   EXPECT_EQ(s->GetInt("level"), 2);
   EXPECT_EQ(s->GetString("cost"), "77");
   EXPECT_FALSE(s->HasKey("new"));
+}
+
+// What shows stored values refreshes on a change of the store and only then.
+TEST(SaveStore, TheRevisionMovesWithEveryChangeAndOnlyThen) {
+  auto s = pf::SaveStore::OpenInMemory();
+  pf::StoreWatch watch;
+  EXPECT_TRUE(watch.Changed(*s));  // the first look always refreshes
+  EXPECT_FALSE(watch.Changed(*s));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool changes;
+  };
+  const Step steps[] = {
+      {"a new key", [&] { s->SetInt("level", 1); }, true},
+      {"the same int", [&] { s->SetInt("level", 1); }, false},
+      {"another int", [&] { s->SetInt("level", 2); }, true},
+      {"a big number", [&] { s->SetBigNumber("gold", pf::BigNumber(500)); }, true},
+      {"the same big number", [&] { s->SetBigNumber("gold", pf::BigNumber(500)); }, false},
+      {"the same text", [&] { s->SetString("gold", "500"); }, false},
+      {"a read", [&] { s->GetInt("level"); }, false},
+      {"an absent key deleted", [&] { s->DeleteKey("none"); }, false},
+      {"a key deleted", [&] { s->DeleteKey("level"); }, true},
+      {"an empty group", [&] { pf::SaveGroup g(*s); }, false},
+      {"a group undone", [&] {
+         s->BeginGroup();
+         s->SetInt("level", 9);
+         s->EndGroup(false);
+       }, true},
+      {"everything deleted", [&] { s->DeleteAll(); }, true},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(watch.Changed(*s), step.changes) << step.what;
+  }
 }
 
 // A database that is not ours is refused before anything in it changes, byte for byte.
