@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -14,21 +16,33 @@ namespace {
 
 bool Korean() { return Engine::Get().app().systemLanguage() == "ko"; }
 
+class AdOverlayCtrl;
+
+// The overlays alive now, so that whether one shows is known without searching the scene.
+std::vector<const AdOverlayCtrl*>& Overlays() {
+  static std::vector<const AdOverlayCtrl*> v;
+  return v;
+}
+
 class AdOverlayCtrl : public Component {
  public:
   float remaining = 5;
   Text* countdown = nullptr;
   std::function<void(bool)> onClosed;
 
+  AdOverlayCtrl() { Overlays().push_back(this); }
+  ~AdOverlayCtrl() override { std::erase(Overlays(), this); }
+  AdOverlayCtrl(const AdOverlayCtrl&) = delete;
+  AdOverlayCtrl& operator=(const AdOverlayCtrl&) = delete;
+
   void Update() override {
     remaining -= Time::unscaledDeltaTime;
     if (!countdown) return;
-    if (remaining > 0) {
-      int s = static_cast<int>(std::ceil(remaining));
-      countdown->text = Korean() ? fmt::format("광고 재생 중… {}초", s) : fmt::format("Ad playing… {} s", s);
-    } else {
-      countdown->text = Korean() ? "보상을 받았어요! 닫아 주세요" : "Reward earned! Close the ad";
-    }
+    const int s = remaining > 0 ? static_cast<int>(std::ceil(remaining)) : 0;
+    if (s == shown_) return;
+    shown_ = s;
+    if (s > 0) countdown->text = Korean() ? fmt::format("광고 재생 중… {}초", s) : fmt::format("Ad playing… {} s", s);
+    else countdown->text = Korean() ? "보상을 받았어요! 닫아 주세요" : "Reward earned! Close the ad";
   }
   void Close() {
     if (closed_) return;
@@ -42,6 +56,7 @@ class AdOverlayCtrl : public Component {
 
  private:
   bool closed_ = false;
+  int shown_ = -1;  // the seconds on the countdown
 };
 
 struct VideoState {
@@ -61,7 +76,11 @@ Settings& settings() {
 }
 
 bool OverlayShowing() {
-  return Engine::HasCurrent() && Engine::Get().hasScene() && Engine::Get().scene().Find("AdOverlay") != nullptr;
+  if (Overlays().empty() || !Engine::HasCurrent() || !Engine::Get().hasScene()) return false;
+  const Scene& current = Engine::Get().scene();
+  for (const AdOverlayCtrl* o : Overlays())
+    if (!o->destroyed() && o->gameObject && !o->gameObject->destroyed() && &o->scene() == &current) return true;
+  return false;
 }
 
 void ShowOverlay(const std::string& title, std::function<void(bool)> onClosed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/engine.h"
 #include "platform/animator.h"
@@ -262,6 +263,7 @@ RoutineId Scene::StartRoutine(Component* owner, Routine r) {
   if (!h) return 0;
   RoutineId id = nextRoutine_++;
   routines_.push_back({id, owner, h});
+  routinesChanged_ = true;
   // Runs until its first wait now, as the caller expects.
   Step({id, owner, h});
   return id;
@@ -358,12 +360,25 @@ bool Scene::HasInvokes(const Component* owner) const {
 }
 
 void Scene::RunRoutines() {
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!routines_[i].h || !Due(routines_[i]) || Executing(routines_[i].id)) continue;
-    Step(routines_[i]);
+  // Most frames no routine is due: they wait for seconds, and the earliest wake is known.
+  if (routinesChanged_ || Time::timeD + kTimeEpsilon >= nextGameWake_ ||
+      Time::unscaledTimeD + kTimeEpsilon >= nextRealWake_) {
+    routinesChanged_ = false;
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (!routines_[i].h || !Due(routines_[i]) || Executing(routines_[i].id)) continue;
+      Step(routines_[i]);
+    }
+    std::erase_if(routines_, [](const Running& r) { return !r.h; });
+    nextGameWake_ = nextRealWake_ = std::numeric_limits<double>::infinity();
+    for (const Running& r : routines_) {
+      const auto& p = r.h.promise();
+      if (p.wait == WaitKind::GameSeconds) nextGameWake_ = std::min(nextGameWake_, p.wakeAt);
+      else if (p.wait == WaitKind::RealSeconds) nextRealWake_ = std::min(nextRealWake_, p.wakeAt);
+      else routinesChanged_ = true;  // waits a frame: looked at again next frame
+    }
   }
-  std::erase_if(routines_, [](const Running& r) { return !r.h; });
+  if (invokes_.empty()) return;
 
   // Delayed calls due now, earliest first.
   std::vector<Delayed> due;

@@ -130,6 +130,10 @@ class Scene {
   std::vector<Canvas*> canvases_;
   std::vector<Selectable*> selectables_;
   std::vector<Running> routines_;
+  // The earliest wake among the routines' waits; a new routine, or one waiting a frame, has
+  // the next pass look at every routine.
+  double nextGameWake_ = 0, nextRealWake_ = 0;
+  bool routinesChanged_ = true;
   std::vector<Delayed> invokes_;
   std::unique_ptr<TweenSystem> tweens_;
   uint64_t nextOrder_ = 1;

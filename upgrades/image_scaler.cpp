@@ -7,6 +7,7 @@
 namespace clockout {
 
 void ImageScaler::Update() {
+  if (!isIncreasing && currentScale == minSize && resting_) return;  // at rest, already shown so
   const float step = scaleSpeed * pf::Time::deltaTime;
   if (isIncreasing) {
     currentScale += step;
@@ -18,6 +19,7 @@ void ImageScaler::Update() {
     currentScale = std::max(minSize, currentScale - step);
   }
   transform().localScale = {currentScale, currentScale, 1};
+  resting_ = !isIncreasing && currentScale == minSize;
 }
 
 }  // namespace clockout

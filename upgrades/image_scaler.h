@@ -18,6 +18,7 @@ class ImageScaler : public pf::Component {
 
  private:
   float currentScale = 1;
+  bool resting_ = false;  // the rest scale is on the transform
 };
 
 }  // namespace clockout
