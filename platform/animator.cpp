@@ -30,6 +30,28 @@ const AnimationClip* Animator::Find(const std::string& name) const {
   return nullptr;
 }
 
+// The clip playing, looked up by name only after the name or the clip list changed.
+const AnimationClip* Animator::Playing() {
+  if (playingName_ != current_ || clipsData_ != clips.data() || clipsSize_ != clips.size()) {
+    playingName_ = current_;
+    clipsData_ = clips.data();
+    clipsSize_ = clips.size();
+    playing_ = Find(current_);
+  }
+  return playing_;
+}
+
+// The speed parameter's value; the map's nodes stay put, so it is found once per name.
+float Animator::Speed() {
+  if (speedName_ != speedParameter || !speed_) {
+    auto it = floats_.find(speedParameter);
+    if (it == floats_.end()) return 0.0f;
+    speedName_ = speedParameter;
+    speed_ = &it->second;
+  }
+  return *speed_;
+}
+
 static GameObject* TrackTarget(GameObject* root, const std::string& path) {
   return path.empty() ? root : root->FindChild(path);
 }
@@ -116,12 +138,11 @@ void Animator::Step(float dt) {
         if (e.time <= 0) gameObject->SendMessage(e.op);
     }
   }
-  const AnimationClip* c = Find(current_);
+  const AnimationClip* c = Playing();
   if (!c) return;
-  float speed = speedParameter.empty() ? 1.0f : GetFloat(speedParameter);
+  float speed = speedParameter.empty() ? 1.0f : Speed();
   float before = time_;
   float after = time_ + dt * speed;
-  std::string playing = current_;
   bool ended = !c->loop && after >= c->length;
   if (c->loop && c->length > 0 && after >= c->length) {
     for (auto& e : c->events)
@@ -143,6 +164,7 @@ void Animator::Step(float dt) {
     return;
   }
   // Copy the event list: a handler may change clips (SetTrigger, Rebind).
+  const std::string playing = current_;
   std::vector<AnimEvent> events = c->events;
   for (auto& e : events)
     if (e.time > before && e.time <= end) {

@@ -59,6 +59,8 @@ class Animator : public Component {
 
  private:
   const AnimationClip* Find(const std::string& name) const;
+  const AnimationClip* Playing();
+  float Speed();
   void Apply(const AnimationClip& c, float t);
   void RecordRestPose();
   // Each step: the full pass only while some track's target is unseen or the clips grew.
@@ -69,6 +71,13 @@ class Animator : public Component {
   std::map<std::string, float> floats_;
   std::vector<std::string> pendingTriggers_;
   std::map<std::string, std::pair<Vec3, float>> rest_;
+  // Lookups kept between steps.
+  std::string playingName_;
+  const AnimationClip* clipsData_ = nullptr;
+  size_t clipsSize_ = 0;
+  const AnimationClip* playing_ = nullptr;
+  std::string speedName_;
+  const float* speed_ = nullptr;
 };
 
 void StepAnimators(Scene& scene, float dt);

@@ -120,11 +120,16 @@ void ProcessTriggerContacts(Scene& scene) {
   static thread_local std::vector<Bound> cols;
   static thread_local std::vector<std::pair<const Collider*, const Collider*>> now;
   static thread_local std::vector<std::pair<Collider*, Collider*>> entered;
+  static thread_local std::vector<size_t> triggers;  // indices into cols
   cols.clear();
   now.clear();
   entered.clear();
+  triggers.clear();
   for (Collider* col : scene.colliders())
-    if (col->isActiveAndEnabled()) cols.push_back({col, {}, -1});
+    if (col->isActiveAndEnabled()) {
+      if (col->isTrigger) triggers.push_back(cols.size());
+      cols.push_back({col, {}, -1});
+    }
   // Bounds only for colliders in a pair that could report (most pairs have no trigger).
   auto bound = [](Bound& b) -> const Bound& {
     if (b.r < 0) {
@@ -134,18 +139,24 @@ void ProcessTriggerContacts(Scene& scene) {
     return b;
   };
 
-  for (size_t i = 0; i < cols.size(); ++i)
-    for (size_t j = i + 1; j < cols.size(); ++j) {
-      Collider* a = cols[i].col;
-      Collider* b = cols[j].col;
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (a->gameObject == b->gameObject) continue;
-      if (a->is2D() != b->is2D()) continue;
-      if (BoundsApart(bound(cols[i]), bound(cols[j]), a->is2D()) || !a->Overlaps(*b)) continue;
-      std::pair<const Collider*, const Collider*> key{a, b};
-      now.push_back(key);
-      if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);
-    }
+  auto pair = [&](size_t i, size_t j) {
+    Collider* a = cols[i].col;
+    Collider* b = cols[j].col;
+    if (a->gameObject == b->gameObject) return;
+    if (a->is2D() != b->is2D()) return;
+    if (BoundsApart(bound(cols[i]), bound(cols[j]), a->is2D()) || !a->Overlaps(*b)) return;
+    std::pair<const Collider*, const Collider*> key{a, b};
+    now.push_back(key);
+    if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);
+  };
+  // Pairs in creation order, as (i, j) with i < j; a pair without a trigger cannot report.
+  for (size_t i = 0, t = 0; i < cols.size(); ++i) {
+    while (t < triggers.size() && triggers[t] <= i) ++t;
+    if (cols[i].col->isTrigger)
+      for (size_t j = i + 1; j < cols.size(); ++j) pair(i, j);
+    else
+      for (size_t k = t; k < triggers.size(); ++k) pair(i, triggers[k]);
+  }
   // Every pair touching now was touching before, and as many: the set stands as it is.
   if (!entered.empty() || now.size() != scene.triggerContacts.size())
     scene.triggerContacts = std::set<std::pair<const Collider*, const Collider*>>(now.begin(), now.end());
