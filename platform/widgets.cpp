@@ -194,7 +194,14 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::Update() {
-  SetValueWithoutNotify(value_);  // limits may have changed
+  // Limits may have changed; a handle follows its track wherever that moved.
+  if (!handle && minValue == shownMin_ && maxValue == shownMax_ && value_ == shownValue_ &&
+      (!wholeNumbers || value_ == std::round(value_)) && (!fillImage || fillImage->fillAmount == normalizedValue()))
+    return;
+  SetValueWithoutNotify(value_);
+  shownMin_ = minValue;
+  shownMax_ = maxValue;
+  shownValue_ = value_;
 }
 
 void Slider::SetFromPointer(Vec2 p) {

@@ -1,6 +1,7 @@
 #pragma once
 // Sprites and text in the world; canvases of widgets (images, labels, buttons, sliders, input
 // fields, scroll views). Widget sizes are world units like positions (100 px per unit).
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -136,6 +137,7 @@ class Slider : public Selectable {
  private:
   void SetFromPointer(Vec2 p);
   float value_ = 0;
+  float shownMin_ = NAN, shownMax_ = NAN, shownValue_ = NAN;  // what the last frame showed
 };
 
 class InputField : public Selectable {

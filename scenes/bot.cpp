@@ -141,7 +141,7 @@ bool Bot::Act() {
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
-  if (BossWorthCalling() && PressIfUsable(bossButton)) return true;
+  if (Usable(Button(bossButton)) && BossWorthCalling() && PressIfUsable(bossButton)) return true;
   // Gold first, as a player does with the fight in view: an open panel covers the upgrade
   // buttons, so the gear, draw and board visits go on undisturbed once begun.
   if (BuyCheapestUpgrade()) return true;
@@ -150,10 +150,15 @@ bool Bot::Act() {
   return PlayBoard();
 }
 
-bool Bot::PressObject(pf::GameObject* o) {
+bool Bot::Usable(pf::GameObject* o) {
   if (!o || !o->activeInHierarchy()) return false;
   auto* sel = o->GetComponent<pf::Selectable>();
-  if (!sel || !sel->interactable || !sel->isActiveAndEnabled()) return false;
+  return sel && sel->interactable && sel->isActiveAndEnabled();
+}
+
+bool Bot::PressObject(pf::GameObject* o) {
+  if (!Usable(o)) return false;
+  auto* sel = o->GetComponent<pf::Selectable>();
   auto centre = pf::WidgetCentre(*o);
   if (!centre) return false;
   // Something on top (a panel, the loading cover) would take the press: a player would not tap.

@@ -75,6 +75,7 @@ class Bot : public pf::Component {
   int lossesSeen_ = 0;
   int stageAtLoss_ = -1;
   double powerNeeded_ = 0;
+  static bool Usable(pf::GameObject* o);  // shown, and its control takes presses
   bool PressObject(pf::GameObject* o);
   bool BuyCheapestUpgrade();
   bool ClaimPass();
