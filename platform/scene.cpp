@@ -346,6 +346,7 @@ size_t Scene::runningRoutines() const {
 void Scene::AddInvoke(Component* owner, std::function<void()> fn, float seconds) {
   invokes_.push_back({owner, Time::timeD + seconds, nextInvoke_++, std::move(fn)});
   invokes_.back().frame = Time::frameCount;
+  nextInvokeAt_ = std::min(nextInvokeAt_, invokes_.back().at);
 }
 
 void Scene::CancelInvokes(Component* owner) {
@@ -378,7 +379,7 @@ void Scene::RunRoutines() {
       else routinesChanged_ = true;  // waits a frame: looked at again next frame
     }
   }
-  if (invokes_.empty()) return;
+  if (invokes_.empty() || Time::timeD + kTimeEpsilon < nextInvokeAt_) return;
 
   // Delayed calls due now, earliest first.
   std::vector<Delayed> due;
@@ -388,6 +389,8 @@ void Scene::RunRoutines() {
       d.fn = nullptr;
     }
   std::erase_if(invokes_, [](const Delayed& d) { return !d.fn; });
+  nextInvokeAt_ = std::numeric_limits<double>::infinity();
+  for (const Delayed& d : invokes_) nextInvokeAt_ = std::min(nextInvokeAt_, d.at);
   std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
     return a.at != b.at ? a.at < b.at : a.seq < b.seq;
   });

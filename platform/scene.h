@@ -2,6 +2,7 @@
 // A scene owns its objects. Each scene is made anew by its builder; nothing survives a load
 // except what lives in the store.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -134,6 +135,7 @@ class Scene {
   // the next pass look at every routine.
   double nextGameWake_ = 0, nextRealWake_ = 0;
   bool routinesChanged_ = true;
+  double nextInvokeAt_ = std::numeric_limits<double>::infinity();  // the earliest delayed call
   std::vector<Delayed> invokes_;
   std::unique_ptr<TweenSystem> tweens_;
   uint64_t nextOrder_ = 1;
