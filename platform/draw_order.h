@@ -90,4 +90,41 @@ void Walk(const GameObject& o, const Rect* clip, std::vector<ContentClip>& scrol
   scrolls.resize(mark);
 }
 
+// Walk in reverse, front to back, until f returns true (the pointer wants only what is on top):
+// the same components with the same clips as Walk, visited in exactly the opposite order.
+template <class F>
+bool WalkFrontToBack(const GameObject& o, const Rect* clip, std::vector<ContentClip>& scrolls, F& f) {
+  const auto& comps = o.components();
+  for (const auto& c : comps)
+    if (!c->enabled() && (KindOf(*c) & kCanvas)) return false;
+  const size_t mark = scrolls.size();
+  for (const auto& c : comps) {
+    if (!c->isActiveAndEnabled() || !(KindOf(*c) & kScroll)) continue;
+    auto* s = static_cast<const ScrollRect*>(c.get());
+    Rect r;
+    if (s->content && ViewportRect(*s, &r)) scrolls.push_back({s->content, r});
+  }
+  const auto& children = o.children();
+  bool done = false;
+  for (auto it = children.rbegin(); !done && it != children.rend(); ++it) {
+    const GameObject* ch = *it;
+    if (!ch->activeSelf() || ch->destroyed()) continue;
+    const Rect* cc = clip;
+    Rect r;
+    for (const ContentClip& s : scrolls)
+      if (s.content == ch) {
+        r = cc ? Intersect(*cc, s.rect) : s.rect;
+        cc = &r;
+      }
+    done = WalkFrontToBack(*ch, cc, scrolls, f);
+  }
+  scrolls.resize(mark);
+  for (auto it = comps.rbegin(); !done && it != comps.rend(); ++it) {
+    const auto& c = *it;
+    if (!c->isActiveAndEnabled()) continue;
+    if (const unsigned kind = KindOf(*c)) done = f(*c, kind, clip);
+  }
+  return done;
+}
+
 }  // namespace pf::draw_order

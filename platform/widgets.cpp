@@ -323,18 +323,20 @@ GameObject* PointerRouter::HitTest(const Scene& scene, Vec2 p) const {
   static thread_local std::vector<draw_order::ContentClip> scrolls;
   draw_order::CollectCanvases(scene, items);
   GameObject* hit = nullptr;
-  // Everything is visited in draw order; the last target under p is the one on top.
+  // From the front: the first target under p is the one on top.
   auto visit = [&](const Component& c, unsigned kind, const Rect* clip) {
-    if (!(kind & draw_order::kGraphic)) return;
+    if (!(kind & draw_order::kGraphic)) return false;
     auto* g = static_cast<const Graphic*>(&c);
-    if (!g->raycastTarget) return;
-    if (clip && !clip->Contains(p)) return;
-    if (g->WorldRect().Contains(p)) hit = g->gameObject;
+    if (!g->raycastTarget) return false;
+    if (clip && !clip->Contains(p)) return false;
+    if (!g->WorldRect().Contains(p)) return false;
+    hit = g->gameObject;
+    return true;
   };
-  for (const auto& it : items) {
-    if (!it.canvas) continue;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->canvas) continue;
     scrolls.clear();
-    draw_order::Walk(*it.c->gameObject, nullptr, scrolls, visit);
+    if (draw_order::WalkFrontToBack(*it->c->gameObject, nullptr, scrolls, visit)) break;
   }
   return hit;
 }

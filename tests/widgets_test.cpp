@@ -1,11 +1,14 @@
 // Widgets, the per-frame draw list and pointer routing, driven through a real engine frame.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/draw_order.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/widgets.h"
@@ -451,3 +454,50 @@ TEST_F(WidgetsTest, ScrollViewDragsItsContentWithinLimitsAndClipsIt) {
 }
 
 }  // namespace
+
+// The pointer looks from the front and stops at the first target; it must see exactly what the
+// draw list sees, in exactly the opposite order, with the same clips.
+TEST_F(WidgetsTest, FrontToBackWalkIsTheDrawWalkReversed) {
+  auto* canvas = MakeCanvas("Canvas");
+  pf::Image* view = MakeImage("View", canvas, {0, 0}, {4, 4});
+  auto* content = scene().CreateObject("Content", view->gameObject);
+  MakeButton("Row", content, {0, -1}, {3, 1});
+  MakeImage("RowMark", content, {1, -1}, {0.5f, 0.5f});
+  auto* sr = view->gameObject->AddComponent<pf::ScrollRect>();
+  sr->content = content;
+  MakeImage("Off", canvas, {0, 1}, {1, 1})->gameObject->SetActive(false);
+  auto* sub = MakeCanvas("Sub", 0, 0);
+  sub->SetParent(canvas);
+  MakeImage("InSub", sub, {0, 2}, {1, 1});
+  auto* hidden = MakeCanvas("Hidden", 0, 0);
+  hidden->SetParent(canvas);
+  hidden->GetComponent<pf::Canvas>()->SetEnabled(false);
+  MakeImage("InHidden", hidden, {0, 3}, {1, 1});
+  MakeButton("Top", canvas, {0, 4});
+  Step();
+
+  using Seen = std::vector<std::pair<const pf::Component*, std::string>>;
+  auto clipText = [](const pf::Rect* r) {
+    return r ? fmt::format("{},{} {}x{}", r->center.x, r->center.y, r->size.x, r->size.y) : std::string("-");
+  };
+  Seen forward, backward;
+  std::vector<pf::draw_order::ContentClip> scrolls;
+  auto fwd = [&](const pf::Component& c, unsigned, const pf::Rect* clip) { forward.push_back({&c, clipText(clip)}); };
+  pf::draw_order::Walk(*canvas, nullptr, scrolls, fwd);
+  scrolls.clear();
+  auto back = [&](const pf::Component& c, unsigned, const pf::Rect* clip) {
+    backward.push_back({&c, clipText(clip)});
+    return false;
+  };
+  EXPECT_FALSE(pf::draw_order::WalkFrontToBack(*canvas, nullptr, scrolls, back));
+  std::reverse(backward.begin(), backward.end());
+  EXPECT_EQ(forward, backward);
+  EXPECT_GE(forward.size(), 6u);
+  EXPECT_NE(std::find_if(forward.begin(), forward.end(), [](const auto& s) { return s.second != "-"; }), forward.end());
+
+  int visits = 0;  // it stops at the first yes
+  auto stop = [&](const pf::Component&, unsigned, const pf::Rect*) { return ++visits == 2; };
+  scrolls.clear();
+  EXPECT_TRUE(pf::draw_order::WalkFrontToBack(*canvas, nullptr, scrolls, stop));
+  EXPECT_EQ(visits, 2);
+}
