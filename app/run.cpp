@@ -154,12 +154,13 @@ constexpr int kExitUnsaved = 3;
 // and the backups are taken on their schedule, by the game's clock.
 class SaveReporter {
  public:
-  SaveReporter(pf::SaveStore& store, pf::SaveBackups& backups)
+  // No backups: a save that is thrown away at the end.
+  SaveReporter(pf::SaveStore& store, pf::SaveBackups* backups)
       : store_(store), backups_(backups), seen_(store.status().changes) {}
-  pf::SaveBackups& backups() { return backups_; }
+  pf::SaveBackups* backups() { return backups_; }
   void UseClock(const pf::Clock& clock) {
     clock_ = &clock;
-    backups_.Tick(store_, clock.Now());  // one at every start
+    if (backups_) backups_->Tick(store_, clock.Now());  // one at every start
   }
   // The run's clock dies with its run, before Finish: while one of these lives, the clock is used.
   struct ClockInUse {
@@ -170,7 +171,7 @@ class SaveReporter {
     }
   };
   void Check() {
-    if (clock_) backups_.Tick(store_, clock_->Now());
+    if (clock_ && backups_) backups_->Tick(store_, clock_->Now());
     const pf::SaveStatus& st = store_.status();
     if (st.changes == seen_) return;
     seen_ = st.changes;
@@ -189,7 +190,7 @@ class SaveReporter {
 
  private:
   pf::SaveStore& store_;
-  pf::SaveBackups& backups_;
+  pf::SaveBackups* backups_;
   const pf::Clock* clock_ = nullptr;
   unsigned seen_;
 };
@@ -317,7 +318,7 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   }
 
   pf::headless::World world(wo);
-  world.app().saveBackups = &saves.backups();
+  world.app().saveBackups = saves.backups();
   saves.UseClock(world.clock());
   SaveReporter::ClockInUse clockInUse{saves};
   auto report = o.reportDir.empty() ? nullptr : std::make_shared<BalanceLog>();
@@ -373,7 +374,7 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   pf::Resources resources(ResourceRoots());
   pf::Application app;
   if (!o.lang.empty()) app.OverrideLanguage(o.lang);
-  app.saveBackups = &saves.backups();
+  app.saveBackups = saves.backups();
 
   WindowSettings settings;
   try {
@@ -521,7 +522,8 @@ int RunMain(int argc, char** argv) {
           },
           "SEED"));
   cli.add_option("--report", o.reportDir,
-                 "headless: write a balance report to this folder (timeline.csv, summary.txt, report.png)");
+                 "headless: write a balance report to this folder (timeline.csv, summary.txt, report.png); "
+                 "without --save-dir it plays a new save of its own, kept in memory");
   cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
   cli.add_flag("--dev", o.dev, "developer panels: a DEV button opens the number testers and the balance numbers; "
                                "hold S to count the Korean-units tester up");
@@ -551,6 +553,13 @@ int RunMain(int argc, char** argv) {
   pf::log::Info("clockout {} started, pid {}, {}", CO_VERSION, static_cast<long>(getpid()),
                 o.headless ? "headless" : "window");
 
+  // A balance report without --save-dir plays a new save of its own, in memory: it describes a
+  // new game, the player's progress is never touched, and a save thrown away needs no disk.
+  if (!o.reportDir.empty() && o.saveDir.empty() && o.exportTo.empty() && o.importFrom.empty()) {
+    auto scratch = pf::SaveStore::OpenInMemory();
+    SaveReporter saves(*scratch, nullptr);
+    return saves.Finish(RunHeadless(o, *scratch, saves));
+  }
   std::filesystem::path saveDir = o.saveDir.empty() ? pf::DefaultDataDir() : std::filesystem::path(o.saveDir);
   std::string err;
   auto store = pf::OpenWithRecovery(saveDir, pf::SystemClock().Now(), &err, o.recovery.get());
@@ -563,7 +572,7 @@ int RunMain(int argc, char** argv) {
   pf::SaveBackups backups(saveDir);
   if (!o.exportTo.empty() || !o.importFrom.empty()) return ExportImport(o, store, backups);
 
-  SaveReporter saves(*store, backups);
+  SaveReporter saves(*store, &backups);
   return saves.Finish(o.headless ? RunHeadless(o, *store, saves) : RunWindow(o, *store, saves));
 }
 

@@ -6,11 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/balance_report.h"
+#include "platform/save_store.h"
 
 extern char** environ;
 
@@ -48,6 +52,23 @@ std::string Slurp(const fs::path& p) {
   return ss.str();
 }
 
+// The game's binary with its output thrown away; true when it exited 0.
+bool RunQuietly(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Five minutes of bot play: a row a minute plus the end, the figures a designer reads first, a
 // picture in each language.
 TEST(BalanceReportTest, ABotRunWritesTheTimelineTheSummaryAndThePicture) {
@@ -55,21 +76,9 @@ TEST(BalanceReportTest, ABotRunWritesTheTimelineTheSummaryAndThePicture) {
   fs::remove_all(dir);
   for (const char* lang : {"en", "ko"}) {
     const fs::path rep = dir / lang;
-    std::vector<std::string> args = {CO_BINARY, "--headless", "--bot", "--seconds", "300", "--seed", "3",
-                                     "--lang", lang, "--save-dir", (dir / "save" / lang).string(), "--report",
-                                     rep.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&fa);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << lang;
+    ASSERT_TRUE(RunQuietly({CO_BINARY, "--headless", "--bot", "--seconds", "300", "--seed", "3", "--lang", lang,
+                            "--save-dir", (dir / "save" / lang).string(), "--report", rep.string()}))
+        << lang;
 
     std::istringstream csv(Slurp(rep / "timeline.csv"));
     std::string header, line, last;
@@ -93,6 +102,34 @@ TEST(BalanceReportTest, ABotRunWritesTheTimelineTheSummaryAndThePicture) {
     EXPECT_NE(Slurp(rep / "events.csv").find(",purchase\n"), std::string::npos);
   }
   fs::remove_all(dir);
+}
+
+// A report describes a new game: without --save-dir it must neither start from nor write over the
+// player's own save.
+TEST(BalanceReportTest, WithoutASaveFolderItPlaysANewSaveAndLeavesThePlayersAlone) {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(data, nullptr);
+  const fs::path players = fs::path(data) / "clockout";
+  fs::create_directories(players);
+  {
+    auto store = pf::SaveStore::Open(players, nullptr);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetInt("EnemyLevelClockOut_level", 9));  // the player is at stage 9
+  }
+  const std::string before = Slurp(players / "save.db");
+  const fs::path rep = fs::temp_directory_path() / ("clockout-report-new-" + std::to_string(getpid()));
+  fs::remove_all(rep);
+  ASSERT_TRUE(RunQuietly({CO_BINARY, "--headless", "--bot", "--seconds", "90", "--seed", "3", "--report", rep.string()}));
+  std::istringstream csv(Slurp(rep / "timeline.csv"));
+  std::string header, first;
+  std::getline(csv, header);
+  std::getline(csv, first);
+  EXPECT_EQ(first.rfind("0,1,", 0), 0u) << "a new save starts at stage 1: " << first;
+  EXPECT_EQ(Slurp(players / "save.db"), before);
+  EXPECT_FALSE(fs::exists(players / "backups"));
+  EXPECT_FALSE(fs::exists(players / "save.db-wal"));
+  fs::remove_all(rep);
+  fs::remove_all(players);
 }
 
 TEST(BalanceReportTest, AFolderThatCannotBeMadeFailsTheRun) {
