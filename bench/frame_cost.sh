@@ -92,8 +92,9 @@ MIN_RSS=$(rss_mib "$MIN_PID")
 kill "$MIN_PID" 2>/dev/null || true
 wait "$MIN_PID" 2>/dev/null || true
 
-# ---- the game: a fresh save fights on its own ----
+# ---- the game: a new save, its story read by half a minute of headless play, fights on its own ----
 mkdir -p "$WORK/save" "$WORK/state"
+XDG_STATE_HOME="$WORK/state" "$GAME" --headless --bot --seconds 30 --seed 1 --save-dir "$WORK/save" >/dev/null
 launch game env XDG_STATE_HOME="$WORK/state" "$GAME" --save-dir "$WORK/save" --window 450x800 --lang en
 GAME_PID=$PID
 GAME_TTFF=$TTFF
