@@ -57,6 +57,17 @@ struct ContentClip {
   Rect rect;
 };
 
+// A child's clip: its parent's, narrowed by each scroll view it is the content of (kept in r).
+inline const Rect* ChildClip(const GameObject* ch, const Rect* clip, const std::vector<ContentClip>& scrolls, Rect& r) {
+  const Rect* cc = clip;
+  for (const ContentClip& s : scrolls)
+    if (s.content == ch) {
+      r = cc ? Intersect(*cc, s.rect) : s.rect;
+      cc = &r;
+    }
+  return cc;
+}
+
 // Depth first in sibling order over the active part of a canvas: f(component, kind, clip or null)
 // for every active and enabled component the draw list knows. A disabled canvas hides its
 // subtree; the content of a scroll view (and everything below it) is clipped to the viewport.
@@ -78,14 +89,8 @@ void Walk(const GameObject& o, const Rect* clip, std::vector<ContentClip>& scrol
   }
   for (const GameObject* ch : o.children()) {
     if (!ch->activeSelf() || ch->destroyed()) continue;
-    const Rect* cc = clip;
     Rect r;
-    for (const ContentClip& s : scrolls)
-      if (s.content == ch) {
-        r = cc ? Intersect(*cc, s.rect) : s.rect;
-        cc = &r;
-      }
-    Walk(*ch, cc, scrolls, f);
+    Walk(*ch, ChildClip(ch, clip, scrolls, r), scrolls, f);
   }
   scrolls.resize(mark);
 }
@@ -109,14 +114,8 @@ bool WalkFrontToBack(const GameObject& o, const Rect* clip, std::vector<ContentC
   for (auto it = children.rbegin(); !done && it != children.rend(); ++it) {
     const GameObject* ch = *it;
     if (!ch->activeSelf() || ch->destroyed()) continue;
-    const Rect* cc = clip;
     Rect r;
-    for (const ContentClip& s : scrolls)
-      if (s.content == ch) {
-        r = cc ? Intersect(*cc, s.rect) : s.rect;
-        cc = &r;
-      }
-    done = WalkFrontToBack(*ch, cc, scrolls, f);
+    done = WalkFrontToBack(*ch, ChildClip(ch, clip, scrolls, r), scrolls, f);
   }
   scrolls.resize(mark);
   for (auto it = comps.rbegin(); !done && it != comps.rend(); ++it) {

@@ -1,9 +1,6 @@
 // The balance report: the longest waits it measures, and the files a --report run writes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,13 +12,14 @@
 
 #include "app/balance_report.h"
 #include "platform/save_store.h"
+#include "tests/run_program.h"
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using clockout::LongestGap;
+using clockout::testing::RunToEnd;
 
 TEST(BalanceReportTest, LongestGapCountsTheStartAndTheEndOfTheWindow) {
   struct Case {
@@ -52,23 +50,6 @@ std::string Slurp(const fs::path& p) {
   return ss.str();
 }
 
-// The game's binary with its output thrown away; true when it exited 0.
-bool RunQuietly(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (spawned != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Five minutes of bot play: a row a minute plus the end, the figures a designer reads first, a
 // picture in each language.
 TEST(BalanceReportTest, ABotRunWritesTheTimelineTheSummaryAndThePicture) {
@@ -76,8 +57,9 @@ TEST(BalanceReportTest, ABotRunWritesTheTimelineTheSummaryAndThePicture) {
   fs::remove_all(dir);
   for (const char* lang : {"en", "ko"}) {
     const fs::path rep = dir / lang;
-    ASSERT_TRUE(RunQuietly({CO_BINARY, "--headless", "--bot", "--seconds", "300", "--seed", "3", "--lang", lang,
-                            "--save-dir", (dir / "save" / lang).string(), "--report", rep.string()}))
+    ASSERT_EQ(RunToEnd({CO_BINARY, "--headless", "--bot", "--seconds", "300", "--seed", "3", "--lang", lang,
+                        "--save-dir", (dir / "save" / lang).string(), "--report", rep.string()}),
+              0)
         << lang;
 
     std::istringstream csv(Slurp(rep / "timeline.csv"));
@@ -119,7 +101,7 @@ TEST(BalanceReportTest, WithoutASaveFolderItPlaysANewSaveAndLeavesThePlayersAlon
   const std::string before = Slurp(players / "save.db");
   const fs::path rep = fs::temp_directory_path() / ("clockout-report-new-" + std::to_string(getpid()));
   fs::remove_all(rep);
-  ASSERT_TRUE(RunQuietly({CO_BINARY, "--headless", "--bot", "--seconds", "90", "--seed", "3", "--report", rep.string()}));
+  ASSERT_EQ(RunToEnd({CO_BINARY, "--headless", "--bot", "--seconds", "90", "--seed", "3", "--report", rep.string()}), 0);
   std::istringstream csv(Slurp(rep / "timeline.csv"));
   std::string header, first;
   std::getline(csv, header);

@@ -1,9 +1,6 @@
 // The headless bot plays a new save for half an hour through the same presses a player makes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,29 +12,18 @@
 #include <vector>
 
 #include "platform/save_store.h"
-
-extern char** environ;
+#include "tests/run_program.h"
 
 namespace {
+
+using clockout::testing::RunToEnd;
 
 TEST(BotTest, HalfAnHourOnANewSaveReachesStageThreeAndTheStoreShowsIt) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("clockout-bot-" + std::to_string(getpid()));
   fs::remove_all(dir);
-  std::vector<std::string> args = {CO_BINARY, "--headless", "--bot", "--seconds", "1800", "--seed", "11",
-                                   "--save-dir", dir.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(RunToEnd({CO_BINARY, "--headless", "--bot", "--seconds", "1800", "--seed", "11", "--save-dir", dir.string()}),
+            0);
 
   auto store = pf::SaveStore::Open(dir, nullptr);
   ASSERT_TRUE(store);
@@ -61,20 +47,9 @@ TEST(BotTest, AnHourOnANewSaveDrawsLevelsUpAndWearsTheBest) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path out = dir / "summary.txt";
-  std::vector<std::string> args = {CO_BINARY, "--headless", "--bot", "--seconds", "3600", "--seed", "5",
-                                   "--save-dir", dir.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(
+      RunToEnd({CO_BINARY, "--headless", "--bot", "--seconds", "3600", "--seed", "5", "--save-dir", dir.string()}, out),
+      0);
 
   auto store = pf::SaveStore::Open(dir, nullptr);
   ASSERT_TRUE(store);

@@ -2,9 +2,6 @@
 // cannot be trusted, the go-home reload, and the bot taking it between two runs.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,9 +17,9 @@
 #include "platform/clock.h"
 #include "platform/save_store.h"
 #include "tests/play_harness.h"
+#include "tests/run_program.h"
 #include "timers/offline_timer_ctrl.h"
 
-extern char** environ;
 
 namespace clockout {
 namespace {
@@ -239,22 +236,12 @@ std::string RunGame(const std::vector<std::string>& args) {
   const fs::path out = fs::temp_directory_path() / ("clockout-offline-out-" + std::to_string(getpid()));
   std::vector<std::string> a = args;
   a.insert(a.begin(), CO_BINARY);
-  std::vector<char*> argv;
-  for (auto& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) return "";
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const int code = clockout::testing::RunToEnd(a, out);
   std::ifstream in(out);
   std::stringstream ss;
   ss << in.rdbuf();
   fs::remove(out);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ss.str() : "";
+  return code == 0 ? ss.str() : "";
 }
 
 TEST(OfflineBotTest, TheBotTakesTheEarningsMultipliedAtTheNextStart) {
