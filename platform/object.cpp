@@ -47,6 +47,17 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
+Transform::WorldPositionScale Transform::worldPositionScale() const {
+  Vec3 p = localPosition, s = localScale;
+  for (GameObject* o = owner_.parent(); o; o = o->parent()) {
+    const Transform& t = o->transform;
+    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
+    p = Rotate(p, t.localRotation) + t.localPosition;
+    s = {s.x * t.localScale.x, s.y * t.localScale.y, s.z * t.localScale.z};
+  }
+  return {p, s};
+}
+
 float Transform::rotation() const {
   float r = localRotation;
   for (GameObject* o = owner_.parent(); o; o = o->parent()) r += o->transform.localRotation;

@@ -35,6 +35,11 @@ class Transform {
   Vec3 position() const;  // world
   void SetPosition(Vec3 world);
   Vec3 lossyScale() const;
+  // Both in one walk up the parents (each alone walks them once).
+  struct WorldPositionScale {
+    Vec3 position, scale;
+  };
+  WorldPositionScale worldPositionScale() const;
   float rotation() const;  // world degrees about z
   void Translate(Vec3 d) { localPosition += d; }
 

@@ -15,14 +15,18 @@ float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(v, hi));
 struct Box {
   Vec3 c, half;
 };
+Vec3 Center(const Collider& c, const Transform::WorldPositionScale& w) {
+  return w.position + Vec3{c.center.x * w.scale.x, c.center.y * w.scale.y, c.center.z * w.scale.z};
+}
+Vec3 HalfSize(const BoxCollider& b, Vec3 s) {
+  return {std::fabs(b.size.x * s.x) / 2, std::fabs(b.size.y * s.y) / 2, std::fabs(b.size.z * s.z) / 2};
+}
 Box WorldBox(const BoxCollider& b) {
-  Vec3 s = b.transform().lossyScale();
-  return {b.WorldCenter(), {std::fabs(b.size.x * s.x) / 2, std::fabs(b.size.y * s.y) / 2, std::fabs(b.size.z * s.z) / 2}};
+  const Transform::WorldPositionScale w = b.transform().worldPositionScale();
+  return {Center(b, w), HalfSize(b, w.scale)};
 }
-float WorldRadius(float r, const Transform& t) {
-  Vec3 s = t.lossyScale();
-  return r * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-}
+float ScaledRadius(float r, Vec3 s) { return r * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+float WorldRadius(float r, const Transform& t) { return ScaledRadius(r, t.lossyScale()); }
 float WorldRadius2D(float r, const Transform& t) {
   Vec3 s = t.lossyScale();
   return r * std::max(std::fabs(s.x), std::fabs(s.y));
@@ -38,23 +42,22 @@ bool BoxBox(const Box& a, const Box& b, bool useZ) {
          (!useZ || std::fabs(a.c.z - b.c.z) <= a.half.z + b.half.z);
 }
 Box WorldBox2D(const BoxCollider2D& b) {
-  Vec3 s = b.transform().lossyScale();
-  return {b.WorldCenter(), {std::fabs(b.size.x * s.x) / 2, std::fabs(b.size.y * s.y) / 2, 0}};
+  const Transform::WorldPositionScale w = b.transform().worldPositionScale();
+  return {Center(b, w), {std::fabs(b.size.x * w.scale.x) / 2, std::fabs(b.size.y * w.scale.y) / 2, 0}};
 }
 }  // namespace
 
-Vec3 Collider::WorldCenter() const {
-  Vec3 s = transform().lossyScale();
-  return transform().position() + Vec3{center.x * s.x, center.y * s.y, center.z * s.z};
-}
+Vec3 Collider::WorldCenter() const { return Center(*this, transform().worldPositionScale()); }
 
 bool SphereCollider::OverlapsSphere(Vec3 c, float r) const {
-  float rr = WorldRadius(radius, transform()) + r;
-  Vec3 d = WorldCenter() - c;
+  const Transform::WorldPositionScale w = transform().worldPositionScale();
+  float rr = ScaledRadius(radius, w.scale) + r;
+  Vec3 d = Center(*this, w) - c;
   return d.x * d.x + d.y * d.y + d.z * d.z <= rr * rr;
 }
 bool SphereCollider::Overlaps(const Collider& o) const {
-  return o.OverlapsSphere(WorldCenter(), WorldRadius(radius, transform()));
+  const Transform::WorldPositionScale w = transform().worldPositionScale();
+  return o.OverlapsSphere(Center(*this, w), ScaledRadius(radius, w.scale));
 }
 
 bool BoxCollider::OverlapsSphere(Vec3 c, float r) const { return BoxSphere(WorldBox(*this), c, r, true); }
@@ -83,12 +86,13 @@ bool CircleCollider2D::Overlaps(const Collider& o) const {
 float SphereCollider::BoundingRadius() const { return WorldRadius(radius, transform()); }
 float CircleCollider2D::BoundingRadius() const { return WorldRadius2D(radius, transform()); }
 float BoxCollider::BoundingRadius() const {
-  Box b = WorldBox(*this);
-  return std::sqrt(b.half.x * b.half.x + b.half.y * b.half.y + b.half.z * b.half.z);
+  const Vec3 h = HalfSize(*this, transform().lossyScale());
+  return std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
 }
 float BoxCollider2D::BoundingRadius() const {
-  Box b = WorldBox2D(*this);
-  return std::sqrt(b.half.x * b.half.x + b.half.y * b.half.y);
+  const Vec3 s = transform().lossyScale();
+  const float hx = std::fabs(size.x * s.x) / 2, hy = std::fabs(size.y * s.y) / 2;
+  return std::sqrt(hx * hx + hy * hy);
 }
 
 namespace Physics {
