@@ -40,12 +40,11 @@ DrawCmd& Next(std::vector<DrawCmd>& out, size_t& n) {
 
 void EmitSprite(const SpriteRenderer& r, std::vector<DrawCmd>& out, size_t& n, const Rect* clip) {
   const Transform& t = r.transform();
-  Vec3 s = t.lossyScale();
+  const auto [p, s] = t.worldPositionScale();
   Vec2 size = r.DrawSize();
   size = {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
   if (size.x <= 0 || size.y <= 0 || r.color.a <= 0) return;
   DrawCmd& c = Next(out, n);
-  Vec3 p = t.position();
   c.kind = DrawCmd::Kind::Quad;
   c.sprite = r.sprite.get();
   c.center = {p.x, p.y};

@@ -124,14 +124,13 @@ Vec2 SpriteRenderer::DrawSize() const {
 }
 
 Rect Graphic::WorldRect() const {
-  Vec3 p = transform().position();
-  Vec3 s = transform().lossyScale();
+  const auto [p, s] = transform().worldPositionScale();
   return {{p.x, p.y}, {size.x * std::fabs(s.x), size.y * std::fabs(s.y)}};
 }
 
 // --- Selectable --------------------------------------------------------------------------
 
-// Every Selectable asks each frame; the cached draw kind spares a dynamic_cast per component.
+// Asked for every drawn frame and press; the cached draw kind spares a dynamic_cast per component.
 Graphic* Selectable::Target() const {
   if (targetGraphic) return targetGraphic;
   if (!gameObject) return nullptr;

@@ -55,6 +55,8 @@ void Bot::Start() {
                                questButton, offlineAdsButton, offlineAdsTakeButton, offlineTakeButton,
                                freeDrawOpenButton, freeDrawCloseButton})
     keep(n);
+  for (const std::string& n : confirmButtons) confirms_.push_back(Button(n));  // looked at on every look
+  bossCall_ = Button(bossButton);
   for (pf::GameObject* o : scene().Objects())
     for (const std::string& prefix : passClaimPrefixes)
       if (o->name.rfind(prefix, 0) == 0) passClaims_.push_back(o);
@@ -136,12 +138,12 @@ bool Bot::Act() {
   NoteBossFight();
   if (TakeOffline()) return true;
   if (SpinRoulette()) return true;
-  for (const std::string& name : confirmButtons)
-    if (PressIfUsable(name)) return true;
+  for (pf::GameObject* o : confirms_)
+    if (PressObject(o)) return true;
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
-  if (Usable(Button(bossButton)) && BossWorthCalling() && PressIfUsable(bossButton)) return true;
+  if (Usable(bossCall_) && BossWorthCalling() && PressObject(bossCall_)) return true;
   // Gold first, as a player does with the fight in view: an open panel covers the upgrade
   // buttons, so the gear, draw and board visits go on undisturbed once begun.
   if (BuyCheapestUpgrade()) return true;

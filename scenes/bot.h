@@ -61,6 +61,8 @@ class Bot : public pf::Component {
   pf::GameObject* Button(const std::string& name) const;
   // The objects it presses, found once per scene load; claim rows of the level pass likewise.
   std::unordered_map<std::string, pf::GameObject*> buttons_;
+  std::vector<pf::GameObject*> confirms_;  // confirmButtons, found once
+  pf::GameObject* bossCall_ = nullptr;
   std::vector<pf::GameObject*> passClaims_;
   struct Upgrade {
     class AttackButton* attack = nullptr;
