@@ -18,10 +18,11 @@ bool Korean() { return Engine::Get().app().systemLanguage() == "ko"; }
 
 class AdOverlayCtrl;
 
-// The overlays alive now, so that whether one shows is known without searching the scene.
+// The overlays alive now, so that whether one shows is known without searching the scene. Never
+// destroyed: an overlay may outlive the other statics at exit.
 std::vector<const AdOverlayCtrl*>& Overlays() {
-  static std::vector<const AdOverlayCtrl*> v;
-  return v;
+  static auto* v = new std::vector<const AdOverlayCtrl*>;
+  return *v;
 }
 
 class AdOverlayCtrl : public Component {
