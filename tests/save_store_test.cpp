@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>

@@ -453,7 +453,6 @@ TEST_F(WidgetsTest, ScrollViewDragsItsContentWithinLimitsAndClipsIt) {
   EXPECT_NEAR(content->transform.localPosition.y, 3 + 2 * 0.6f, 1e-4f);
 }
 
-}  // namespace
 
 // The pointer looks from the front and stops at the first target; it must see exactly what the
 // draw list sees, in exactly the opposite order, with the same clips.
@@ -501,3 +500,5 @@ TEST_F(WidgetsTest, FrontToBackWalkIsTheDrawWalkReversed) {
   EXPECT_TRUE(pf::draw_order::WalkFrontToBack(*canvas, nullptr, scrolls, stop));
   EXPECT_EQ(visits, 2);
 }
+
+}  // namespace
