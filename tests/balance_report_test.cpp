@@ -14,7 +14,6 @@
 #include "platform/save_store.h"
 #include "tests/run_program.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;

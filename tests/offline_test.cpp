@@ -20,7 +20,6 @@
 #include "tests/run_program.h"
 #include "timers/offline_timer_ctrl.h"
 
-
 namespace clockout {
 namespace {
 
