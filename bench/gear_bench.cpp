@@ -31,21 +31,31 @@ struct TempDir {
   }
 };
 
-void BM_DrawBatchOf35(benchmark::State& state) {
+// The game on a save in a temporary folder, past the story and the gear panels' start-up.
+struct GameOnDisk {
   TempDir dir;
   std::string error;
-  auto store = pf::SaveStore::Open(dir.path, &error);
-  if (!store) {
-    state.SkipWithError(error.c_str());
+  std::unique_ptr<pf::SaveStore> store = pf::SaveStore::Open(dir.path, &error);
+  std::unique_ptr<pf::headless::World> world;
+  GameOnDisk() {
+    if (!store) return;
+    store->SetInt("prologueClear_ClockOut", 1);
+    pf::headless::WorldOptions o;
+    o.store = store.get();
+    world = std::make_unique<pf::headless::World>(o);
+    clockout::RegisterScenes(world->engine(), {});
+    world->engine().LoadSceneNow("Play_01");
+    world->StepSeconds(2.2f);
+  }
+};
+
+void BM_DrawBatchOf35(benchmark::State& state) {
+  GameOnDisk game;
+  if (!game.store) {
+    state.SkipWithError(game.error.c_str());
     return;
   }
-  store->SetInt("prologueClear_ClockOut", 1);
-  pf::headless::WorldOptions o;
-  o.store = store.get();
-  pf::headless::World world(o);
-  clockout::RegisterScenes(world.engine(), {});
-  world.engine().LoadSceneNow("Play_01");
-  world.StepSeconds(2.2f);
+  pf::headless::World& world = *game.world;
   auto& pick = *clockout::PickCollectionCtrl::instance;
   for (auto _ : state) {
     clockout::DataController::Instance()->Dia(1'000'000);
@@ -60,23 +70,14 @@ BENCHMARK(BM_DrawBatchOf35)->Unit(benchmark::kMillisecond);
 
 // The same batch's store work alone: roll and award 35 items in one group, no frames.
 void BM_DrawBatchOf35StoreOnly(benchmark::State& state) {
-  TempDir dir;
-  std::string error;
-  auto store = pf::SaveStore::Open(dir.path, &error);
-  if (!store) {
-    state.SkipWithError(error.c_str());
+  GameOnDisk game;
+  if (!game.store) {
+    state.SkipWithError(game.error.c_str());
     return;
   }
-  store->SetInt("prologueClear_ClockOut", 1);
-  pf::headless::WorldOptions o;
-  o.store = store.get();
-  pf::headless::World world(o);
-  clockout::RegisterScenes(world.engine(), {});
-  world.engine().LoadSceneNow("Play_01");
-  world.StepSeconds(2.2f);
   auto& pick = *clockout::PickCollectionCtrl::instance;
   for (auto _ : state) {
-    pf::SaveGroup g(*store);
+    pf::SaveGroup g(*game.store);
     for (int i = 0; i < 35; ++i) pick.BoxRandomResult("pick_sh", i);
   }
 }
