@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 
+#include <functional>
+#include <string>
+
 #include "board/build_data_controller.h"
 #include "scenes/build_kit.h"
 #include "scenes/play_01_board.h"
@@ -33,15 +36,22 @@ void BuildBuildings(pf::Scene& s, const SceneValues& v, BuildDataController* bui
   auto* canvas = canvasObj->AddComponent<pf::Canvas>();
   canvas->sortingLayer = SortingLayer(b, "sortingLayer");
   canvas->sortingOrder = b.Int("sortingOrder");
-  pf::GameObject* panel = Node(s, "BuildPanel", canvasObj, b.Vec("panelPos"));
-  AddImage(panel, "UI/Panel", Size2(b.Size("panelSize")), b.Color("panelColor"));
+  // Both panels: a backdrop, the title and a round close button, in the same places.
+  auto panelWithClose = [&](const std::string& stem, const pf::Color& color, pf::Text** title,
+                            std::function<void()> close) {
+    pf::GameObject* p = Node(s, stem + "Panel", canvasObj, b.Vec("panelPos"));
+    AddImage(p, "UI/Panel", Size2(b.Size("panelSize")), color);
+    *title = AddText(s, stem + "Title", p, b.Vec("titlePos"), Size2(b.Size("titleSize")), "Building List",
+                     b.FontSize("titleFontSize"), b.Color("titleColor"));
+    MakeButton(s, stem + "CloseButton", p, b.Vec("closePos"), Size2(b.Size("closeSize")), b.Color("closeColor"),
+               std::move(close), "UI/ButtonRound");
+    AddText(s, stem + "CloseLabel", p, b.Vec("closePos"), Size2(b.Size("closeSize")), "X", b.FontSize("buttonFontSize"),
+            text);
+    return p;
+  };
+  pf::GameObject* panel =
+      panelWithClose("Build", b.Color("panelColor"), &out.buildText[0], [build] { build->OnClickBuildPanel_Close(); });
   build->BuildPanel = panel;
-  out.buildText[0] = AddText(s, "BuildTitle", panel, b.Vec("titlePos"), Size2(b.Size("titleSize")), "Building List",
-                             b.FontSize("titleFontSize"), b.Color("titleColor"));
-  MakeButton(s, "BuildCloseButton", panel, b.Vec("closePos"), Size2(b.Size("closeSize")), b.Color("closeColor"),
-             [build] { build->OnClickBuildPanel_Close(); }, "UI/ButtonRound");
-  AddText(s, "BuildCloseLabel", panel, b.Vec("closePos"), Size2(b.Size("closeSize")), "X", b.FontSize("buttonFontSize"),
-          text);
   pf::Button* albumBtn = MakeButton(s, "AlbumOpenButton", panel, b.Vec("albumButtonPos"),
                                     Size2(b.Size("albumButtonSize")), b.Color("albumButtonColor"),
                                     [build] { build->OnClickAlbumPanel_Open(); });
@@ -51,15 +61,9 @@ void BuildBuildings(pf::Scene& s, const SceneValues& v, BuildDataController* bui
           b.FontSize("hintFontSize"), b.Color("hintColor"));
 
   // ---- the album, over the building panel ----
-  pf::GameObject* album = Node(s, "AlbumPanel", canvasObj, b.Vec("panelPos"));
-  AddImage(album, "UI/Panel", Size2(b.Size("panelSize")), a.Color("panelColor"));
+  pf::GameObject* album =
+      panelWithClose("Album", a.Color("panelColor"), &out.buildText[1], [build] { build->OnClickAlbumPanel_Close(); });
   build->AlbumPanel = album;
-  out.buildText[1] = AddText(s, "AlbumTitle", album, b.Vec("titlePos"), Size2(b.Size("titleSize")), "Building List",
-                             b.FontSize("titleFontSize"), b.Color("titleColor"));
-  MakeButton(s, "AlbumCloseButton", album, b.Vec("closePos"), Size2(b.Size("closeSize")), b.Color("closeColor"),
-             [build] { build->OnClickAlbumPanel_Close(); }, "UI/ButtonRound");
-  AddText(s, "AlbumCloseLabel", album, b.Vec("closePos"), Size2(b.Size("closeSize")), "X", b.FontSize("buttonFontSize"),
-          text);
 
   const pf::Vec3 first = b.Vec("cardFirstPos"), step = b.Vec("cardStep");
   const pf::Vec2 card = Size2(b.Size("cardSize"));
