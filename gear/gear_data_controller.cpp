@@ -30,9 +30,10 @@ void SetBar(ParentsTextCtrl* bar, const std::string& text) {
   if (bar->childText) bar->childText->text = text;
 }
 
-void SetChildrenActive(pf::GameObject* o, bool on) {
+void SetCaptionsActive(pf::GameObject* o, bool on) {
   if (!o) return;
-  for (pf::GameObject* c : o->children()) c->SetActive(on);
+  const auto& children = o->children();
+  for (size_t i = 0; i < children.size() && i < 2; ++i) children[i]->SetActive(on);
 }
 
 void SetColour(pf::GameObject* o, pf::Color c) {
@@ -80,7 +81,8 @@ void GearDataController::Selectbar_true(int num, PickType kind) {
 void GearDataController::TapReset() {
   for (pf::GameObject* tab : {TapBtn_WP, TapBtn_SH}) {
     SetColour(tab, ColorList[1]);
-    SetChildrenActive(tab, false);
+    // Only the two captions: a red mark sits on the tab as a later child and keeps its own state.
+    SetCaptionsActive(tab, false);
   }
 }
 

@@ -171,6 +171,24 @@ TEST(GearItems, TheGearMarkStaysWhileEitherKindCanUpgrade) {
   EXPECT_FALSE(MarkManager::instance->gearTap->activeSelf());
 }
 
+// The tabs' marks outlive the screen opening and every change of tab.
+TEST(GearItems, TheTabMarksStayAsTheScreenOpensAndTheTabsChange) {
+  PlayHarness h;
+  h.store().SetInt("ShieldItem_3ClockOut_isPurchased", 1);
+  h.store().SetInt("ShieldItem_3ClockOut_count", 9);
+  h.Reload();
+  Settle(h);
+  const MarkManager& marks = *MarkManager::instance;
+  ASSERT_TRUE(marks.TapBtn_SH->activeSelf());
+  for (const char* press : {"BottomGearButton", "TapBtn_SH", "TapBtn_WP", "GearCloseButton", "BottomGearButton"}) {
+    ASSERT_TRUE(h.world().Click(press)) << press;
+    h.Step(2);
+    EXPECT_TRUE(marks.TapBtn_SH->activeSelf()) << press;
+    EXPECT_FALSE(marks.TapBtn_WP->activeSelf()) << press;
+  }
+  EXPECT_TRUE(marks.TapBtn_SH->activeInHierarchy());  // seen on the open screen
+}
+
 TEST(Draws, ABatchIsPaidCountedAndShownOneCardAFrame) {
   PlayHarness h;
   Settle(h);
