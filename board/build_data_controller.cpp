@@ -128,16 +128,19 @@ void Buildinfo::Start() {
   UpdateUI();
 }
 
+int Buildinfo::ReachedBonus() const {
+  int S = 0;
+  for (size_t i = 0; i < buildtable.size() && static_cast<int>(i) < level && i < albumList.size(); ++i) S += buildtable[i];
+  return S;
+}
+
 void Buildinfo::AlbumList_Update() {
   // Entry i stands for level i + 1 and shows the building as it looks there.
   for (size_t i = 0; i < albumList.size(); ++i)
     if (albumList[i] && i + 1 < imageList.size() && imageList[i + 1]) albumList[i]->sprite = imageList[i + 1]->sprite;
-  int S = 0;
-  for (size_t i = 0; i < albumList.size(); ++i) {
-    const bool reached = static_cast<int>(i) < level;
-    if (albumList[i]) albumList[i]->color = albumColorList[reached ? 0 : 1];
-    if (reached && i < buildtable.size()) S += buildtable[i];
-  }
+  for (size_t i = 0; i < albumList.size(); ++i)
+    if (albumList[i]) albumList[i]->color = albumColorList[static_cast<int>(i) < level ? 0 : 1];
+  const int S = ReachedBonus();
   total = S;
   auto* c = BuildDataController::instance;
   const std::string& T = titleString;
@@ -161,7 +164,7 @@ void Buildinfo::AlbumList_Update() {
       break;
     case BrickType::Brick_D: {
       auto* dice = DiceCountCtrl::instance;
-      const int cap = S + (dice ? dice->defaultMaxcount : 5);
+      const int cap = dice ? dice->CapWith(S) : S + 5;
       text = fmt::format("{}: {}", T, cap);
       if (c) c->buildDiceMax = cap;
       if (dice && dice->Maxcount() != cap) dice->AddMaxCount(cap);

@@ -82,6 +82,8 @@ class Buildinfo : public pf::Component {
   void UpdateUI();
   void UpdateUpgrade();
   void AlbumList_Update();
+  // What the levels reached add up to (the bonus the building gives).
+  int ReachedBonus() const;
 
   // "Build/Build_A" + level and "Brick/Brick_0" for kind A, and so on.
   std::string PicturePath(int lv) const;

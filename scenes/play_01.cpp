@@ -400,6 +400,8 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   // The buildings, the shop and the dice board.
   BoardObjects board;
   BuildBuildings(s, v, buildData, gear, board);
+  for (Buildinfo* b : buildData->buildinfo)
+    if (b && b->brickType == BrickType::Brick_D) timers.dice->buildingBonus = [b] { return b->ReachedBonus(); };
   BuildShop(s, v, shell, gear, roulette.timer, board);
   BuildBoard(s, v, shell, timers, ads, board);
   BuildPrologue(s, v, shell, gear);

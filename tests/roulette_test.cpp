@@ -279,6 +279,29 @@ TEST_F(RouletteTest, AnAdSpinIsGivenOnlyByAWatchedAdAndOnlyOnce) {
   EXPECT_EQ(timer().Adscount(), 3);
 }
 
+// A kill right after the ad: the spin it paid for is still there at the next start, and only once.
+TEST_F(RouletteTest, AnAdSpinEarnedBeforeAKillIsTakenAfterIt) {
+  Click("RouletteButton");
+  Click("RouleSpinButton");
+  Collect();
+  Click("RouleAdsButton");
+  WatchAd();
+  ASSERT_TRUE(Shown("AdsRoulePanel"));
+  h.Reload();  // the store as the kill left it
+  h.StepSeconds(2.5f);
+  Click("RouletteButton");
+  EXPECT_TRUE(Shown("AdsRoulePanel"));
+  EXPECT_FALSE(Shown("RouleAdsButton"));
+  Click("AdsRouleSpinButton");
+  EXPECT_EQ(timer().Adscount(), 2);
+  EXPECT_GT(Collect(), 0);
+  h.Reload();
+  h.StepSeconds(2.5f);
+  Click("RouletteButton");
+  EXPECT_FALSE(Shown("AdsRoulePanel"));
+  EXPECT_TRUE(Shown("RouleAdsButton"));  // the next spin needs an ad of its own
+}
+
 // ---- scene values ----
 
 TEST(RouletteScene, AWheelThatCouldNotPayIsAStartError) {

@@ -1,8 +1,11 @@
 // The refill timers: dice, roulette keys, buff locks and free draws on the wall clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/engine.h"
@@ -21,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::PlayHarness;
 
-TEST(CountdownText, NeverDropsHours) {
+TEST(CountdownText, CutsThePartSecondAndNeverDropsHours) {
   struct Case {
     std::chrono::microseconds left;
     const char* shown;
@@ -29,10 +32,13 @@ TEST(CountdownText, NeverDropsHours) {
                {4min + 7s, "04:07"},
                {59min + 59s, "59:59"},
                {60min, "1:00:00"},
+               {60min - 1ms, "59:59"},
                {24h, "24:00:00"},
+               {9min + 59s + 500ms, "09:59"},
+               {1s, "00:01"},
+               {999ms, "00:00"},
                {0s, "00:00"},
-               {-5s, "00:00"},
-               {500ms, "00:01"}};
+               {-5s, "00:00"}};
   for (const Case& c : cases) EXPECT_EQ(CountdownText(c.left), c.shown) << c.left.count();
 }
 
@@ -55,7 +61,12 @@ class DiceTimerTest : public ::testing::Test {
   std::string StoredStart() { return h.store().GetString(dice().TimerKey(), ""); }
   pf::TimePoint Start() { return *pf::ParseDateTime(StoredStart()); }
   // The counter as a closed game left it `periods` periods before now; then the game starts.
+  // The dice building stands at the level that gives `cap`.
   void ComeBack(int count, int cap, double periodsAway) {
+    const int capAtLevel[] = {5, 6, 7, 8, 10, 12, 15};
+    const int* level = std::find(std::begin(capAtLevel), std::end(capAtLevel), cap);
+    ASSERT_NE(level, std::end(capAtLevel)) << "no building level gives a cap of " << cap;
+    h.store().SetInt("Build_DiceClockOut_level", static_cast<int>(level - capAtLevel));
     h.store().SetInt(dice().CountKey(), count);
     h.store().SetInt(dice().MaxKey(), cap);
     h.store().SetString(dice().TimerKey(), pf::FormatDateTime(clock().Now()));
@@ -82,11 +93,21 @@ TEST_F(DiceTimerTest, UsingADieFromFullStartsAFullPeriodThen) {
   EXPECT_EQ(Start(), clock().Now());
   EXPECT_EQ(dice().TimerText->text, CountdownText(std::chrono::seconds(P())));
   EXPECT_TRUE(dice().TimerRoot->activeSelf());
-  h.StepSeconds(static_cast<float>(P()) - 2);
+  // The label, frame by frame: every second once, in order, the part second cut off.
+  std::vector<std::string> seen = {dice().TimerText->text};
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    h.Step();
+    if (dice().TimerText->text != seen.back()) seen.push_back(dice().TimerText->text);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{CountdownText(std::chrono::seconds(P())),
+                                            CountdownText(std::chrono::seconds(P() - 1)),
+                                            CountdownText(std::chrono::seconds(P() - 2)),
+                                            CountdownText(std::chrono::seconds(P() - 3)),
+                                            CountdownText(std::chrono::seconds(P() - 4))}));
+  h.StepSeconds(static_cast<float>(P()) - 4.5f);
   EXPECT_EQ(dice().Keycount(), 4);
-  const std::string& shown = dice().TimerText->text;  // stepped once a second
-  EXPECT_TRUE(shown == "00:02" || shown == "00:03") << shown;
-  h.StepSeconds(3);
+  EXPECT_EQ(dice().TimerText->text, "00:00");  // the last second
+  h.StepSeconds(1);
   EXPECT_EQ(dice().Keycount(), 5);
   EXPECT_EQ(dice().TimerText->text, "Complete");
   EXPECT_TRUE(dice().mark->activeSelf());
@@ -97,7 +118,7 @@ TEST_F(DiceTimerTest, TimeAwayIsCreditedInWholePeriodsAtMostElevenAndClamped) {
     int count, cap;
     double periods;
     int expected;
-  } cases[] = {{1, 5, 3.5, 4}, {0, 15, 20, 11}, {3, 5, 9, 5}, {2, 5, 0.99, 2}, {0, 40, 1000, 11}};
+  } cases[] = {{1, 5, 3.5, 4}, {0, 15, 20, 11}, {3, 5, 9, 5}, {2, 5, 0.99, 2}, {0, 15, 1000, 11}};
   for (const Case& c : cases) {
     ComeBack(c.count, c.cap, c.periods);
     EXPECT_EQ(dice().Keycount(), c.expected) << c.count << " of " << c.cap << " after " << c.periods;
@@ -200,6 +221,27 @@ TEST_F(DiceTimerTest, ACapRaisedBeforeTheFirstFrameOfANewGame) {
   EXPECT_EQ(dice().Maxcount(), 7);
   EXPECT_EQ(dice().Keycount(), 5);
   EXPECT_TRUE(h.store().HasKey(dice().TimerKey()));
+}
+
+// Time away fills up to the cap the dice building gives, whatever cap the save held.
+TEST_F(DiceTimerTest, TimeAwayFillsUpToTheCapOfTheDiceBuilding) {
+  struct Case {
+    int storedCap;  // 0: none stored
+    int buildingLevel;
+    int count, cap;
+  } cases[] = {{5, 6, 11, 15}, {0, 6, 11, 15}, {5, 4, 10, 10}, {15, 0, 5, 5}};
+  for (const Case& c : cases) {
+    h.store().SetInt("Build_DiceClockOut_level", c.buildingLevel);
+    if (c.storedCap) h.store().SetInt(dice().MaxKey(), c.storedCap);
+    else h.store().DeleteKey(dice().MaxKey());
+    h.store().SetInt(dice().CountKey(), 0);
+    h.store().SetString(dice().TimerKey(), pf::FormatDateTime(clock().Now()));
+    clock().Advance(std::chrono::seconds(20 * P()));
+    h.Reload();
+    h.StepSeconds(1.5f);  // past the buildings' first second
+    EXPECT_EQ(dice().KeyText->text, std::to_string(c.count) + "/" + std::to_string(c.cap))
+        << "stored cap " << c.storedCap << ", building level " << c.buildingLevel;
+  }
 }
 
 class StepTimerTest : public DiceTimerTest {};

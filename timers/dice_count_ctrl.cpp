@@ -28,6 +28,8 @@ int DiceCountCtrl::Maxcount() const { return Store().GetInt(MaxKey(), defaultMax
 void DiceCountCtrl::SetMaxcount(int v) { Store().SetInt(MaxKey(), v); }
 
 void DiceCountCtrl::Start() {
+  if (buildingBonus)
+    if (const int cap = CapWith(buildingBonus()); cap != Maxcount()) SetMaxcount(cap);
   if (Store().HasKey(CountKey())) {
     if (Keycount() < Maxcount()) {
       if (TimerRoot) TimerRoot->SetActive(true);

@@ -21,6 +21,11 @@ class DiceCountCtrl : public RefillTimer {
   // The board's roll and the shop's brick tab, wired by the screens that own them.
   std::function<void()> startRoll;
   std::function<void()> openBrickShop;
+  // What the dice building adds to the cap, asked before the first check so that time away
+  // fills up to the cap the building gives, not to a stale stored one.
+  std::function<int()> buildingBonus;
+
+  int CapWith(int buildingAdds) const { return defaultMaxcount + buildingAdds; }
 
   int Keycount() const override;
   void SetKeycount(int v) override;

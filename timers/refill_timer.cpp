@@ -21,9 +21,8 @@ int WholePeriods(double elapsedSeconds, int periodSeconds, int limit) {
 }
 
 std::string CountdownText(std::chrono::microseconds left) {
+  // Whole seconds: the part of a second left is cut off, so the last second reads 00:00.
   long long s = std::chrono::duration_cast<std::chrono::seconds>(left).count();
-  // A part second left still shows as that second, so the text reaches 00:00 at the credit.
-  if (left > std::chrono::seconds(s)) ++s;
   if (s < 0) s = 0;
   const long long h = s / 3600, m = (s / 60) % 60, sec = s % 60;
   if (h > 0) return fmt::format("{}:{:02}:{:02}", h, m, sec);
@@ -133,7 +132,10 @@ pf::Routine RefillTimer::RoutineTimer() {
     }
     SetTimerText(CountdownText(timercount));
     OnCountdownStep();
-    co_await pf::WaitSeconds{1.0f};
+    // The next step comes as the shown second runs out, so a late frame never skips a second.
+    const auto part = timercount % std::chrono::seconds(1);
+    if (part.count() > 0) co_await pf::WaitSeconds{std::chrono::duration<float>(part).count()};
+    else co_await pf::NextFrame{};
   }
   countdownRunning_ = false;
 }

@@ -21,7 +21,8 @@ namespace clockout {
 
 // Whole periods of `periodSeconds` in `elapsedSeconds`, at most `limit`; 0 for a negative time.
 int WholePeriods(double elapsedSeconds, int periodSeconds, int limit);
-// Countdown text: "MM:SS" below one hour, "H:MM:SS" from one hour; below zero reads 00:00.
+// Countdown text in whole seconds (a part second is cut off): "MM:SS" below one hour, "H:MM:SS"
+// from one hour; below zero reads 00:00.
 std::string CountdownText(std::chrono::microseconds left);
 
 class RefillTimer : public pf::Component {

@@ -28,6 +28,7 @@ int RouleTimer_Ctrl::Adscount() const { return std::max(0, Store().GetInt(AdsKey
 void RouleTimer_Ctrl::SetAdscount(int v) { Store().SetInt(AdsKey(), v); }
 
 void RouleTimer_Ctrl::Start() {
+  adSpinGranted_ = Store().GetInt(AdSpinKey(), 0) == 1;
   UpdateAdsCount();
   if (!Store().HasKey(CountKey())) {
     {
@@ -135,6 +136,8 @@ void RouleTimer_Ctrl::AdsVideoing() {
     pf::log::Warn("roulette: an ad spin was earned with no spin left in this period; nothing granted");
     return;
   }
+  // Stored at once, as a prize is: a game closed before the spin keeps it.
+  Store().SetInt(AdSpinKey(), 1);
   adSpinGranted_ = true;
   if (AdsRoulePanel) AdsRoulePanel->SetActive(true);
   if (bar_0Text) bar_0Text->text = "Good Luck!";
@@ -148,6 +151,7 @@ void RouleTimer_Ctrl::RewardVideo_Key() {
   if (dailyBonusController && dailyBonusController->AdsButton) dailyBonusController->AdsButton->SetActive(false);
   // The key the ad gives is spent in the same change as the spin it pays for.
   pf::SaveGroup g(Store());
+  Store().DeleteKey(AdSpinKey());
   SetKeycount(Maxcount);
   FullLookWithoutCheck();
   KeyUse(1);

@@ -30,6 +30,8 @@ class RouleTimer_Ctrl : public RefillTimer {
   std::string CountKey() const override { return "RouleKey" + key; }
   std::string AdsKey() const { return "RouleAds" + key; }
   std::string TimerKey() const override { return "RouleKeyTimer" + key; }
+  // 1 while a watched ad's spin waits to be taken.
+  std::string AdSpinKey() const { return "RouleAdSpin" + key; }
 
   void OnClick_RouleWindowOn();
   void RouleWindowOff();
@@ -64,7 +66,7 @@ class RouleTimer_Ctrl : public RefillTimer {
  private:
   void UpdateAdsCount();
   void FullLookWithoutCheck();
-  bool adSpinGranted_ = false;  // an ad was watched and its spin not yet taken
+  bool adSpinGranted_ = false;  // the stored AdSpinKey, read at start
   int spins_ = 0;               // made in this run, for the summary
   int adSpins_ = 0;
 };
