@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard shortcuts of the play screen: Space toggles auto, 1 to 5 press the five upgrades' buy
-// buttons (attack, critical damage, double critical damage, critical chance, double critical
-// chance) as a pointer would: a tap buys one, a hold repeats like holding the button. A key
+// buttons, the rows top to bottom as the screen shows them (each row carries its key), as a
+// pointer would: a tap buys one, a hold repeats like holding the button. A key
 // reaches a button only where a press at its centre would (a panel over it takes the key too),
 // and no key does anything while a text field takes the typing.
 #include <array>
@@ -15,7 +15,7 @@ class Hotkeys : public pf::Component {
  public:
   static inline Hotkeys* instance = nullptr;
   pf::Button* autoButton = nullptr;
-  std::array<pf::Button*, 5> upgradeButtons{};
+  std::array<pf::Button*, 5> upgradeButtons{};  // by key: 1 is element 0
 
   int keysUsed() const { return used_; }  // presses that reached a button
   // The key (1 … 5) of an upgrade's buy button, 0 for none.

@@ -412,8 +412,7 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   {
     auto* keys = s.CreateObject("Hotkeys")->AddComponent<Hotkeys>();
     keys->autoButton = autoButton;
-    for (size_t i = 0; i < upgrades.attack.size(); ++i) keys->upgradeButtons[i] = upgrades.attack[i]->upgradeBtn;
-    for (size_t i = 0; i < upgrades.percent.size(); ++i) keys->upgradeButtons[3 + i] = upgrades.percent[i]->upgradeBtn;
+    keys->upgradeButtons = upgrades.buyButtonsByKey;
   }
   BuildOptions(s, v, shell);
   // Last: it wires the labels and buttons every other part has made.

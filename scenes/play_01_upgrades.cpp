@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -169,6 +170,26 @@ UpgradeObjects BuildUpgrades(pf::Scene& s, const SceneValues& v, QuestManager* q
     if (name.empty() || !saveNames.insert(name).second)
       throw SceneValueError(fmt::format("{}: {}: btnSaveName {:?} is empty or used by another button", v.source(), table,
                                         name));
+  }
+
+  // The keys 1 to 5 follow the rows as they stand on screen, top to bottom; a desktop shows them.
+  std::array<const RowWidgets*, 5> rows = {&attackRows[0], &attackRows[1], &attackRows[2], &percentRows[0],
+                                           &percentRows[1]};
+  std::stable_sort(rows.begin(), rows.end(), [](const RowWidgets* a, const RowWidgets* b) {
+    return a->row->transform.localPosition.y > b->row->transform.localPosition.y;
+  });
+  for (size_t i = 0; i + 1 < rows.size(); ++i)
+    if (rows[i]->row->transform.localPosition.y == rows[i + 1]->row->transform.localPosition.y)
+      throw SceneValueError(fmt::format("{}: upgrades: {:?} and {:?} stand on one row", v.source(), rows[i]->row->name,
+                                        rows[i + 1]->row->name));
+  const bool desktop = pf::Engine::Get().app().platform == pf::PlatformKind::Desktop;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    out.buyButtonsByKey[i] = rows[i]->buy;
+    if (!desktop) continue;
+    pf::GameObject* hint = Node(s, rows[i]->row->name + "KeyHint", rows[i]->row, layout.Vec("keyHintPos"));
+    AddImage(hint, layout.String("keyHintSprite"), Size2(layout.Size("keyHintSize")), layout.Color("keyHintBackColor"),
+             false);
+    AddLabel(s, layout, "keyHintText", rows[i]->row->name + "KeyHintText", hint, std::to_string(i + 1))->outline = false;
   }
 
   out.mainBtnText = {attackRows[0].title, attackRows[1].title, attackRows[2].title, percentRows[0].title,

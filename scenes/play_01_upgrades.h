@@ -25,6 +25,8 @@ struct UpgradeObjects {
   // English text from the scene values until the language component writes it.
   std::array<pf::Text*, 5> mainBtnText{};
   std::array<pf::Text*, 3> mainLockText{};
+  // The buy buttons as the keys 1 to 5 reach them: the rows top to bottom.
+  std::array<pf::Button*, 5> buyButtonsByKey{};
   pf::GameObject* canvas = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "timers/offline_timer_ctrl.h"
 #include "timers/refill_timer.h"
 #include "upgrades/attack_button.h"
+#include "upgrades/percent_button.h"
 
 namespace clockout {
 namespace {
@@ -199,6 +201,40 @@ TEST_F(HotkeyTest, SpaceTogglesAutoAndOneBuysAttackAsTheButtonDoes) {
   EXPECT_GT(held, before + 5);
   h.Step(30);
   EXPECT_EQ(attack().level, held);  // released: no more
+}
+
+// 1 to 5 buy the rows top to bottom as they stand, and each row shows its key.
+TEST(HotkeyRowsTest, EachKeyBuysTheRowThatShowsIt) {
+  PlayHarness h;
+  // Every row open: critical chance at 2000, double critical chance at 500.
+  h.store().SetInt("CriPerButtonClockOut_level", 2000);
+  h.store().SetInt("DouPerButtonClockOut_level", 500);
+  h.Reload();
+  h.StepSeconds(2.5f);
+  DataController::Instance()->gold(pf::BigNumber::Parse("1" + std::string(60, '0')).value());
+  const char* topToBottom[] = {"AttackButton", "CriPerButton", "CriAtkButton", "DouPerButton", "DouAtkButton"};
+  auto level = [&](const char* row) {
+    pf::GameObject* o = Find(h, row);
+    if (auto* a = o->GetComponent<AttackButton>()) return a->level;
+    return o->GetComponent<PercentButton>()->level;
+  };
+  for (int k = 0; k < 5; ++k) {
+    pf::GameObject* row = Find(h, topToBottom[k]);
+    ASSERT_TRUE(row) << topToBottom[k];
+    if (k > 0) {
+      EXPECT_LT(row->transform.position().y, Find(h, topToBottom[k - 1])->transform.position().y);
+    }
+    EXPECT_EQ(TextOf(h, std::string(topToBottom[k]) + "KeyHintText"), std::to_string(k + 1));
+    std::array<int, 5> before{};
+    for (int r = 0; r < 5; ++r) before[r] = level(topToBottom[r]);
+    const auto key = static_cast<pf::Key>(static_cast<int>(pf::Key::Digit1) + k);
+    h.world().engine().PushKey(key);
+    h.world().engine().PushKeyUp(key);
+    h.Step(2);
+    for (int r = 0; r < 5; ++r) {
+      EXPECT_EQ(level(topToBottom[r]), before[r] + (r == k ? 1 : 0)) << "key " << k + 1 << ", row " << topToBottom[r];
+    }
+  }
 }
 
 TEST_F(HotkeyTest, KeysDoNothingUnderAPanelOrWhileTyping) {
