@@ -127,6 +127,7 @@ pf::Routine Bot::Think() {
   for (;;) {
     co_await pf::WaitSeconds{thinkSeconds};
     Act();
+    if (!devRunning_ && !devButtons.empty() && pf::Time::time >= nextDevCheck_) StartCoroutine(DevRound());
   }
 }
 
@@ -142,7 +143,6 @@ bool Bot::Act() {
     if (PressObject(o)) return true;
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
-  if ((devStep_ > 0 || pf::Time::time >= nextDevCheck_) && DevRound()) return true;
   if (Usable(bossCall_) && BossWorthCalling() && PressObject(bossCall_)) return true;
   // Gold first, as a player does with the fight in view: an open panel covers the upgrade
   // buttons, so the gear, draw and board visits go on undisturbed once begun.
@@ -159,6 +159,12 @@ bool Bot::Usable(pf::GameObject* o) {
 }
 
 bool Bot::PressObject(pf::GameObject* o) {
+  if (!Push(o)) return false;
+  ++presses_;
+  return true;
+}
+
+bool Bot::Push(pf::GameObject* o) {
   if (!Usable(o)) return false;
   auto* sel = o->GetComponent<pf::Selectable>();
   auto centre = pf::WidgetCentre(*o);
@@ -167,7 +173,6 @@ bool Bot::PressObject(pf::GameObject* o) {
   if (pf::Engine::Get().pointer().SelectableAt(scene(), *centre) != sel) return false;
   pf::Engine::Get().PushPointer({pf::PointerEvent::Type::Down, *centre});
   pf::Engine::Get().PushPointer({pf::PointerEvent::Type::Up, *centre});
-  ++presses_;
   return true;
 }
 
@@ -399,25 +404,27 @@ bool Bot::DragListTo(pf::GameObject* entry) {
   return true;
 }
 
-// Opens the developer panels, presses through them and closes them: one press per look.
-bool Bot::DevRound() {
-  if (devButtons.empty()) return false;
-  if (devStep_ == 0 && !(Button(devButtons[0]) && Button(devButtons[0])->activeInHierarchy())) {
+// Opens the developer panels, presses through them and closes them, one press a frame between
+// two looks at the game: the round is over before the next look, so a --dev run plays the same
+// game as one without.
+pf::Routine Bot::DevRound() {
+  pf::GameObject* open = Button(devButtons[0]);
+  if (!open || !open->activeInHierarchy()) {
     nextDevCheck_ = pf::Time::time + devCheckSeconds;  // not a developer run (or not yet shown)
-    return false;
+    co_return;
   }
-  if (!PressIfUsable(devButtons[devStep_])) {
-    // Something covers the panels for long (a prompt): give the round up, the last press closes.
-    if (devStep_ > 0 && ++devFails_ > 40) devStep_ = devButtons.size() - 1;
-    return false;
-  }
-  devFails_ = 0;
-  if (++devStep_ == devButtons.size()) {
-    devStep_ = 0;
+  devRunning_ = true;
+  co_await pf::NextFrame{};  // after the look's own presses
+  if (Push(open)) {  // else covered (the loading cover, an ad): at the next look
+    for (size_t i = 1; i < devButtons.size(); ++i) {
+      co_await pf::NextFrame{};
+      // Something came over the panels (a prompt): wait for it, as a player would.
+      for (int tries = 0; !Push(Button(devButtons[i])) && tries < 600; ++tries) co_await pf::NextFrame{};
+    }
     ++devRounds_;
     nextDevCheck_ = pf::Time::time + devCheckSeconds;
   }
-  return true;
+  devRunning_ = false;
 }
 
 void AddBot(pf::Scene& scene, const SceneValues& values) {

@@ -102,9 +102,10 @@ class Bot : public pf::Component {
   int presses_ = 0;
   float nextPassCheck_ = 0;
   float nextGearCheck_ = 0;
-  bool DevRound();
-  size_t devStep_ = 0;
-  int devFails_ = 0;
+  // A press as PressObject makes, but not counted among the game's presses.
+  bool Push(pf::GameObject* o);
+  pf::Routine DevRound();
+  bool devRunning_ = false;
   int devRounds_ = 0;
   float nextDevCheck_ = 0;
 };

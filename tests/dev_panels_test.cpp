@@ -189,6 +189,34 @@ TEST(DevPanelOffTest, WithoutDevThereIsNoWayInAndNoMoneyKey) {
   EXPECT_FALSE(TestInfoManager::instance->TestInfoPanel->activeSelf());
 }
 
+// The DEV button lies on no control of the game, on any screen (shown now or later): a press
+// meant for play never opens the panels.
+TEST(DevPanelPlaceTest, TheDevButtonCoversNoControlOfPlay) {
+  PlayHarness h{{}, GameOptions{"en", false, true}};
+  h.StepSeconds(2.5f);
+  pf::GameObject* devCanvas = h.scene().Find("DevCanvas");
+  pf::GameObject* dev = h.scene().Find("DevButton");
+  ASSERT_TRUE(devCanvas && dev);
+  const pf::Rect d = dev->GetComponent<pf::Image>()->WorldRect();
+  // A control in a scroll view can be anywhere in it: the view itself is checked.
+  auto skip = [&](const pf::GameObject* o) {
+    if (o == devCanvas) return true;
+    for (o = o->parent(); o; o = o->parent())
+      if (o == devCanvas || o->GetComponent<pf::ScrollRect>()) return true;
+    return false;
+  };
+  int controls = 0;
+  for (pf::Selectable* s : h.scene().FindObjectsOfType<pf::Selectable>(true)) {
+    if (skip(s->gameObject) || !s->Target()) continue;
+    ++controls;
+    const pf::Rect r = s->Target()->WorldRect();
+    const bool overlaps = std::fabs(r.center.x - d.center.x) * 2 < r.size.x + d.size.x &&
+                          std::fabs(r.center.y - d.center.y) * 2 < r.size.y + d.size.y;
+    EXPECT_FALSE(overlaps) << s->gameObject->name << " at " << r.center.x << ", " << r.center.y;
+  }
+  EXPECT_GT(controls, 50);  // every screen's controls were looked at
+}
+
 // The program with `args`; its exit code, and stdout and stderr together in *out.
 int RunClockout(std::vector<std::string> args, const std::filesystem::path& dir, std::string* out) {
   args.insert(args.begin(), CO_BINARY);
@@ -249,6 +277,39 @@ TEST(DevProgramTest, TheSwitchOpensThePanelsToReplaysAndTheBot) {
   auto store = pf::SaveStore::Open(dir / "b", nullptr);
   ASSERT_TRUE(store);
   EXPECT_EQ(store->GetString("SAVE_GET_MONEY", ""), "300000000");
+  fs::remove_all(dir);
+}
+
+// The summary without the lines only --dev writes and the wall-clock figures.
+std::string GameLines(const std::string& summary) {
+  std::istringstream in(summary);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    bool devOnly = false;
+    for (const char* prefix : {"wall seconds", "frames per wall second", "bot developer-panel rounds",
+                               "developer panels", "balance:"})
+      devOnly = devOnly || line.rfind(prefix, 0) == 0;
+    if (!devOnly) out += line + "\n";
+  }
+  return out;
+}
+
+// A --dev bot looks through the panels every minute and still plays the very same game.
+TEST(DevProgramTest, ADevBotPlaysTheSameGameAsOneWithout) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("clockout-devsame-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string plain, dev;
+  const std::vector<std::string> run = {"--headless", "--bot", "--seconds", "1200", "--seed", "3", "--lang", "en"};
+  std::vector<std::string> a = run, b = run;
+  a.insert(a.end(), {"--save-dir", (dir / "a").string()});
+  b.insert(b.end(), {"--save-dir", (dir / "b").string(), "--dev"});
+  ASSERT_EQ(RunClockout(a, dir, &plain), 0) << plain;
+  ASSERT_EQ(RunClockout(b, dir, &dev), 0) << dev;
+  EXPECT_NE(dev.find("bot developer-panel rounds: 20"), std::string::npos) << dev;
+  EXPECT_EQ(GameLines(dev), GameLines(plain));
+  EXPECT_EQ(plain.find(" 0 level-ups"), std::string::npos) << plain;  // it reached the gear screen
   fs::remove_all(dir);
 }
 
