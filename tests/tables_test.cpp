@@ -298,5 +298,40 @@ TEST(ShippedTables, MeetTheShapesTheGameDependsOn) {
   EXPECT_EQ(types.size(), 10u);
 }
 
+// Each quest says in both languages what its type counts and its target, in plain words.
+TEST(ShippedTables, QuestWordingNamesItsGoalAndTarget) {
+  struct Wording {
+    const char* type;
+    const char* korean;
+    const char* english;  // "{}s" takes the plural after any count but 1
+  } wordings[] = {{"enemy", "적 {}마리 처치", "Defeat {} enemies"},
+                  {"build", "건물 레벨 {} 달성", "Build {} building level{}s"},
+                  {"pick_wp", "무기 {}회 뽑기", "Draw {} weapons"},
+                  {"pick_sh", "방패 {}회 뽑기", "Draw {} shields"},
+                  {"stage", "스테이지 {} 도달", "Reach stage {}"},
+                  {"attack", "공격력 Lv {} 달성", "Reach Attack Lv {}"},
+                  {"criatk", "치명피해 Lv {} 달성", "Reach Critical damage Lv {}"},
+                  {"douatk", "더블치명피해 Lv {} 달성", "Reach Double critical damage Lv {}"},
+                  {"criper", "치명확률 Lv {} 달성", "Reach Critical chance Lv {}"},
+                  {"douper", "더블치명확률 Lv {} 달성", "Reach Double critical chance Lv {}"}};
+  pf::headless::World w;
+  const CSVReader::Table t = CSVReader::ReadTable("DataTable/QuestTableLoad");
+  ASSERT_FALSE(t.rows.empty());
+  for (const CSVRow& row : t.rows) {
+    const std::string type = CellText(row.at("타입")), target = CellText(row.at("최대"));
+    const Wording* wording = nullptr;
+    for (const Wording& x : wordings) wording = type == x.type ? &x : wording;
+    ASSERT_TRUE(wording) << type;
+    std::string english = wording->english;
+    english.replace(english.find("{}"), 2, target);
+    if (size_t plural = english.find("{}s"); plural != std::string::npos)
+      english.replace(plural, 3, target == "1" ? "" : "s");
+    std::string korean = wording->korean;
+    korean.replace(korean.find("{}"), 2, target);
+    EXPECT_EQ(CellText(row.at("영문")), english);
+    EXPECT_EQ(CellText(row.at("한글")), korean);
+  }
+}
+
 }  // namespace
 }  // namespace clockout
