@@ -110,8 +110,9 @@ void DicePlayerCtrl::OnClickBoardClose() {
 
 void DicePlayerCtrl::RefreshMission() {
   if (!MissionText) return;
-  const std::string caption = Language_Ctrl::instance ? Language_Ctrl::instance->MissionStr : "Reward ";
-  std::string t = caption + std::to_string(MissionCount()) + "/" + std::to_string(missionRolls);
+  const Language_Ctrl* l = Language_Ctrl::instance;
+  std::string t = (l ? l->MissionStr : "Reward ") + std::to_string(MissionCount()) + "/" + std::to_string(missionRolls) +
+                  (l ? l->MissionRollsStr : " rolls");
   if (MissionText->text != t) MissionText->text = std::move(t);
 }
 

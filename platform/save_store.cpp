@@ -265,7 +265,7 @@ bool ReadRow(sqlite3_stmt* st, std::string* key, DecodedValue* value) {
 
 // Ours: no tables at all (a new file), or exactly the prefs table with its three columns and
 // its key index. Reading the schema changes nothing in the file.
-bool CheckSchemaOf(sqlite3* db_, bool* empty, std::string* why, SaveTrouble* trouble_) {
+bool CheckSchemaOf(sqlite3* db_, bool* empty, std::string* why, SaveTrouble* trouble_, bool* newer = nullptr) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK) {
     *why = Explain(db_, sqlite3_errcode(db_));
@@ -328,6 +328,7 @@ bool CheckSchemaOf(sqlite3* db_, bool* empty, std::string* why, SaveTrouble* tro
   sqlite3_finalize(st);
   if (version > kSaveFormatVersion) {
     *trouble_ = SaveTrouble::NotOurs;
+    if (newer) *newer = true;
     *why = fmt::format("it was made by a newer ClockOut (save format {}; this one reads up to {})", version,
                        kSaveFormatVersion);
     return false;
@@ -851,20 +852,28 @@ std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
   return OpenDatabase(":memory:", ":memory:", true, &error, nullptr);
 }
 
-bool CheckSaveFile(const std::filesystem::path& file, std::string* error) {
+bool CheckSaveFile(const std::filesystem::path& file, std::string* error, SaveRefusal* reason) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   bool ok = rc == SQLITE_OK;
   std::string why;
   SaveTrouble trouble = SaveTrouble::None;
-  bool empty = true;
+  bool empty = true, newer = false;
   if (!ok) why = Explain(db, rc);
-  ok = ok && CheckSchemaOf(db, &empty, &why, &trouble) && QuickCheckOf(db, &why, &trouble);
+  ok = ok && CheckSchemaOf(db, &empty, &why, &trouble, &newer) && QuickCheckOf(db, &why, &trouble);
+  SaveRefusal refusal = SaveRefusal::None;
   if (ok && empty) {
     ok = false;
     why = "it holds no ClockOut save";
+    refusal = SaveRefusal::Empty;
+  } else if (!ok) {
+    refusal = newer                                ? SaveRefusal::Newer
+              : trouble == SaveTrouble::NotOurs    ? SaveRefusal::NotOurs
+              : trouble == SaveTrouble::Damaged    ? SaveRefusal::Damaged
+                                                   : SaveRefusal::Unreadable;
   }
   sqlite3_close_v2(db);
+  if (reason) *reason = refusal;
   if (!ok && error) *error = fmt::format("'{}' is not a sound ClockOut save: {}", file.string(), why);
   return ok;
 }

@@ -106,9 +106,12 @@ class SaveGroup {
   int exceptions_;
 };
 
+// Why a file is not taken as a save, for a message in the player's own words.
+enum class SaveRefusal { None, Unreadable, NotOurs, Newer, Damaged, Empty };
+
 // Whether `file` is a sound ClockOut save: it opens read-only, passes SQLite's integrity check and
-// holds our table. Changes nothing in the file.
-bool CheckSaveFile(const std::filesystem::path& file, std::string* error);
+// holds our table. Changes nothing in the file. *reason (when given) says why not.
+bool CheckSaveFile(const std::filesystem::path& file, std::string* error, SaveRefusal* reason = nullptr);
 
 struct DecodedValue;
 struct SavedRow;

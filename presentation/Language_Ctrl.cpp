@@ -115,6 +115,7 @@ constexpr std::array<Texts, 2> kBuild{{
 }};
 
 constexpr Texts kMission{"완주 보상 ", "Reward "};
+constexpr Texts kMissionRolls{"회", " rolls"};
 
 // By brick type 0-5. Only the Korean first title ends with a space.
 constexpr std::array<Texts, 6> kBuildStr{{
@@ -209,6 +210,7 @@ void Language_Ctrl::LanguageStart() {
   SetLabels(pickScrollText, kPickScroll, kr);
   SetLabels(buildText, kBuild, kr);
   MissionStr = kr ? kMission.kr : kMission.en;
+  MissionRollsStr = kr ? kMissionRolls.kr : kMissionRolls.en;
   SetValues(buildStr, kBuildStr, kr);
   SetLabels(shopText, kShop, kr);
   SetLabel(ReviewText_0, kReview, kr);

@@ -53,6 +53,7 @@ class Language_Ctrl : public pf::Component {
   std::array<pf::Text*, 2> pickScrollText{};
   std::array<pf::Text*, 2> buildText{};
   std::string MissionStr;
+  std::string MissionRollsStr;  // after the count: it counts the lap's rolls
   std::array<std::string, 6> buildStr;
   std::vector<pf::Text*> shopText;
   pf::Text* ReviewText_0 = nullptr;

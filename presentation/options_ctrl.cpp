@@ -110,9 +110,10 @@ void OptionsCtrl::Import() {
     return;
   }
   std::string why;
-  if (!pf::CheckSaveFile(file, &why)) {
+  pf::SaveRefusal reason = pf::SaveRefusal::None;
+  if (!pf::CheckSaveFile(file, &why, &reason)) {
     pf::log::Warn("import refused: {}", why);
-    SetMessage(FillIn(refusedFormat, why));
+    SetMessage(FillIn(refusedFormat, refusedReasons[static_cast<size_t>(reason)]));
     return;
   }
   // Between the scenes nothing of the old one can write over the imported progress.

@@ -31,6 +31,8 @@ class OptionsCtrl : public pf::Component {
   // Messages, "{}" standing for a path or a reason (scene values, in the player's language).
   std::string exportedFormat, exportFailedFormat, noDocumentsText, typePathText, droppedFormat, refusedFormat,
       importedFormat, importFailedFormat, noSaveFolderText;
+  // Why a file was refused, by pf::SaveRefusal, in the player's language (the log keeps the details).
+  std::array<std::string, 6> refusedReasons;
 
   void CycleNotation();
   void Export();

@@ -120,6 +120,9 @@ OptionsCtrl* BuildOptions(pf::Scene& s, const SceneValues& v, const ShellObjects
     ctrl->typePathText = Localized(m, "typePath", korean);
     ctrl->droppedFormat = Localized(m, "dropped", korean);
     ctrl->refusedFormat = Localized(m, "refused", korean);
+    const char* reasons[] = {"none", "unreadable", "notOurs", "newer", "damaged", "empty"};
+    for (size_t i = 0; i < ctrl->refusedReasons.size(); ++i)
+      ctrl->refusedReasons[i] = Localized(m, std::string("refusedWhy.") + reasons[i], korean);
     ctrl->importedFormat = Localized(m, "imported", korean);
     ctrl->importFailedFormat = Localized(m, "importFailed", korean);
     ctrl->noSaveFolderText = Localized(m, "noSaveFolder", korean);

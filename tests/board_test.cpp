@@ -63,7 +63,7 @@ TEST_F(BoardTest, NewGameBuildingsAndBoard) {
   EXPECT_FALSE(build().BuildPanel->activeSelf());
 
   EXPECT_EQ(board().DiceSpotNum(), 0);
-  EXPECT_EQ(board().MissionText->text, "Reward 0/5");
+  EXPECT_EQ(board().MissionText->text, "Reward 0/5 rolls");
   EXPECT_EQ(board().rewardText->text, "100");
   EXPECT_TRUE(board().AdsBtn->gameObject->activeSelf());
   for (int i = 1; i < 20; ++i) {
@@ -228,12 +228,13 @@ TEST_F(BoardTest, LapWithinFiveRollsPaysGemsDoubledByTheAd) {
     EXPECT_EQ(board().rewardText->text, c.doubled ? "200" : "100");
     const int before = wallet().Dia();
     for (int r = 1; r < c.rolls; ++r) board().DiceMovePlayer(1);
+    EXPECT_EQ(board().MissionText->text, "Reward " + std::to_string(c.rolls - 1) + "/5 rolls");  // rolls, not laps
     EXPECT_EQ(board().failicon->activeSelf(), c.rolls > 5);
     board().DiceMovePlayer(19);
     EXPECT_EQ(board().DiceSpotNum(), 0);
     EXPECT_EQ(wallet().Dia() - before, c.gems);
     EXPECT_FALSE(board().failicon->activeSelf());
-    EXPECT_EQ(board().MissionText->text, "Reward 0/5");
+    EXPECT_EQ(board().MissionText->text, "Reward 0/5 rolls");
     EXPECT_EQ(board().rewardText->text, "100");  // the new lap starts undoubled, offer shown
     EXPECT_TRUE(board().AdsBtn->gameObject->activeSelf());
     EXPECT_EQ(h.store().GetInt("Adsx2_Watching_ClockOut"), 0);

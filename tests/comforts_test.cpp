@@ -291,6 +291,7 @@ class SaveOptionsTest : public ::testing::Test {
     backups = std::make_unique<pf::SaveBackups>(dir / "save");
     pf::headless::WorldOptions o;
     o.store = store.get();
+    o.language = Language();
     h = std::make_unique<PlayHarness>(o);
     h->world().app().saveBackups = backups.get();
     h->StepSeconds(2.5f);
@@ -302,8 +303,14 @@ class SaveOptionsTest : public ::testing::Test {
     store.reset();
     fs::remove_all(dir);
   }
+  virtual const char* Language() const { return "en"; }
   OptionsCtrl& opt() { return *OptionsCtrl::instance; }
   std::string Message() { return opt().message(); }
+  void Import(const fs::path& f) {
+    Type(f.string());
+    h->world().Click("OptionImportButton");
+    h->Step(2);
+  }
   void Type(const std::string& path) { Find(*h, "OptionPathField")->GetComponent<pf::InputField>()->SetText(path); }
   fs::path ExportNow() {
     h->world().Click("OptionExportButton");
@@ -360,14 +367,18 @@ TEST_F(SaveOptionsTest, AForeignDamagedOrNewerFileIsRefusedAndNothingChanges) {
   h->Step();
   const int loads = h->world().engine().sceneLoads();
   const size_t generations = backups->List().size();
-  for (const fs::path& f : {foreign, damaged, newer, dir / "missing.db"}) {
-    Type(f.string());
-    h->world().Click("OptionImportButton");
-    h->Step(2);
-    EXPECT_EQ(Message().rfind("Refused, nothing changed", 0), 0u) << f << ": " << Message();
-    EXPECT_EQ(h->world().engine().sceneLoads(), loads) << f;
+  struct Case {
+    fs::path file;
+    const char* why;
+  } cases[] = {{foreign, "it is not a ClockOut save."},
+               {damaged, "the save is damaged."},
+               {newer, "it was made by a newer version of the game."},
+               {dir / "missing.db", "the file cannot be opened or read."}};
+  for (const Case& c : cases) {
+    Import(c.file);
+    EXPECT_EQ(Message(), std::string("Refused, nothing changed: ") + c.why) << c.file;
+    EXPECT_EQ(h->world().engine().sceneLoads(), loads) << c.file;
   }
-  EXPECT_NE(Message().find("missing.db"), std::string::npos);
 
   // A typed "file:" name is a file's name, never an SQLite URI (which would open good.db here).
   const fs::path cwd = fs::current_path();
@@ -386,6 +397,25 @@ TEST_F(SaveOptionsTest, AForeignDamagedOrNewerFileIsRefusedAndNothingChanges) {
   h->world().Click("OptionImportButton");
   h->Step();
   EXPECT_EQ(Message().rfind("Type a save file", 0), 0u) << Message();
+}
+
+class KoreanSaveOptionsTest : public SaveOptionsTest {
+  const char* Language() const override { return "ko"; }
+};
+
+// A Korean player reads why in Korean.
+TEST_F(KoreanSaveOptionsTest, ARefusalSaysWhyInKorean) {
+  const fs::path foreign = dir / "notes.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE notes(t TEXT);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  Import(foreign);
+  EXPECT_EQ(Message(), "가져오지 않았습니다 (바뀐 것 없음): 퇴근하자! 저장 파일이 아닙니다.");
+  Import(dir / "missing.db");
+  EXPECT_EQ(Message(), "가져오지 않았습니다 (바뀐 것 없음): 파일을 열거나 읽을 수 없습니다.");
 }
 
 TEST_F(SaveOptionsTest, ADroppedFileIsProposedInTheFieldAndImportedOnlyOnThePress) {

@@ -229,6 +229,7 @@ TEST(LanguageCtrlTest, EveryWiredLabelAndTextValueIsFilledInBothLanguages) {
     EXPECT_EQ(c.pickLvText[0]->text, pick({"확률정보", "Probability infor"}));
     EXPECT_EQ(c.buildText[1]->text, pick({"건물 리스트", "Building List"}));
     EXPECT_EQ(c.MissionStr, pick({"완주 보상 ", "Reward "}));
+    EXPECT_EQ(c.MissionRollsStr, pick({"회", " rolls"}));
     EXPECT_EQ(c.buildStr[0], pick({"골드획득 ", "GetGold"}));  // only the Korean one has the space
     EXPECT_EQ(c.buildStr[5], pick({"오프라인", "Offline"}));
     EXPECT_EQ(c.shopText[1]->text, pick({"블럭", "Brick"}));
