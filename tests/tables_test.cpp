@@ -309,11 +309,11 @@ TEST(ShippedTables, QuestWordingNamesItsGoalAndTarget) {
                   {"pick_wp", "무기 {}회 뽑기", "Draw {} weapons"},
                   {"pick_sh", "방패 {}회 뽑기", "Draw {} shields"},
                   {"stage", "스테이지 {} 도달", "Reach stage {}"},
-                  {"attack", "공격력 Lv {} 달성", "Reach Attack Lv {}"},
-                  {"criatk", "치명피해 Lv {} 달성", "Reach Critical damage Lv {}"},
-                  {"douatk", "더블치명피해 Lv {} 달성", "Reach Double critical damage Lv {}"},
-                  {"criper", "치명확률 Lv {} 달성", "Reach Critical chance Lv {}"},
-                  {"douper", "더블치명확률 Lv {} 달성", "Reach Double critical chance Lv {}"}};
+                  {"attack", "공격력 Lv {} 달성", "Attack Lv {}"},
+                  {"criatk", "치명피해 Lv {} 달성", "Critical damage Lv {}"},
+                  {"douatk", "더블치명피해 Lv {} 달성", "Double critical damage Lv {}"},
+                  {"criper", "치명확률 Lv {} 달성", "Critical chance Lv {}"},
+                  {"douper", "더블치명확률 Lv {} 달성", "Double critical chance Lv {}"}};
   pf::headless::World w;
   const CSVReader::Table t = CSVReader::ReadTable("DataTable/QuestTableLoad");
   ASSERT_FALSE(t.rows.empty());
