@@ -1,8 +1,17 @@
 #include "platform/audio.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine.h"
 
 namespace pf {
+
+float FaderGain(float position, float floorDb) {
+  if (!(position > 0.0f)) return 0.0f;
+  const float p = std::min(position, 1.0f);
+  return std::pow(10.0f, floorDb * (1.0f - p) / 20.0f);
+}
 
 VoiceId NullAudioDevice::Play(const AudioClip&, bool loop, float) {
   ++plays_;
@@ -25,25 +34,41 @@ bool NullAudioDevice::IsPlaying(VoiceId v) const {
 
 void AudioSource::SetMute(bool m) {
   mute_ = m;
-  if (voice_) Engine::Get().audio().SetVolume(voice_, mute_ ? 0.0f : volume);
+  if (voice_) Engine::Get().audio().SetVolume(voice_, silent() ? 0.0f : volume);
+  if (silent()) SilenceOneShots();
+}
+
+void AudioSource::SetPaused(bool p) {
+  paused_ = p;
+  if (voice_) Engine::Get().audio().SetVolume(voice_, silent() ? 0.0f : volume);
+  if (silent()) SilenceOneShots();
+}
+
+// A one-shot is short: it fades out rather than waiting, silent, to come back mid-sound.
+void AudioSource::SilenceOneShots() {
+  AudioDevice& audio = Engine::Get().audio();
+  for (VoiceId v : sounding_) audio.Stop(v);
+  sounding_.clear();
 }
 
 void AudioSource::SetVolume(float v) {
   volume = v;
-  if (voice_ && !mute_) Engine::Get().audio().SetVolume(voice_, volume);
+  if (voice_ && !silent()) Engine::Get().audio().SetVolume(voice_, volume);
 }
 
 void AudioSource::Play() {
   Stop();
   if (!clip) return;
-  voice_ = Engine::Get().audio().Play(*clip, loop, mute_ ? 0.0f : volume);
+  voice_ = Engine::Get().audio().Play(*clip, loop, silent() ? 0.0f : volume);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeScale) {
   if (!c) return;
   ++oneShots_;
-  if (mute_) return;
-  Engine::Get().audio().Play(*c, false, oneShotVolume * volumeScale);
+  if (silent()) return;
+  AudioDevice& audio = Engine::Get().audio();
+  std::erase_if(sounding_, [&](VoiceId v) { return !audio.IsPlaying(v); });
+  if (VoiceId v = audio.Play(*c, false, oneShotVolume * volumeScale)) sounding_.push_back(v);
 }
 
 void AudioSource::Stop() {

@@ -21,8 +21,8 @@ void BGSoundCtrl::Awake() {
 
 void BGSoundCtrl::ApplyVolumes() {
   if (auto* source = gameObject->GetComponent<pf::AudioSource>()) {
-    source->SetVolume(baseVolume * music_);
-    source->oneShotVolume = baseVolume * effect_;
+    source->SetVolume(baseVolume * pf::FaderGain(music_, faderFloorDb));
+    source->oneShotVolume = baseVolume * pf::FaderGain(effect_, faderFloorDb);
   }
 }
 
@@ -77,6 +77,18 @@ void BGSoundCtrl::CoinSound_On() {
 void BGSoundCtrl::HitSound_On(int ran) {
   if (ran < 0 || ran >= static_cast<int>(HitSound.size())) return;
   if (audioSource && !audioSource->mute() && HitSound[ran]) audioSource->PlayOneShot(HitSound[ran]);
+}
+
+void BGSoundCtrl::EffectSound_On(const std::shared_ptr<const pf::AudioClip>& clip) {
+  if (audioSource && !audioSource->mute() && clip) audioSource->PlayOneShot(clip);
+}
+
+void BGSoundCtrl::OnApplicationPause(bool paused) {
+  if (auto* source = gameObject->GetComponent<pf::AudioSource>()) source->SetPaused(paused);
+}
+
+void SoundOnShow::OnEnable() {
+  if (BGSoundCtrl::instance) BGSoundCtrl::instance->EffectSound_On(clip);
 }
 
 void BGSoundCtrl::Sound_MuteOn() {

@@ -26,9 +26,11 @@ class BGSoundCtrl : public pf::Component {
   int soundMuteCheck() const;
   void soundMuteCheck(int value);
 
-  // The scene's loudness; the player's music and effect volumes (0 to 1, remembered as
-  // "musicVolume" and "effectVolume" + prefix) scale it. Mute silences both whatever they are.
+  // The scene's loudness; the player's music and effect volumes (slider positions 0 to 1,
+  // remembered as "musicVolume" and "effectVolume" + prefix) scale it, in even steps of decibels
+  // up from `faderFloorDb` (0 is silence). Mute silences both whatever they are.
   float baseVolume = 1.0f;
+  float faderFloorDb = -40.0f;
   float musicVolume() const { return music_; }
   float effectVolume() const { return effect_; }
   void SetMusicVolume(float v);
@@ -36,6 +38,8 @@ class BGSoundCtrl : public pf::Component {
 
   void CoinSound_On();
   void HitSound_On(int ran);
+  // Any other one-shot of the scene (the level-up fanfare, the boss alarm), unless muted.
+  void EffectSound_On(const std::shared_ptr<const pf::AudioClip>& clip);
   void Sound_MuteOn();
   // Unmutes and starts the music again from its beginning.
   void Sound_MuteOff();
@@ -44,6 +48,8 @@ class BGSoundCtrl : public pf::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // In the background the game is silent; nothing is remembered.
+  void OnApplicationPause(bool paused) override;
 
  private:
   // The first-frame steps, run again by Sound_MuteOff.
@@ -54,6 +60,13 @@ class BGSoundCtrl : public pf::Component {
   float effect_ = 1.0f;
 
   std::string key;
+};
+
+// Plays its clip through the sound controller each time its object shows (a panel, a bar).
+class SoundOnShow : public pf::Component {
+ public:
+  std::shared_ptr<const pf::AudioClip> clip;
+  void OnEnable() override;
 };
 
 }  // namespace clockout

@@ -38,7 +38,43 @@ pf::GameObject* SoundButton(pf::Scene& s, const std::string& name, pf::GameObjec
   return o;
 }
 
+float Ms(const SceneValues& t, std::string_view name, float hi) { return t.Float(name, 0.0f, hi) / 1000.0f; }
+
+pf::MixSettings MixOf(const SceneValues& m) {
+  pf::MixSettings mix;
+  mix.rampSeconds = Ms(m, "rampMs", 100.0f);
+  mix.ceilingDb = m.Float("ceilingDb", -24.0f, -0.1f);
+  mix.lookaheadSeconds = Ms(m, "lookaheadMs", 20.0f);
+  mix.releaseSeconds = Ms(m, "releaseMs", 2000.0f);
+  return mix;
+}
+
+pf::SoundRules RulesOf(const SceneValues& r) {
+  pf::SoundRules rules;
+  rules.gainDb = r.Float("gainDb", -60.0f, 0.0f);
+  if (r.Has("maxVoices")) rules.maxVoices = r.Int("maxVoices", 1, pf::kMixVoices);
+  if (r.Has("minSpacingMs")) rules.minSpacing = Ms(r, "minSpacingMs", 1000.0f);
+  if (r.Has("jitterMs")) rules.startJitter = Ms(r, "jitterMs", 100.0f);
+  if (r.Has("maxDelayMs")) rules.maxDelay = Ms(r, "maxDelayMs", 2000.0f);
+  return rules;
+}
+
+// The mix's rules go to the device by clip path; one set serves every clip of a kind (the hits).
+void SetRules(const SceneValues& levels, std::string_view kind, const std::vector<std::string>& paths) {
+  const pf::SoundRules rules = RulesOf(levels.Table(kind));
+  for (const std::string& p : paths) pf::Engine::Get().audio().SetRules(p, rules);
+}
+
+// A one-shot for an object's showing: `on` names an object built earlier (a panel, a bar).
+void SoundOnShowOf(pf::Scene& s, const SceneValues& t) {
+  pf::GameObject* o = s.FindIncludingInactive(t.String("on"));
+  if (!o) throw SceneValueError(t.source() + ": \"" + t.String("on") + "\": no such object in the scene");
+  o->AddComponent<SoundOnShow>()->clip = Clip(t.String("clip"));
+}
+
 BGSoundCtrl* BuildSound(pf::Scene& s, const SceneValues& snd, const ShellObjects& shell, PresentationObjects& out) {
+  const SceneValues mix = snd.Table("mix"), levels = snd.Table("levels");
+  pf::Engine::Get().audio().Configure(MixOf(mix));
   // Found by name by every button's click listener.
   pf::GameObject* o = s.CreateObject("BGSoundCtrl");
   auto* source = o->AddComponent<pf::AudioSource>();
@@ -47,6 +83,7 @@ BGSoundCtrl* BuildSound(pf::Scene& s, const SceneValues& snd, const ShellObjects
   source->oneShotVolume = source->volume;
   auto* sound = o->AddComponent<BGSoundCtrl>();
   sound->baseVolume = source->volume;
+  sound->faderFloorDb = mix.Float("faderFloorDb", -80.0f, -6.0f);
   sound->clip_A = Clip(snd.String("music"));
   sound->CoinSound = Clip(snd.String("coin"));
   const std::vector<std::string> hits = snd.Strings("hits");
@@ -54,6 +91,15 @@ BGSoundCtrl* BuildSound(pf::Scene& s, const SceneValues& snd, const ShellObjects
     throw SceneValueError(snd.source() + ": sound.hits: expected " + std::to_string(sound->HitSound.size()) +
                           " clips, one per attack animation");
   for (size_t i = 0; i < hits.size(); ++i) sound->HitSound[i] = Clip(hits[i]);
+  SetRules(levels, "music", {snd.String("music")});
+  SetRules(levels, "coin", {snd.String("coin")});
+  SetRules(levels, "hit", hits);
+  SetRules(levels, "click", {snd.String("click")});
+  for (const char* kind : {"levelUp", "bossAlarm"}) {
+    const SceneValues t = snd.Table(kind);
+    SetRules(levels, kind, {t.String("clip")});
+    SoundOnShowOf(s, t);
+  }
 
   const SceneValues b = snd.Table("button");
   out.soundOnButton =

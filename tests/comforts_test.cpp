@@ -111,18 +111,20 @@ TEST(VolumeTest, TheSlidersSetMusicAndEffectsApartAndAreRemembered) {
   BGSoundCtrl& sound = *BGSoundCtrl::instance;
   auto* source = sound.gameObject->GetComponent<pf::AudioSource>();
   const float base = sound.baseVolume;
+  // A quarter of the way is a quarter of the decibel range up from the floor.
+  const float quarter = pf::FaderGain(0.25f, sound.faderFloorDb), threeQuarters = pf::FaderGain(0.75f, sound.faderFloorDb);
   OpenOptions(h);
   Find(h, "OptionMusicSlider")->GetComponent<pf::Slider>()->SetValue(5);    // a quarter
   Find(h, "OptionEffectSlider")->GetComponent<pf::Slider>()->SetValue(15);  // three quarters
-  EXPECT_FLOAT_EQ(source->volume, base * 0.25f);
-  EXPECT_FLOAT_EQ(source->oneShotVolume, base * 0.75f);
+  EXPECT_FLOAT_EQ(source->volume, base * quarter);
+  EXPECT_FLOAT_EQ(source->oneShotVolume, base * threeQuarters);
   EXPECT_FLOAT_EQ(h.store().GetFloat("musicVolumeClockOut", -1), 0.25f);
 
   h.Reload();
   h.StepSeconds(2.5f);
   source = BGSoundCtrl::instance->gameObject->GetComponent<pf::AudioSource>();
-  EXPECT_FLOAT_EQ(source->volume, base * 0.25f);
-  EXPECT_FLOAT_EQ(source->oneShotVolume, base * 0.75f);
+  EXPECT_FLOAT_EQ(source->volume, base * quarter);
+  EXPECT_FLOAT_EQ(source->oneShotVolume, base * threeQuarters);
   EXPECT_FLOAT_EQ(Find(h, "OptionMusicSlider")->GetComponent<pf::Slider>()->value(), 5);
   EXPECT_FLOAT_EQ(Find(h, "OptionEffectSlider")->GetComponent<pf::Slider>()->value(), 15);
 

@@ -670,9 +670,13 @@ TEST_F(SdlAudioTest, ReusedChannelDoesNotAnswerForTheOldVoice) {
   audio.Stop(first);
   audio.SetVolume(first, 0);
   EXPECT_TRUE(audio.IsPlaying(second));
-  // All channels at once: the rest are dropped, not stolen from the loops.
+  // Every voice busy (the stopped one may still be fading out): the rest are dropped, not stolen
+  // from the loops.
   std::vector<pf::VoiceId> loops{second};
-  for (int i = 1; i < pf::sdl::SdlAudioDevice::kChannels; ++i) loops.push_back(audio.Play(clip_, true, 1.0f));
+  for (pf::VoiceId v; static_cast<int>(loops.size()) <= pf::kMixVoices && (v = audio.Play(clip_, true, 1.0f));)
+    loops.push_back(v);
+  EXPECT_GE(static_cast<int>(loops.size()), pf::kMixVoices - 1);
+  EXPECT_LE(static_cast<int>(loops.size()), pf::kMixVoices);
   EXPECT_EQ(audio.Play(clip_, false, 1.0f), 0);
   for (pf::VoiceId v : loops) EXPECT_TRUE(audio.IsPlaying(v));
 }

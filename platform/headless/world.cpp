@@ -30,7 +30,7 @@ World::World(WorldOptions o)
   }
   if (!o.language.empty()) app_.OverrideLanguage(o.language);
   app_.urlOpener = [](std::string_view) { return true; };  // never start a browser from a test
-  engine_ = std::make_unique<Engine>(Services{store_, &clock_, &random_, &audio_, &resources_, &app_});
+  engine_ = std::make_unique<Engine>(Services{store_, &clock_, &random_, o.audio ? o.audio : &audio_, &resources_, &app_});
 }
 
 World::~World() { engine_.reset(); }

@@ -1,6 +1,6 @@
 #pragma once
 // An engine with every service filled in for headless runs and tests: an in-memory store unless
-// one is given, a fake wall clock that advances with game time, a seeded random source, no audio.
+// one is given, a fake wall clock that advances with game time, a seeded random source, no audio unless a device is given.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -12,6 +12,7 @@ namespace pf::headless {
 
 struct WorldOptions {
   SaveStore* store = nullptr;  // not owned; null: a fresh in-memory store
+  AudioDevice* audio = nullptr;  // not owned; null: no sound
   std::optional<TimePoint> startTime;  // default 2026-01-01 09:00 local
   uint64_t seed = 1;
   std::string language;  // "" = from the environment

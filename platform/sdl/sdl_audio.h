@@ -1,20 +1,24 @@
 #pragma once
-// Voices on SDL_mixer channels. Without an audio device the game runs silently: Play returns 0.
-// The mixer is process-wide, so keep one device at a time.
+// The game's mix on an SDL_mixer device: the mixer opens the device and hands each block to the
+// post-mix hook, where pf::Mixer renders every voice. Without an audio device the game runs
+// silently: Play returns 0. The mixer is process-wide, so keep one device at a time.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio_mix.h"
 
 namespace pf::sdl {
 
+// Reads a sound file into the mix's format (stereo float at `rate`); needs no open device.
+// Null, with a warning, when it cannot be read.
+std::shared_ptr<const SoundData> LoadSound(const AudioClip& clip, int rate);
+
 class SdlAudioDevice final : public AudioDevice {
  public:
-  static constexpr int kChannels = 32;
-
   SdlAudioDevice();
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -24,19 +28,16 @@ class SdlAudioDevice final : public AudioDevice {
   void Stop(VoiceId v) override;
   void SetVolume(VoiceId v, float volume) override;
   bool IsPlaying(VoiceId v) const override;
+  void Configure(const MixSettings& settings) override;
+  void SetRules(const std::string& clipPath, const SoundRules& rules) override;
 
-  bool open() const { return open_; }
+  bool open() const { return mix_ != nullptr; }
 
  private:
-  // The channel `v` still owns, or -1 once the channel went to a newer voice.
-  int ChannelOf(VoiceId v) const;
-  Mix_Chunk* Chunk(const AudioClip& clip);
+  static void SDLCALL PostMix(void* self, Uint8* stream, int len);
 
-  bool open_ = false;
-  bool fullLogged_ = false;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: failed to load, logged once
-  VoiceId owner_[kChannels] = {};
-  int serial_ = 0;
+  std::unique_ptr<MixerDevice> mix_;
+  std::vector<float> scratch_;
 };
 
 }  // namespace pf::sdl

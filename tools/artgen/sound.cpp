@@ -1,6 +1,7 @@
 // Sounds by pure synthesis (oscillators, envelopes, noise), written as 16-bit PCM mono
 // 44.1 kHz WAV. The music is a 16 s loop whose note tails wrap around to its start, so the
-// loop point is seamless.
+// loop point is seamless. Oscillators are sums of their harmonics below the audible top, so no
+// partial folds back under the Nyquist frequency.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -52,25 +53,48 @@ void write_wav(const std::string& file, const Buf& s) {
   if (!o) throw std::runtime_error("cannot write " + file);
 }
 
+void fade_end(Buf& s) {
+  const size_t n = std::min<size_t>(s.size(), kRate / 200);
+  for (size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / n;
+}
+
 // Scales to the given peak and fades the last few milliseconds so a one-shot never clicks.
 void finish(Buf& s, double peak, bool fade_out = true) {
   float m = 1e-6f;
   for (float v : s) m = std::max(m, std::abs(v));
   const float k = static_cast<float>(peak / m);
   for (float& v : s) v *= k;
-  if (fade_out) {
-    const size_t n = std::min<size_t>(s.size(), kRate / 200);
-    for (size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / n;
-  }
+  if (fade_out) fade_end(s);
+}
+
+// Scales to the given RMS level in dBFS (a loop's loudness, whatever its peaks).
+void finish_rms(Buf& s, double dbfs) {
+  double sum = 0;
+  for (float v : s) sum += static_cast<double>(v) * v;
+  const double rms = std::sqrt(sum / std::max<size_t>(1, s.size()));
+  const float k = static_cast<float>(std::pow(10.0, dbfs / 20) / std::max(rms, 1e-9));
+  for (float& v : s) v *= k;
 }
 
 double midi_hz(double m) { return 440.0 * std::pow(2.0, (m - 69) / 12.0); }
 
-// Centred so that narrow pulses carry no DC offset.
-double square(double ph, double duty = 0.5) { return (std::fmod(ph, 1.0) < duty ? 1.0 : -1.0) - (2 * duty - 1); }
-double triangle(double ph) {
-  const double f = std::fmod(ph, 1.0);
-  return f < 0.5 ? 4 * f - 1 : 3 - 4 * f;
+// Partials up to here: above it nothing is heard and, near the Nyquist frequency, a partial
+// would fold back as a tone that is not in the scale.
+constexpr double kTopHz = 16000;
+
+// A pulse of the given duty cycle at `hz`, phase `ph` in cycles: ±1 peaks like the plain wave,
+// centred so that narrow pulses carry no DC offset. Its partial n has 4 sin(n pi d) / (n pi).
+double square(double ph, double hz, double duty = 0.5) {
+  double v = 0;
+  for (int n = 1; n * hz < kTopHz; ++n)
+    v += 4 / (n * kPi) * std::sin(n * kPi * duty) * std::cos(kTau * n * ph - n * kPi * duty);
+  return v;
+}
+// From -1 at the cycle's start to 1 at its middle; odd partials falling as 1/n^2.
+double triangle(double ph, double hz) {
+  double v = 0;
+  for (int n = 1; n * hz < kTopHz && n < 120; n += 2) v -= 8 / (kPi * kPi * n * n) * std::cos(kTau * n * ph);
+  return v;
 }
 
 // One-pole low-pass, in place.
@@ -127,19 +151,22 @@ Buf hit(int kind) {
   return out;
 }
 
+// Two bell-like notes, mostly sine with a soft second partial: heard on every token, so it sits
+// near the hits' level and brightness rather than above them.
 Buf coin() {
-  Buf out(samples(0.5), 0);
-  const double notes[2] = {midi_hz(83), midi_hz(88)};  // B5 then E6
+  Buf out(samples(0.34), 0);
+  const double notes[2] = {midi_hz(79), midi_hz(84)};  // G5 then C6
   for (int n = 0; n < 2; ++n) {
-    const size_t at = samples(n * 0.07);
+    const size_t at = samples(n * 0.06);
     for (size_t i = 0; at + i < out.size(); ++i) {
       const double t = static_cast<double>(i) / kRate;
-      const double env = std::min(1.0, t * 400) * std::exp(-t * (n == 0 ? 18 : 7));
-      const double v = 0.55 * square(notes[n] * t, 0.5) + 0.45 * std::sin(kTau * notes[n] * 2 * t);
+      const double env = std::min(1.0, t * 300) * std::exp(-t * (n == 0 ? 22 : 11));
+      const double f = notes[n];
+      const double v = 0.8 * std::sin(kTau * f * t) + 0.2 * std::sin(kTau * 2 * f * t) * std::exp(-t * 25);
       out[at + i] += static_cast<float>(v * env * (n == 0 ? 0.6 : 0.8));
     }
   }
-  lowpass(out, 9000);
+  lowpass(out, 5000);
   finish(out, 0.8);
   return out;
 }
@@ -168,7 +195,7 @@ Buf level_up() {
       const double t = static_cast<double>(i) / kRate;
       const double env = std::min(1.0, t * 300) * std::exp(-t * decay);
       const double vib = n == 4 ? 0.004 * std::sin(kTau * 6 * t) * std::min(1.0, t * 4) : 0;
-      const double v = 0.5 * square(f * t * (1 + vib), 0.25) + 0.5 * triangle(f * t * (1 + vib));
+      const double v = 0.5 * square(f * t * (1 + vib), f, 0.25) + 0.5 * triangle(f * t * (1 + vib), f);
       out[at + i] += static_cast<float>(v * env * 0.5);
     }
   }
@@ -186,7 +213,7 @@ Buf boss_alarm() {
     ph += f / kRate;
     const double trem = 0.75 + 0.25 * std::sin(kTau * 12 * t);
     const double env = std::min(1.0, t * 50) * std::min(1.0, (1.6 - t) * 8);
-    out[i] = static_cast<float>((0.6 * square(ph, 0.5) + 0.4 * triangle(ph * 0.5)) * trem * env * 0.5);
+    out[i] = static_cast<float>((0.6 * square(ph, f, 0.5) + 0.4 * triangle(ph * 0.5, f * 0.5)) * trem * env * 0.5);
   }
   lowpass(out, 3000);
   for (int beat = 0; beat < 4; ++beat) {  // low drum hits under the siren
@@ -228,11 +255,10 @@ Buf tone(double hz, double dur, int wave, double attack, double decay, double su
     const double ph = hz * t * (1 + vib);
     double v = 0;
     switch (wave) {
-      case 0: v = square(ph, 0.5); break;
-      case 1: v = square(ph, 0.25); break;
-      case 2: v = triangle(ph); break;
-      default: v = 0.35 * square(ph, 0.5) + 0.65 * triangle(ph); break;  // a softer lead
-
+      case 0: v = square(ph, hz, 0.5); break;
+      case 1: v = square(ph, hz, 0.25); break;
+      case 2: v = triangle(ph, hz); break;
+      default: v = 0.35 * square(ph, hz, 0.5) + 0.65 * triangle(ph, hz); break;  // a softer lead
     }
     b[i] = static_cast<float>(v * env);
   }
@@ -300,7 +326,8 @@ Buf music() {
   }
   Buf out = loop.s;
   for (float& v : out) v = static_cast<float>(std::tanh(v * 1.2));
-  finish(out, 0.8, false);
+  // Under the fight, not over it: at full volume the effects stand out and the sum keeps room.
+  finish_rms(out, -21);
   return out;
 }
 
