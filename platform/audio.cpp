@@ -13,8 +13,9 @@ float FaderGain(float position, float floorDb) {
   return std::pow(10.0f, floorDb * (1.0f - p) / 20.0f);
 }
 
-VoiceId NullAudioDevice::Play(const AudioClip&, bool loop, float) {
+VoiceId NullAudioDevice::Play(const AudioClip& clip, bool loop, float) {
   ++plays_;
+  ++byClip_[clip.path];
   VoiceId v = next_++;
   if (loop)
     for (auto& slot : loopVoice_)
@@ -24,6 +25,10 @@ VoiceId NullAudioDevice::Play(const AudioClip&, bool loop, float) {
 void NullAudioDevice::Stop(VoiceId v) {
   for (auto& slot : loopVoice_)
     if (slot == v) slot = 0;
+}
+int NullAudioDevice::plays(const std::string& clipPath) const {
+  auto it = byClip_.find(clipPath);
+  return it == byClip_.end() ? 0 : it->second;
 }
 bool NullAudioDevice::IsPlaying(VoiceId v) const {
   if (v == 0) return false;

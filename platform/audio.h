@@ -1,6 +1,7 @@
 #pragma once
 // Audio sources on objects, played through the backend's device. Mute is by volume, so a muted
 // loop keeps its place. Every level change is ramped by the device, never a step.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,10 +57,12 @@ class NullAudioDevice final : public AudioDevice {
   void SetVolume(VoiceId, float) override {}
   bool IsPlaying(VoiceId v) const override;
   int playCount() const { return plays_; }
+  int plays(const std::string& clipPath) const;
 
  private:
   int next_ = 1;
   int plays_ = 0;
+  std::map<std::string, int> byClip_;
   VoiceId loopVoice_[64] = {};
 };
 

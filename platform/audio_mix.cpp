@@ -35,6 +35,7 @@ void Limiter::Process(float* s, int frames) {
     float sum = 0;
     for (float e : envs_) sum += e;
     const float gain = sum / static_cast<float>(look_);
+    if (gain < 1.0f) ++limited_;
     // The frame look_ - 1 back comes out; this one waits in its place.
     const int out = (at_ + 1) % look_;
     const float dl = delay_[2 * out], dr = delay_[2 * out + 1];
@@ -118,10 +119,13 @@ VoiceId Mixer::Play(std::shared_ptr<const SoundData> data, const std::string& so
   // Starts come on block edges: two asked for in one block would start on the same frame.
   int64_t at = rendered_;
   if (!loop) {
-    if (s.rules.startJitter > 0)
-      at += static_cast<int64_t>((NextRandom() % 1000) / 1000.0 * s.rules.startJitter * rate_);
     at = std::max(at, s.lastStart + static_cast<int64_t>(s.rules.minSpacing * rate_));
-    if (at - rendered_ > static_cast<int64_t>(s.rules.maxDelay * rate_)) return 0;
+    if (s.rules.startJitter > 0)
+      at += 1 + static_cast<int64_t>((NextRandom() % 1000) / 1000.0 * s.rules.startJitter * rate_);
+    if (at - rendered_ > static_cast<int64_t>(s.rules.maxDelay * rate_)) {
+      ++dropped_;
+      return 0;
+    }
     s.lastStart = at;
   }
   serial_ = serial_ >= INT_MAX / kVoices - 1 ? 1 : serial_ + 1;
@@ -175,6 +179,14 @@ void Mixer::SetMaster(float gain) {
 int64_t Mixer::rendered() const {
   std::lock_guard lock(mu_);
   return rendered_;
+}
+int64_t Mixer::limitedFrames() const {
+  std::lock_guard lock(mu_);
+  return limiter_.limitedFrames();
+}
+int Mixer::dropped() const {
+  std::lock_guard lock(mu_);
+  return dropped_;
 }
 
 // Past its cap a sound gives way: the oldest of its voices fades out as the new one begins.

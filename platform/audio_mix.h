@@ -31,12 +31,15 @@ class Limiter {
   // In place, `frames` stereo frames.
   void Process(float* stereo, int frames);
   float ceiling() const { return ceiling_; }
+  int delay() const { return look_ - 1; }
+  int64_t limitedFrames() const { return limited_; }  // frames it turned down
 
  private:
   float ceiling_;
   int look_;        // frames of look-ahead (and of delay)
   float release_;   // per-frame recovery coefficient
   float env_ = 1.0f;
+  int64_t limited_ = 0;
   std::vector<float> delay_;  // look_ stereo frames
   std::vector<float> need_;   // the gain each of the last look_ frames needs
   std::vector<float> envs_;   // the last look_ envelope values, averaged
@@ -66,6 +69,8 @@ class Mixer {
   // From the audio thread: adds the voices into `stereo` and limits the sum.
   void Render(float* stereo, int frames);
   int64_t rendered() const;  // frames so far
+  int64_t limitedFrames() const;
+  int dropped() const;  // starts left out by their sound's rules
 
  private:
   struct Ramp {
@@ -110,6 +115,7 @@ class Mixer {
   float masterGain_[kBlock];
   int64_t rendered_ = 0;
   int serial_ = 0;
+  int dropped_ = 0;
   uint32_t random_;
 };
 

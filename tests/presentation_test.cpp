@@ -20,6 +20,7 @@
 #include "presentation/loading_cooltimer.h"
 #include "presentation/sorting_layer_in_mesh_renderer.h"
 #include "tests/play_harness.h"
+#include "upgrades/attack_button.h"
 
 namespace clockout {
 namespace {
@@ -144,6 +145,25 @@ TEST(BGSoundCtrlTest, HitSoundsFollowTheAttackNumberAndIgnoreOthers) {
   EXPECT_EQ(src.oneShots(), before);
   BGSoundCtrl::instance->HitSound_On(1);
   EXPECT_EQ(src.oneShots(), before + 1);
+}
+
+TEST(BGSoundCtrlTest, ABossCallSoundsTheAlarmAndTheLevelUpPanelItsFanfare) {
+  PlayHarness h;
+  PastLoading(h);
+  pf::NullAudioDevice& audio = h.world().audio();
+  EXPECT_EQ(audio.plays("Sound/BossAlarm") + audio.plays("Sound/LevelUp"), 0) << "nothing at start";
+  h.warrior().attackButton[0]->currentValueBig = pf::BigNumber(1000000000);  // every hit kills
+  auto stepUntil = [&](const char* shown) {
+    for (int i = 0; i < 60 * 60 && !Showing(h.scene(), shown); ++i) h.Step();
+    return Showing(h.scene(), shown);
+  };
+  ASSERT_TRUE(stepUntil("BossButton"));
+  ASSERT_TRUE(h.world().Click("BossButton"));
+  h.Step();
+  EXPECT_EQ(audio.plays("Sound/BossAlarm"), 1);
+  ASSERT_TRUE(stepUntil("LevelUpPanel"));
+  EXPECT_EQ(audio.plays("Sound/LevelUp"), 1);
+  EXPECT_EQ(audio.plays("Sound/BossAlarm"), 1);
 }
 
 // ---- button clicks -----------------------------------------------------------------------
