@@ -66,9 +66,12 @@ void SetRules(const SceneValues& levels, std::string_view kind, const std::vecto
 }
 
 // A one-shot for an object's showing: `on` names an object built earlier (a panel, a bar).
-void SoundOnShowOf(pf::Scene& s, const SceneValues& t) {
+void SoundOnShowOf(pf::Scene& s, const SceneValues& snd, const char* kind) {
+  const SceneValues t = snd.Table(kind);
   pf::GameObject* o = s.FindIncludingInactive(t.String("on"));
-  if (!o) throw SceneValueError(t.source() + ": \"" + t.String("on") + "\": no such object in the scene");
+  if (!o)
+    throw SceneValueError(snd.source() + ": sound." + kind + ".on: no object named \"" + t.String("on") +
+                          "\" in the scene");
   o->AddComponent<SoundOnShow>()->clip = Clip(t.String("clip"));
 }
 
@@ -96,9 +99,8 @@ BGSoundCtrl* BuildSound(pf::Scene& s, const SceneValues& snd, const ShellObjects
   SetRules(levels, "hit", hits);
   SetRules(levels, "click", {snd.String("click")});
   for (const char* kind : {"levelUp", "bossAlarm"}) {
-    const SceneValues t = snd.Table(kind);
-    SetRules(levels, kind, {t.String("clip")});
-    SoundOnShowOf(s, t);
+    SetRules(levels, kind, {snd.String(std::string(kind) + ".clip")});
+    SoundOnShowOf(s, snd, kind);
   }
 
   const SceneValues b = snd.Table("button");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "ads/ad_mob_manager.h"
 #include "board/build_data_controller.h"
@@ -175,9 +176,14 @@ std::string Summary(const pf::Engine& engine) {
   }
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
-  if (BGSoundCtrl::instance)
-    out += fmt::format("sound: {}, music {:.0f}%, effects {:.0f}%\n", BGSoundCtrl::instance->soundMuteCheck() ? "muted" : "on",
-                       BGSoundCtrl::instance->musicVolume() * 100, BGSoundCtrl::instance->effectVolume() * 100);
+  if (const BGSoundCtrl* snd = BGSoundCtrl::instance) {
+    auto level = [&](float position) {
+      return position > 0 ? fmt::format("{:.0f}% ({:.0f} dB)", position * 100, 20 * std::log10(pf::FaderGain(position, snd->faderFloorDb)))
+                          : std::string("0% (silent)");
+    };
+    out += fmt::format("sound: {}, music {}, effects {}\n", snd->soundMuteCheck() ? "muted" : "on", level(snd->musicVolume()),
+                       level(snd->effectVolume()));
+  }
   if (auto* f = BigIntegerCtrl_global::bigInteger) {
     static const char* const kForms[] = {"short (1.5A)", "Korean units (1만 5000)", "scientific (1.50e3)"};
     out += fmt::format("numbers: {}\n", kForms[static_cast<int>(f->notation())]);

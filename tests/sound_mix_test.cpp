@@ -64,7 +64,7 @@ class HeardGame {
   std::vector<float> heard_;
 };
 
-TEST(HeardMixTest, AMinuteOfPlayAtFullVolumesNeverReachesFullScaleAndMuteSilencesAllAtOnce) {
+TEST(HeardMixTest, AMinuteOfPlayAtFullVolumesNeverReachesFullScaleAndPauseAndMuteSilenceAllAtOnce) {
   pf::headless::WorldOptions o;
   o.seed = 11;
   GameOptions bot;
@@ -77,10 +77,22 @@ TEST(HeardMixTest, AMinuteOfPlayAtFullVolumesNeverReachesFullScaleAndMuteSilence
   // The levels leave room for a fight's ordinary overlaps: the limiter is the last guard only.
   EXPECT_LT(g.mixer().limitedFrames(), 60 * kRate / 100);
 
+  const size_t ms = 2 * kRate / 1000;
+  // In the background the game is silent within 10 ms, and heard again on its return.
+  const size_t paused = g.at();
+  g.h().world().engine().SetPaused(true);
+  g.Play(0.5f);
+  const size_t back = g.at();
+  g.h().world().engine().SetPaused(false);
+  g.Play(0.5f);
+  EXPECT_EQ(Peak(g.heard(), paused + 10 * ms, back), 0.0f);
+  EXPECT_GT(Peak(g.heard(), back), 0.01f);
+
+  BGSoundCtrl::instance->CoinSound_On();  // a token arrives: its coin rings on over the mute
+  g.Play(2.0f / 60);
   const size_t muted = g.at();
   ASSERT_TRUE(g.h().world().Click("SoundOnButton"));
   g.Play(1.0f);
-  const size_t ms = 2 * kRate / 1000;
   EXPECT_GT(Peak(g.heard(), muted, muted + ms), 0.0f) << "the mute glides down rather than cutting";
   EXPECT_EQ(Peak(g.heard(), muted + 10 * ms), 0.0f) << "music, hits and coins silent within 10 ms";
 }
