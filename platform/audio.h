@@ -16,10 +16,11 @@ constexpr int kMixVoices = 32;  // voices sounding at once, music included
 
 // The whole mix: how fast levels move and how the sum is held under full scale.
 struct MixSettings {
-  float rampSeconds = 0.008f;  // every volume change, mute, pause, stop and loop start
+  float rampSeconds = 0.006f;  // every volume change, mute, pause, stop and loop start
   float ceilingDb = -1.0f;     // the limiter keeps every sample under this
   float lookaheadSeconds = 0.002f;
-  float releaseSeconds = 0.12f;
+  float releaseSeconds = 0.15f;
+  bool operator==(const MixSettings&) const = default;
 };
 
 // How the mix takes one sound.

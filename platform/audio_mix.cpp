@@ -72,6 +72,8 @@ Mixer::Mixer(int rate, MixSettings settings, uint32_t seed)
 
 void Mixer::Configure(const MixSettings& settings) {
   std::lock_guard lock(mu_);
+  // Every scene load configures the same values: the limiter keeps its state across it.
+  if (settings == settings_) return;
   settings_ = settings;
   limiter_ = Limiter(rate_, settings.ceilingDb, settings.lookaheadSeconds, settings.releaseSeconds);
 }
