@@ -66,9 +66,7 @@ Mixer::Mixer(int rate, MixSettings settings, uint32_t seed)
     : rate_(rate),
       settings_(settings),
       limiter_(rate, settings.ceilingDb, settings.lookaheadSeconds, settings.releaseSeconds),
-      random_(seed ? seed : 1) {
-  master_.now = master_.target = 1.0f;
-}
+      random_(seed ? seed : 1) {}
 
 void Mixer::Configure(const MixSettings& settings) {
   std::lock_guard lock(mu_);
@@ -173,15 +171,6 @@ bool Mixer::IsPlaying(VoiceId id) const {
   return v && !v->stopping;
 }
 
-void Mixer::SetMaster(float gain) {
-  std::lock_guard lock(mu_);
-  master_.To(std::clamp(gain, 0.0f, 1.0f), rampFrames());
-}
-
-int64_t Mixer::rendered() const {
-  std::lock_guard lock(mu_);
-  return rendered_;
-}
 int64_t Mixer::limitedFrames() const {
   std::lock_guard lock(mu_);
   return limiter_.limitedFrames();
@@ -216,7 +205,6 @@ void Mixer::Render(float* out, int frames) {
 
 void Mixer::RenderBlock(float* out, int frames) {
   const int64_t begin = rendered_, end = rendered_ + frames;
-  for (int f = 0; f < frames; ++f) masterGain_[f] = master_.Next();
   // Voices in the order they start, so a cap always takes the older ones.
   Voice* order[kVoices];
   int n = 0;
@@ -230,7 +218,7 @@ void Mixer::RenderBlock(float* out, int frames) {
     const size_t length = v.data->frames();
     bool over = false;
     for (int64_t f = std::max(begin, v.startAt) - begin; f < frames && !over; ++f) {
-      const float g = v.gain.Next() * masterGain_[f];
+      const float g = v.gain.Next();
       out[2 * f] += src[2 * v.pos] * g;
       out[2 * f + 1] += src[2 * v.pos + 1] * g;
       if (++v.pos == length) {

@@ -62,13 +62,9 @@ class Mixer {
   void Stop(VoiceId v);
   void SetVolume(VoiceId v, float volume);
   bool IsPlaying(VoiceId v) const;
-  // A gain over every voice, ramped like the voices' own (pause).
-  void SetMaster(float gain);
-  const MixSettings& settings() const { return settings_; }
 
   // From the audio thread: adds the voices into `stereo` and limits the sum.
   void Render(float* stereo, int frames);
-  int64_t rendered() const;  // frames so far
   int64_t limitedFrames() const;
   int dropped() const;  // starts left out by their sound's rules
 
@@ -81,7 +77,7 @@ class Mixer {
   struct Voice {
     VoiceId id = 0;  // 0: free
     std::shared_ptr<const SoundData> data;
-    int sound = -1;      // index into rules_
+    int sound = -1;      // index into sounds_
     bool loop = false;
     bool started = false;
     bool stopping = false;  // fading out, then free
@@ -111,8 +107,6 @@ class Mixer {
   Voice voices_[kVoices];
   std::vector<Sound> sounds_;
   std::unordered_map<std::string, int> soundIndex_;
-  Ramp master_;
-  float masterGain_[kBlock];
   int64_t rendered_ = 0;
   int serial_ = 0;
   int dropped_ = 0;

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
