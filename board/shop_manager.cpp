@@ -38,9 +38,13 @@ void ShopManager::OnClickTap_B_Oepn() {
   Show(Tap_Plus, true);
   Show(ScrollView_A, false);
   Show(ScrollView_B, true);
+  // The buildings show beside the bricks, so a buy shows where it lands: under the shop, which
+  // takes the presses (a panel opened later would lie over it).
+  if (auto* b = BuildDataController::instance; b && b->BuildPanel && !b->BuildPanel->activeSelf()) {
+    Show(ShopPanel, false);
+    b->OnClickBuildPanel_Open();
+  }
   Show(ShopPanel, true);
-  // The buildings show beside the bricks, so a buy shows where it lands.
-  if (auto* b = BuildDataController::instance) b->OnClickBuildPanel_Open();
 }
 
 void ShopManager::OnClickTap_Plus() {

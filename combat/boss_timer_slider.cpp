@@ -2,6 +2,7 @@
 
 #include "combat/enemy_data_controller.h"
 #include "combat/search_warrior_ctrl.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 
 namespace clockout {
@@ -29,7 +30,7 @@ void BossTimerSlider::Update() {
 
   // Time is up: the boss stays where it is, out of reach, until the player confirms.
   auto* edc = EnemyDataController::instance;
-  if (edc && edc->BossOverPanel) edc->BossOverPanel->SetActive(true);
+  if (edc && edc->BossOverPanel) scene().modals().Request(edc->BossOverPanel);
   if (edc && edc->BossEnemy) edc->BossEnemy->layer = kOutLayer;
   if (SearchWarriorCtrl::instance) SearchWarriorCtrl::instance->target = nullptr;
   canSlider = false;

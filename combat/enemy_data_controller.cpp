@@ -10,6 +10,7 @@
 #include "core/test_info_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 #include "platform/widgets.h"
 #include "progression/quest_manager.h"
 #include "upgrades/my_level_ctrl.h"
@@ -104,7 +105,7 @@ void EnemyDataController::BossClearPanel_Call() {
   ++bossWins_;
   if (enemyButton) enemyButton->PurchaseUpgrade();
   if (BossHpbar) BossHpbar->SetActive(false);
-  if (BossClearPanel) BossClearPanel->SetActive(true);
+  if (BossClearPanel) scene().modals().Request(BossClearPanel);
   if (bossTimerSlider) bossTimerSlider->canSlider = false;
 }
 
@@ -119,7 +120,7 @@ void EnemyDataController::OnClickbtn_BossOverPanel_Ok() {
 void EnemyDataController::OnClickbtn_BossClearPanel_Ok() {
   if (BossClearPanel) BossClearPanel->SetActive(false);
   if (enemyButton && enemyButton->level == kReviewStage)
-    if (auto* gm = GameManager::instance) gm->PanelOnOff(gm->ReviewPanel);
+    if (auto* gm = GameManager::instance; gm && gm->ReviewPanel) scene().modals().Request(gm->ReviewPanel);
 }
 
 void EnemyDataController::TestInfoPanel_Load() {

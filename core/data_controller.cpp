@@ -1,5 +1,6 @@
 #include "core/data_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -104,11 +105,14 @@ void CheckDerived(std::string_view what, const std::string& k, const std::string
 
 void DataController::LoadMyLevel(MyLevelCtrl* c) {
   const std::string k = c->myname + key;
+  auto& store = pf::Engine::Get().store();
   c->level = ReadLevel("player level", k + "_level", c->maxLevel);
   // The need follows from the level alone; a stored one that differs was half saved or edited.
   c->max = MyLevelCtrl::NeedAt(c->startMax, c->level);
   CheckDerived("player level", k + "_max", c->max.ToString());
   c->current = ReadLevelNumber(k + "_current", pf::BigNumber(0), pf::BigNumber(0));
+  // Level-up rewards not yet taken; never more than the levels gained.
+  c->rewardsWaiting = std::clamp(store.GetInt(k + "_rewardsWaiting", 0), 0, c->level - 1);
   // The experience per kill follows from the stage; the stored one lags a stage rise until the
   // next kill saves it, so it is only read where no stage is kept.
   if (auto* stages = EnemyDataController::instance; stages && stages->enemyButton) {
@@ -126,6 +130,7 @@ void DataController::SaveMyLevel(MyLevelCtrl* c) {
   store.SetString(k + "_max", c->max.ToString());
   store.SetString(k + "_current", c->current.ToString());
   store.SetString(k + "_addcurrent", c->addcurrent.ToString());
+  store.SetInt(k + "_rewardsWaiting", c->rewardsWaiting);
 }
 
 namespace {

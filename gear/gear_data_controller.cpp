@@ -138,8 +138,9 @@ void GearDataController::OnClickGearPanel_Close() {
 }
 
 void GearDataController::OnClickPickPanel_On() {
-  if (PickPanel) PickPanel->SetActive(true);
+  // The gear screen first: the draws open over it.
   if (GearPanel) GearPanel->SetActive(true);
+  if (PickPanel) PickPanel->SetActive(true);
   if (RandomSelect::instance) RandomSelect::instance->GachaTableInput_WP();
 }
 

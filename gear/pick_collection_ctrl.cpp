@@ -74,8 +74,9 @@ bool PickCollectionCtrl::StartBatch(int count, int price, int credit) {
   if (!wallet) return false;
   const long long gems = static_cast<long long>(wallet->Dia()) + credit;
   if (gems < price) {
-    // The shop, where gems are bought, opens here once it has its panel.
+    // The shop opens on its gem tab, over the draws, where gems are bought.
     if (Language_Ctrl::instance) Language_Ctrl::instance->WarningbarMessageOn(2);
+    if (openGemShop) openGemShop();
     return false;
   }
   const std::string type = pickType == PickType::pick_wp ? "pick_wp" : pickType == PickType::pick_sh ? "pick_sh" : "";

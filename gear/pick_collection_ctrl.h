@@ -3,6 +3,7 @@
 //
 // A batch is paid, counted, rolled and awarded at once in one atomic save group, then its cards
 // are shown one per frame: a process killed mid-batch has either all of it or none of it.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@ class PickCollectionCtrl : public pf::Component {
   static inline PickCollectionCtrl* instance = nullptr;
 
   PickType pickType = PickType::pick_wp;
+  std::function<void()> openGemShop;  // too few gems for a draw: the shop's gem tab (scene wiring)
   pf::GameObject* PickScrollView = nullptr;
   pf::GameObject* ContentRoot = nullptr;
   pf::Prefab TemplatePick;

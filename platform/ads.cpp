@@ -1,4 +1,5 @@
 #include "platform/ads.h"
+#include "platform/modal.h"
 
 #include <fmt/format.h>
 
@@ -126,6 +127,10 @@ void ShowOverlay(const std::string& title, std::function<void(bool)> onClosed) {
   auto* b = close->AddComponent<Button>();
   b->targetGraphic = img;
   b->AddListener([ctrl] { ctrl->Close(); });
+  // Over every panel; Escape closes it only once it has paid (closing early forfeits the reward).
+  auto* modal = root->AddComponent<Modal>();
+  modal->back = b;
+  modal->mayClose = [ctrl] { return ctrl->remaining <= 0; };
   ctrl->Update();
 }
 

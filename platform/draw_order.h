@@ -71,11 +71,17 @@ inline const Rect* ChildClip(const GameObject* ch, const Rect* clip, const std::
 // Depth first in sibling order over the active part of a canvas: f(component, kind, clip or null)
 // for every active and enabled component the draw list knows. A disabled canvas hides its
 // subtree; the content of a scroll view (and everything below it) is clipped to the viewport.
+// A canvas of its own below the walk's root (overrideSorting) is left to its own turn.
+inline bool SkipCanvas(const Component& c, bool root) {
+  if (!(KindOf(c) & kCanvas)) return false;
+  return !c.enabled() || (!root && static_cast<const Canvas&>(c).overrideSorting);
+}
+
 template <class F>
-void Walk(const GameObject& o, const Rect* clip, std::vector<ContentClip>& scrolls, F& f) {
+void Walk(const GameObject& o, const Rect* clip, std::vector<ContentClip>& scrolls, F& f, bool root = true) {
   const auto& comps = o.components();
   for (const auto& c : comps)
-    if (!c->enabled() && (KindOf(*c) & kCanvas)) return;
+    if (SkipCanvas(*c, root)) return;
   const size_t mark = scrolls.size();
   for (const auto& c : comps) {
     if (!c->isActiveAndEnabled()) continue;
@@ -90,7 +96,7 @@ void Walk(const GameObject& o, const Rect* clip, std::vector<ContentClip>& scrol
   for (const GameObject* ch : o.children()) {
     if (!ch->activeSelf() || ch->destroyed()) continue;
     Rect r;
-    Walk(*ch, ChildClip(ch, clip, scrolls, r), scrolls, f);
+    Walk(*ch, ChildClip(ch, clip, scrolls, r), scrolls, f, false);
   }
   scrolls.resize(mark);
 }
@@ -98,10 +104,11 @@ void Walk(const GameObject& o, const Rect* clip, std::vector<ContentClip>& scrol
 // Walk in reverse, front to back, until f returns true (the pointer wants only what is on top):
 // the same components with the same clips as Walk, visited in exactly the opposite order.
 template <class F>
-bool WalkFrontToBack(const GameObject& o, const Rect* clip, std::vector<ContentClip>& scrolls, F& f) {
+bool WalkFrontToBack(const GameObject& o, const Rect* clip, std::vector<ContentClip>& scrolls, F& f,
+                     bool root = true) {
   const auto& comps = o.components();
   for (const auto& c : comps)
-    if (!c->enabled() && (KindOf(*c) & kCanvas)) return false;
+    if (SkipCanvas(*c, root)) return false;
   const size_t mark = scrolls.size();
   for (const auto& c : comps) {
     if (!c->isActiveAndEnabled() || !(KindOf(*c) & kScroll)) continue;
@@ -115,7 +122,7 @@ bool WalkFrontToBack(const GameObject& o, const Rect* clip, std::vector<ContentC
     const GameObject* ch = *it;
     if (!ch->activeSelf() || ch->destroyed()) continue;
     Rect r;
-    done = WalkFrontToBack(*ch, ChildClip(ch, clip, scrolls, r), scrolls, f);
+    done = WalkFrontToBack(*ch, ChildClip(ch, clip, scrolls, r), scrolls, f, false);
   }
   scrolls.resize(mark);
   for (auto it = comps.rbegin(); !done && it != comps.rend(); ++it) {

@@ -84,10 +84,12 @@ void Engine::DispatchInput() {
     input_.pop_front();
     switch (e.kind) {
       case InputEvent::Kind::Key:
+        Input::held |= Input::Bit(e.key);
+        if (router_->Key(*scene_, e.key)) break;  // typed into a field
+        // The back key closes the top panel; only at the bare fight is it the game's.
+        if (e.key == Key::Escape && scene_->modals().Back()) break;
         if (e.key == Key::Escape) Input::escapeDown = true;
         Input::down |= Input::Bit(e.key);
-        Input::held |= Input::Bit(e.key);
-        router_->Key(*scene_, e.key);
         break;
       case InputEvent::Kind::KeyUp: Input::held &= ~Input::Bit(e.key); break;
       case InputEvent::Kind::Text: router_->Text(*scene_, e.text); break;
@@ -119,7 +121,10 @@ void Engine::Frame(float deltaTime, float unscaledDeltaTime) {
   std::optional<SaveGroup> saves;
   if (s_.store) saves.emplace(*s_.store);
   Scene& s = *scene_;
-  DispatchInput();                  // 1. input events and widget callbacks
+  DispatchInput();                  // 1. input events and widget callbacks,
+  if (!scene_) return;
+  s.modals().ShowWaiting();         //    panels that waited for the fight to be bare,
+  router_->LetGoCovered(s);         //    presses held on what a panel now covers
   ProcessTriggerContacts(s);        // 2. trigger contacts
   s.DeliverStarts();                // 3. Start of new components,
   s.RunUpdates();                   //    then Update in creation order

@@ -24,6 +24,9 @@ bool UnderCanvas(const GameObject* o) {
   return false;
 }
 
+// A canvas sorted among the others: one under no canvas, or one that overrides the sorting.
+bool SortedAlone(const Canvas& cv) { return cv.overrideSorting || !UnderCanvas(cv.gameObject->parent()); }
+
 // Reuses the slot (and its text's buffer) from the last frame when there is one.
 DrawCmd& Next(std::vector<DrawCmd>& out, size_t& n) {
   if (n == out.size()) {
@@ -174,7 +177,7 @@ unsigned KindOfType(const Component& c) {
 void CollectCanvases(const Scene& scene, std::vector<Layered>& out) {
   out.clear();
   for (const Canvas* cv : scene.canvases())
-    if (cv->isActiveAndEnabled() && !UnderCanvas(cv->gameObject->parent()))
+    if (cv->isActiveAndEnabled() && SortedAlone(*cv))
       out.push_back({cv->sortingLayer, cv->sortingOrder, 0, cv, true});
   // Creation of the object, then of the component, as Collect numbers them.
   std::sort(out.begin(), out.end(), [](const Layered& a, const Layered& b) {
@@ -195,7 +198,7 @@ void Collect(const Scene& scene, std::vector<Layered>& out) {
       const unsigned kind = KindOf(*c);
       if (kind & kCanvas) {
         auto* cv = static_cast<const Canvas*>(c);
-        if (!UnderCanvas(o->parent())) out.push_back({cv->sortingLayer, cv->sortingOrder, seq++, c, true});
+        if (SortedAlone(*cv)) out.push_back({cv->sortingLayer, cv->sortingOrder, seq++, c, true});
       } else if (kind & kSprite) {
         auto* s = static_cast<const SpriteRenderer*>(c);
         if (!UnderCanvas(o)) out.push_back({s->sortingLayer, s->sortingOrder, seq++, c, false});

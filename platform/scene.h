@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/modal.h"
 #include "platform/object.h"
 
 namespace pf {
@@ -67,6 +68,8 @@ class Scene {
   bool building() const { return buildDepth_ > 0; }
 
   TweenSystem& tweens() { return *tweens_; }
+  ModalStack& modals() { return modals_; }
+  const ModalStack& modals() const { return modals_; }
   // Kept as components come and go, so per-frame passes need not scan every component.
   const std::vector<Collider*>& colliders() const { return colliders_; }
   const std::vector<Animator*>& animators() const { return animators_; }
@@ -138,6 +141,7 @@ class Scene {
   double nextInvokeAt_ = std::numeric_limits<double>::infinity();  // the earliest delayed call
   std::vector<Delayed> invokes_;
   std::unique_ptr<TweenSystem> tweens_;
+  ModalStack modals_;
   uint64_t nextOrder_ = 1;
   uint64_t nextObject_ = 1;
   RoutineId nextRoutine_ = 1;

@@ -341,8 +341,22 @@ GameObject* PointerRouter::HitTest(const Scene& scene, Vec2 p) const {
 }
 
 Selectable* PointerRouter::SelectableAt(const Scene& scene, Vec2 p) const {
-  Selectable* s = NearestSelectable(HitTest(scene, p));
+  Selectable* s = ReachableAt(scene, p);
   return s && s->interactable ? s : nullptr;
+}
+
+// The selectable under p, interactable or not, unless an open panel covers it.
+Selectable* PointerRouter::ReachableAt(const Scene& scene, Vec2 p) const {
+  GameObject* hit = HitTest(scene, p);
+  if (!hit || !scene.modals().TakesInput(hit)) return nullptr;
+  return NearestSelectable(hit);
+}
+
+void PointerRouter::LetGoCovered(Scene& scene) {
+  if (!pressed_ || scene.modals().TakesInput(pressed_->gameObject)) return;
+  Selectable* s = pressed_;
+  pressed_ = dragged_ = nullptr;
+  s->PointerUp(Input::pointerPosition, false);
 }
 
 void PointerRouter::Handle(Scene& scene, const PointerEvent& e) {
@@ -355,7 +369,7 @@ void PointerRouter::Handle(Scene& scene, const PointerEvent& e) {
       }
       Selectable* s = SelectableAt(scene, e.pos);
       if (!s) {
-        if (Selectable* off = NearestSelectable(HitTest(scene, e.pos))) {
+        if (Selectable* off = ReachableAt(scene, e.pos)) {
           // A button that takes no presses still lets the player hear that the press landed,
           // and a list still scrolls when dragged from one of its locked entries.
           if (auto* b = dynamic_cast<Button*>(off)) Fire(b->onAnyPress, b->gameObject);
@@ -392,13 +406,13 @@ void PointerRouter::Handle(Scene& scene, const PointerEvent& e) {
       Selectable* s = pressed_;
       pressed_ = dragged_ = nullptr;
       if (!s) return;
-      bool inside = NearestSelectable(HitTest(scene, e.pos)) == s;
+      bool inside = ReachableAt(scene, e.pos) == s;
       s->PointerUp(e.pos, inside);
       if (auto* f = dynamic_cast<InputField*>(s); f && f->focused()) focused_ = f;
       return;
     }
     case PointerEvent::Type::Wheel: {
-      Selectable* s = NearestSelectable(HitTest(scene, e.pos));
+      Selectable* s = ReachableAt(scene, e.pos);
       ScrollRect* sr = dynamic_cast<ScrollRect*>(s);
       if (s && !sr) sr = EnclosingScroll(s);
       if (sr && Usable(sr)) sr->ScrollBy({0, -e.wheel * kWheelStep});
@@ -407,20 +421,22 @@ void PointerRouter::Handle(Scene& scene, const PointerEvent& e) {
   }
 }
 
-void PointerRouter::Key(Scene&, pf::Key k) {
-  if (!focused_) return;
+bool PointerRouter::Key(Scene&, pf::Key k) {
+  if (!focused_) return false;
   if (!Usable(focused_) || !focused_->focused()) {
     InputField* f = focused_;
     focused_ = nullptr;
     if (f->focused()) f->Submit();  // hidden or disabled while editing: the edit ends
-    return;
+    return false;
   }
   if (k == pf::Key::Backspace) focused_->Backspace();
-  if (k == pf::Key::Enter) {
+  // Escape leaves the field with what was typed; the next one is the panel's.
+  if (k == pf::Key::Enter || k == pf::Key::Escape) {
     InputField* f = focused_;
     focused_ = nullptr;
     f->Submit();
   }
+  return true;
 }
 
 void PointerRouter::Text(Scene&, const std::string& utf8) {

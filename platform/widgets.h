@@ -39,10 +39,13 @@ class TextMesh : public Component {
 };
 
 // Root of a widget tree. Its widgets draw in hierarchy order; canvases sort with world renderers.
+// A canvas under another draws inside it, unless it overrides the sorting: then it is sorted by its
+// own layer and order like a canvas of its own (a panel raised over the others).
 class Canvas : public Component {
  public:
   int sortingLayer = 0;
   int sortingOrder = 0;
+  bool overrideSorting = false;
 };
 
 class Graphic : public Component {
@@ -187,13 +190,17 @@ std::optional<Vec2> WidgetCentre(const GameObject& o);
 class PointerRouter {
  public:
   void Handle(Scene& scene, const PointerEvent& e);
-  void Key(Scene& scene, pf::Key k);
+  // True when the focused text field took the key.
+  bool Key(Scene& scene, pf::Key k);
   void Text(Scene& scene, const std::string& utf8);
   // The topmost raycast target under p (null when none), as a press would find it.
   GameObject* HitTest(const Scene& scene, Vec2 p) const;
-  // The Selectable a press at p would reach, or null.
+  // The Selectable a press at p would reach, or null (also under an open panel that covers it).
   Selectable* SelectableAt(const Scene& scene, Vec2 p) const;
+  Selectable* ReachableAt(const Scene& scene, Vec2 p) const;  // interactable or not
   void Forget(const GameObject* o);  // the object is going away
+  // After the input of a frame: a press held on what a panel now covers is let go, without a click.
+  void LetGoCovered(Scene& scene);
   // The text field taking the keyboard, or null (keyboard shortcuts stay out of its way).
   const InputField* focusedField() const { return focused_ && focused_->focused() ? focused_ : nullptr; }
 

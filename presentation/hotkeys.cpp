@@ -46,7 +46,8 @@ void Hotkeys::Update() {
       holding_[i] = true;
       upgradeButtons[i]->PointerDown(*pf::WidgetCentre(*upgradeButtons[i]->gameObject));
     }
-    if (holding_[i] && !pf::Input::GetKey(Digit(i))) Release(i);
+    // A panel opened over a held button ends the hold, as it ends a held pointer.
+    if (holding_[i] && (!pf::Input::GetKey(Digit(i)) || !Reachable(upgradeButtons[i]))) Release(i);
   }
 }
 

@@ -126,8 +126,18 @@ bool Bot::BossWorthCalling() {
 pf::Routine Bot::Think() {
   for (;;) {
     co_await pf::WaitSeconds{thinkSeconds};
-    Act();
+    const bool acted = Act();
     if (!devRunning_ && !devButtons.empty() && pf::Time::time >= nextDevCheck_) StartCoroutine(DevRound());
+    // A panel none of its plans uses (one opened over another, one it left behind): after a while
+    // it presses Escape, as a player would, which closes the top panel when that may be closed.
+    if (acted || devRunning_ || scene().modals().bare()) {
+      idleLooks_ = 0;
+    } else if (++idleLooks_ >= backAfterIdleLooks) {
+      idleLooks_ = 0;
+      pf::Engine::Get().PushKey(pf::Key::Escape);
+      pf::Engine::Get().PushKeyUp(pf::Key::Escape);
+      ++backPresses_;
+    }
   }
 }
 
@@ -481,6 +491,7 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   bot->freeDraws = scene.FindObjectsOfType<PickAdsTimer>(true);
   bot->bossRetryGrowth = b.Float("bossRetryGrowth", 0.0f, 100.0f);
   bot->boardRollsPerVisit = b.Int("boardRollsPerVisit", 1, 1000);
+  bot->backAfterIdleLooks = b.Int("backAfterIdleLooks", 1, 100000);
 
   pf::log::Info("bot playing");
 }

@@ -45,6 +45,8 @@ class Bot : public pf::Component {
   // Rolls on one visit to the dice board before it goes back to the fight for a while (the board
   // covers the upgrade buttons; a full cup rolled at once is half a minute without a purchase).
   int boardRollsPerVisit = 3;
+  // Looks without a press while a panel is open before it presses Escape.
+  int backAfterIdleLooks = 12;
 
   // The warrior's expected damage per second, as log10: the hit with the critical chances
   // weighed in, the gear and building attack bonus, the swing rate.
@@ -52,6 +54,7 @@ class Bot : public pf::Component {
 
   void Start() override;
   int presses() const { return presses_; }
+  int backPresses() const { return backPresses_; }
   int devRounds() const { return devRounds_; }
 
  private:
@@ -100,6 +103,8 @@ class Bot : public pf::Component {
   int visitRolls_ = 0;       // rolls since the board was opened
   int rollsSeen_ = 0;
   int presses_ = 0;
+  int idleLooks_ = 0;
+  int backPresses_ = 0;
   float nextPassCheck_ = 0;
   float nextGearCheck_ = 0;
   // A press as PressObject makes, but not counted among the game's presses.

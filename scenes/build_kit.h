@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/modal.h"
 #include "platform/render.h"
 #include "platform/widgets.h"
 #include "scenes/scene_values.h"
@@ -91,6 +92,26 @@ inline pf::Text* AddText(pf::Scene& s, const std::string& name, pf::GameObject* 
   t->alignment = align;
   t->outline = true;
   return t;
+}
+
+// Makes `panel` a modal panel (platform/modal.h): a canvas of its own, sorted as the one it sits in
+// until it opens over another panel. `back` is what Escape presses (null: Escape leaves it open).
+inline pf::Modal* MakeModal(pf::GameObject* panel, pf::Button* back,
+                            pf::Modal::Arrival arrival = pf::Modal::Arrival::OnTop) {
+  const pf::GameObject* up = panel->parent();
+  const pf::Canvas* outer = up ? up->GetComponentInParent<pf::Canvas>() : nullptr;
+  auto* canvas = panel->AddComponent<pf::Canvas>();
+  canvas->overrideSorting = true;
+  if (outer) {
+    canvas->sortingLayer = outer->sortingLayer;
+    canvas->sortingOrder = outer->sortingOrder;
+  }
+  auto* m = panel->AddComponent<pf::Modal>();
+  m->canvas = canvas;
+  m->baseOrder = canvas->sortingOrder;
+  m->back = back;
+  m->arrival = arrival;
+  return m;
 }
 
 }  // namespace clockout::kit

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board/build_data_controller.h"
+#include "board/shop_manager.h"
 #include "combat/atk_collider.h"
 #include "combat/auto_controller.h"
 #include "combat/bg_scrolling.h"
@@ -29,6 +30,7 @@
 #include "combat/percent_manager.h"
 #include "combat/search_warrior_ctrl.h"
 #include "combat/warrior_ani.h"
+#include "gear/gear_data_controller.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -347,7 +349,7 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
                                   Size2(startup.Size("stageTextSize")), "", startup.FontSize("stageFontSize"),
                                   startup.Color("stageTextColor"));
   }
-  BuildLevel(s, v);
+  const LevelObjects level = BuildLevel(s, v);
   const UpgradeObjects upgrades = BuildUpgrades(s, v, shell.questManager);
 
   // The warrior.
@@ -405,6 +407,13 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   BuildShop(s, v, shell, gear, roulette.timer, board);
   BuildBoard(s, v, shell, timers, ads, board);
   BuildPrologue(s, v, shell, gear);
+  // The bottom menu switches between its screens: it takes presses with the one on top. The pass
+  // button sits in its row, over the open pass.
+  for (pf::GameObject* screen : {gear.gearData->GearPanel, gear.gearData->PickPanel, buildData->BuildPanel,
+                                 shell.shopManager->ShopPanel})
+    if (auto* m = screen ? screen->GetComponent<pf::Modal>() : nullptr) m->companions.push_back(gear.bottomMenu);
+  if (pf::GameObject* menuCanvas = gear.bottomMenu ? gear.bottomMenu->parent() : nullptr)
+    level.levelPassButton->SetParent(menuCanvas);
   // The quest bar, after every control its hint marks sit on.
   BuildQuests(s, v, shell.questManager, edc->enemyButton, fightCanvas);
   CheckSaveNamesUnique(v, gear.saveNames);

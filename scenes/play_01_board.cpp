@@ -64,6 +64,8 @@ void BuildBoard(pf::Scene& s, const SceneValues& v, const ShellObjects& shell, c
                                b.Color("closeColor"), [board] { board->OnClickBoardClose(); }, "UI/ButtonRound");
   AddText(s, "DiceCloseLabel", board->CloseBtn->gameObject, {}, Size2(b.Size("closeSize")), "X",
           b.FontSize("buttonFontSize"), text);
+  // While the die rolls and the token travels its prize is on the way.
+  MakeModal(panel, board->CloseBtn)->mayClose = [board] { return !board->rolling(); };
 
   // ---- the track: 20 spots, the start first, and the token ----
   pf::GameObject* track = Node(s, "DiceTrack", panel, b.Vec("trackPos"));

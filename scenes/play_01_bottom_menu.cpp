@@ -42,6 +42,7 @@ void BuildBottomMenu(pf::Scene& s, const SceneValues& v, GearObjects& out) {
   canvas->sortingLayer = pf::SortingLayers::Index(m.String("sortingLayer"));
   canvas->sortingOrder = m.Int("sortingOrder");
   pf::GameObject* row = Node(s, "BottomMenu", canvasObj, m.Vec("pos"));
+  out.bottomMenu = row;
 
   const std::vector<std::string> names = {"BottomGearButton", "BottomPickButton", "BottomBuildButton",
                                           "BottomShopButton"};

@@ -43,8 +43,8 @@ void BuildBuildings(pf::Scene& s, const SceneValues& v, BuildDataController* bui
     AddImage(p, "UI/Panel", Size2(b.Size("panelSize")), color);
     *title = AddText(s, stem + "Title", p, b.Vec("titlePos"), Size2(b.Size("titleSize")), "Building List",
                      b.FontSize("titleFontSize"), b.Color("titleColor"));
-    MakeButton(s, stem + "CloseButton", p, b.Vec("closePos"), Size2(b.Size("closeSize")), b.Color("closeColor"),
-               std::move(close), "UI/ButtonRound");
+    MakeModal(p, MakeButton(s, stem + "CloseButton", p, b.Vec("closePos"), Size2(b.Size("closeSize")),
+                            b.Color("closeColor"), std::move(close), "UI/ButtonRound"));
     AddText(s, stem + "CloseLabel", p, b.Vec("closePos"), Size2(b.Size("closeSize")), "X", b.FontSize("buttonFontSize"),
             text);
     return p;

@@ -58,8 +58,8 @@ TestInfoManager* BuildInfoPanel(pf::Scene& s, pf::GameObject* canvas, const Scen
   if (edc)
     DevButton(s, "TestInfoLoadButton", panel, d.Table("button"), t.Table("load"), Localized(t, "load.caption", korean),
               [edc] { edc->TestInfoPanel_Load(); });
-  DevButton(s, "TestInfoCloseButton", panel, d.Table("button"), t.Table("close"), Localized(t, "close.caption", korean),
-            [info] { info->OnClickTestInfoPanel_Close(); });
+  MakeModal(panel, DevButton(s, "TestInfoCloseButton", panel, d.Table("button"), t.Table("close"),
+                             Localized(t, "close.caption", korean), [info] { info->OnClickTestInfoPanel_Close(); }));
   info->TestInfoPanel = panel;
   panel->SetActive(false);
   return info;
@@ -123,8 +123,8 @@ void BuildTesters(pf::Scene& s, pf::GameObject* canvas, const SceneValues& d, bo
 
   DevButton(s, "DevInfoButton", panel, button, p.Table("info"), Localized(p, "info.caption", korean),
             [infoPanel] { Toggle(infoPanel); });
-  DevButton(s, "DevCloseButton", panel, button, p.Table("close"), Localized(p, "close.caption", korean),
-            [panel] { panel->SetActive(false); });
+  MakeModal(panel, DevButton(s, "DevCloseButton", panel, button, p.Table("close"), Localized(p, "close.caption", korean),
+                             [panel] { panel->SetActive(false); }));
   panel->SetActive(false);
 
   const SceneValues open = d.Table("open");

@@ -157,8 +157,9 @@ void BuildGearScreen(pf::Scene& s, const SceneValues& v, SearchWarriorCtrl* warr
   {
     const SceneValues c = g.Table("close");
     pf::GameObject* o = Node(s, "GearCloseButton", panel, c.Vec("pos"));
-    MakeButton(o, "UI/ButtonRound", Size2(c.Vec("size")), c.Color("color"))
-        ->AddListener([gdc = out.gearData] { gdc->OnClickGearPanel_Close(); });
+    pf::Button* close = MakeButton(o, "UI/ButtonRound", Size2(c.Vec("size")), c.Color("color"));
+    close->AddListener([gdc = out.gearData] { gdc->OnClickGearPanel_Close(); });
+    out.gearModal = MakeModal(panel, close);
     AddText(s, "GearCloseText", o, {}, Size2(c.Vec("size")), c.String("caption"), c.Int("fontSize"), pf::Color::White());
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/modal.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
@@ -67,6 +68,11 @@ struct GearObjects {
   std::array<pf::Text*, 4> bottomBtnText{};
   std::array<pf::Text*, 4> prologueText{};
   pf::Text* optionText = nullptr;
+  // The screens the bottom menu switches between take its presses with their own.
+  pf::Modal* gearModal = nullptr;
+  pf::Modal* pickModal = nullptr;
+  std::vector<pf::Modal*> menuScreens;
+  pf::GameObject* bottomMenu = nullptr;  // the row of the menu's buttons
   // Save names of the gear items and gacha levels (checked unique).
   std::vector<std::string> saveNames;
 };

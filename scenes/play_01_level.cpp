@@ -145,6 +145,8 @@ void BuildLevelUpPanel(pf::Scene& s, pf::GameObject* canvas, const SceneValues& 
     AddLocalText(s, texts, out.localisedTexts, stem + "Caption", o, look.Vec("captionPos"),
                  Size2(look.Size("captionSize")), one, "caption", look.FontSize("captionFontSize"), look.Color("textColor"));
   }
+  // Its rewards wait to be taken: it comes by itself, only over the bare fight, and Escape leaves it.
+  MakeModal(panel, nullptr, pf::Modal::Arrival::Waits);
   panel->SetActive(false);
   level->LevelUpPanel = panel;
   out.levelUpPanel = panel;
@@ -262,6 +264,7 @@ PassList BuildLevelPassPanel(pf::Scene& s, pf::GameObject* canvas, const SceneVa
   pf::GameObject* closeObj = Node(s, "LevelPassCloseButton", box, close.Vec("pos"));
   pf::Button* closeBtn = MakeButton(closeObj, close.String("sprite"), Size2(close.Size("size")), close.Color("color"));
   closeBtn->AddListener([pass, panel] { pass->LevelPassPanel_OnOff(panel); });
+  MakeModal(panel, closeBtn);
   AddLocalText(s, texts, out.localisedTexts, "LevelPassCloseText", closeObj, {}, Size2(close.Size("size")), close,
                "caption", close.FontSize("fontSize"), close.Color("textColor"));
 
@@ -310,6 +313,8 @@ void BuildPassButton(pf::Scene& s, pf::GameObject* canvas, const SceneValues& b,
   AddText(s, "LevelPassMarkText", mark, {}, Size2(b.Size("markSize")), "!", b.FontSize("markFontSize"), b.Color("textColor"));
   mark->SetActive(false);
   pass->Mark = mark;
+  // A second press closes the open pass.
+  panel->GetComponent<pf::Modal>()->companions.push_back(o);
   out.levelPassButton = o;
   out.mark = mark;
 }

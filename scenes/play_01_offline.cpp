@@ -109,6 +109,8 @@ OfflineTimerCtrl* BuildOffline(pf::Scene& s, const SceneValues& v, AdMobManager*
     off->offText_2 = AddText(s, "OfflineAdsGoldText", btn, b.Vec("amountPos"), Size2(b.Vec("amountSize")), "",
                              b.Int("amountFontSize"), text);
   }
+  // Earnings wait on both panels: Escape leaves them.
+  MakeModal(offerBox->parent(), nullptr);
   offerBox->parent()->SetActive(false);
 
   // ---- after the ad ----
@@ -122,6 +124,7 @@ OfflineTimerCtrl* BuildOffline(pf::Scene& s, const SceneValues& v, AdMobManager*
     AddText(s, "OfflineAdsTakeLabel", take->gameObject, {}, Size2(b.Vec("size")), Localized(b, "caption", korean),
             o.Int("buttonFontSize"), text);
   }
+  MakeModal(afterBox->parent(), nullptr);
   afterBox->parent()->SetActive(false);
 
   if (ads) ads->offlineReward = [off] { off->AdsRewardPanel_On(); };

@@ -221,8 +221,9 @@ void BuildPickScreen(pf::Scene& s, const SceneValues& v, GearObjects& out) {
   {
     const SceneValues c = p.Table("close");
     pf::GameObject* o = Node(s, "PickCloseButton", panel, c.Vec("pos"));
-    MakeButton(o, "UI/ButtonRound", Size2(c.Vec("size")), c.Color("color"))
-        ->AddListener([gdc = out.gearData] { gdc->OnClickPickPanel_Close(); });
+    pf::Button* close = MakeButton(o, "UI/ButtonRound", Size2(c.Vec("size")), c.Color("color"));
+    close->AddListener([gdc = out.gearData] { gdc->OnClickPickPanel_Close(); });
+    out.pickModal = MakeModal(panel, close);
     AddText(s, "PickCloseText", o, {}, Size2(c.Vec("size")), c.String("caption"), c.Int("fontSize"), pf::Color::White());
   }
   BuildBlock(s, panel, p, "WP", 1, out.pickLevelWP, out, korean);
@@ -257,6 +258,8 @@ void BuildPickScreen(pf::Scene& s, const SceneValues& v, GearObjects& out) {
     pf::GameObject* ok = Node(s, "PickOkBtn", view, r.Vec("okPos"));
     out.pick->PickOkBtn = MakeButton(ok, "UI/Button", Size2(r.Vec("okSize")), r.Color("okColor"));
     out.pick->PickOkBtn->AddListener([pick] { pick->OnClickPickOkBtn(); });
+    // A batch being shown stays until its last card is out.
+    MakeModal(view, out.pick->PickOkBtn)->mayClose = [pick] { return !pick->running(); };
     AddText(s, "PickOkText", ok, {}, Size2(r.Vec("okSize")), Localized(r, "ok", korean), r.Int("okFontSize"),
             pf::Color::White());
     view->SetActive(false);
@@ -307,8 +310,9 @@ void BuildPickScreen(pf::Scene& s, const SceneValues& v, GearObjects& out) {
     price(0, o.Vec("price10Pos"), out.pick->PickDia10);
     price(1, o.Vec("price35Pos"), out.pick->PickDia35);
     pf::GameObject* close = Node(s, "PickLvCloseButton", box, o.Vec("closePos"));
-    MakeButton(close, "UI/Button", Size2(o.Vec("closeSize")), o.Color("closeColor"))
-        ->AddListener([odds = out.odds] { odds->PickLvPanel_Close(); });
+    pf::Button* closeBtn = MakeButton(close, "UI/Button", Size2(o.Vec("closeSize")), o.Color("closeColor"));
+    closeBtn->AddListener([odds = out.odds] { odds->PickLvPanel_Close(); });
+    MakeModal(oddsPanel, closeBtn);
     AddText(s, "PickLvCloseText", close, {}, Size2(o.Vec("closeSize")), Localized(o, "close", korean),
             o.Int("headFontSize"), pf::Color::White());
     out.odds->PickLvPanel = oddsPanel;

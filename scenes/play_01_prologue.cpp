@@ -57,6 +57,7 @@ void BuildPrologue(pf::Scene& s, const SceneValues& v, const ShellObjects& shell
             b.Color("textColor"));
   }
   ctrl->ProloguePanel = panel;
+  MakeModal(panel, nullptr);  // the story is read to its end
   panel->SetActive(false);
 
   // The options panel's replay button, labelled by the language component.

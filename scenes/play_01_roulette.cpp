@@ -208,6 +208,8 @@ RouletteObjects BuildRoulette(pf::Scene& s, const SceneValues& v, pf::GameObject
   AddText(s, "RouleCloseLabel", close->gameObject, {}, Size2(w.Vec("closeSize")), Localized(w, "close", korean),
           w.Int("closeFontSize"), text);
   wheel->BackButton = close->gameObject;
+  // The window stays while the arrow turns or its prize waits (the close refuses then too).
+  MakeModal(window, close)->mayClose = [wheel] { return !wheel->Busy(); };
 
   // The panel after a watched ad.
   pf::GameObject* panel = Node(s, "AdsRoulePanel", box, ap.Vec("pos"));

@@ -45,7 +45,7 @@ pf::Button* AddButton(pf::Scene& s, const std::string& name, pf::GameObject* par
 pf::GameObject* BuildPrompt(pf::Scene& s, pf::GameObject* canvas, const std::string& name, bool korean,
                             const SceneValues& shell,
                             const SceneValues& prompt, std::function<void()> yes, std::function<void()> no,
-                            pf::Text** question) {
+                            pf::Text** question, pf::Modal::Arrival arrival) {
   pf::GameObject* panel = Node(s, name, canvas, {});
   AddImage(panel, "UI/White", {pf::kCanvasWidth / pf::kPixelsPerUnit, pf::kCanvasHeight / pf::kPixelsPerUnit},
            shell.Color("dimColor"));
@@ -58,8 +58,9 @@ pf::GameObject* BuildPrompt(pf::Scene& s, pf::GameObject* canvas, const std::str
   const std::string stem = name.substr(0, name.size() - std::string("Panel").size());
   AddButton(s, stem + "YesButton", box, button, shell.Vec("promptYesPos"), Localized(prompt, "yes", korean),
             shell.Color("promptYesColor"), std::move(yes));
-  AddButton(s, stem + "NoButton", box, button, shell.Vec("promptNoPos"), Localized(prompt, "no", korean),
-            shell.Color("promptNoColor"), std::move(no));
+  pf::Button* noButton = AddButton(s, stem + "NoButton", box, button, shell.Vec("promptNoPos"),
+                                   Localized(prompt, "no", korean), shell.Color("promptNoColor"), std::move(no));
+  MakeModal(panel, noButton, arrival);
   panel->SetActive(false);
   return panel;
 }
@@ -265,8 +266,10 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
     AddImage(box, "UI/Panel", Size2(opt.Size("boxSize")), shell.Color("promptBoxColor"));
     out.optionText = AddText(s, "OptionTitle", box, opt.Vec("titlePos"), Size2(opt.Size("titleSize")),
                              Localized(opt, "title", korean), shell.FontSize("promptFontSize"), shell.Color("promptTextColor"));
-    AddButton(s, "OptionCloseButton", box, shell.Table("promptButton"), opt.Vec("closePos"), Localized(opt, "close", korean),
-              shell.Color("promptNoColor"), [gm] { gm->PanelOnOff(gm->OptionPanel); });
+    MakeModal(out.optionPanel,
+              AddButton(s, "OptionCloseButton", box, shell.Table("promptButton"), opt.Vec("closePos"),
+                        Localized(opt, "close", korean), shell.Color("promptNoColor"),
+                        [gm] { gm->PanelOnOff(gm->OptionPanel); }));
     AddButton(s, "OptionTitleButton", box, shell.Table("promptButton"), opt.Vec("titleButtonPos"),
               Localized(opt, "titleButton", korean), shell.Color("promptYesColor"), [gm] { gm->ResetScene(); });
     out.optionPanel->SetActive(false);
@@ -276,9 +279,10 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   }
 
   out.exitPanel = BuildPrompt(s, popup, "ExitPanel", korean, shell, shell.Table("exit"), [gm] { gm->ExitPanel_Yes(); },
-                              [gm] { gm->PanelOnOff(gm->ExitPanel); }, &out.exitText);
+                              [gm] { gm->PanelOnOff(gm->ExitPanel); }, &out.exitText, pf::Modal::Arrival::OnTop);
   out.reviewPanel = BuildPrompt(s, popup, "ReviewPanel", korean, shell, shell.Table("review"), [gm] { gm->ReviewLinkurl(); },
-                                [gm] { gm->PanelOnOff(gm->ReviewPanel); }, &out.reviewText);
+                                [gm] { gm->PanelOnOff(gm->ReviewPanel); }, &out.reviewText,
+                                pf::Modal::Arrival::Waits);  // it asks by itself, after a clear
   pf::GameObject* loadingCanvas = s.CreateObject("LoadingCanvas");
   {
     auto* canvas = loadingCanvas->AddComponent<pf::Canvas>();
@@ -309,6 +313,7 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   slider->interactable = false;
   slider->SetValueWithoutNotify(0);
   out.loadingPanel->SetActive(false);  // the shell shows it on its first frame
+  s.modals().cover = out.loadingPanel;
 
   pf::GameObject* loadingTimer = s.CreateObject("LoadingCooltimer");
   out.loadingCooltimer = loadingTimer->AddComponent<LoadingCooltimer>();

@@ -5,6 +5,7 @@
 #include "board/dice_player_ctrl.h"
 #include "board/shop_manager.h"
 #include "gear/gear_data_controller.h"
+#include "gear/pick_collection_ctrl.h"
 #include "scenes/build_kit.h"
 #include "scenes/play_01_board.h"
 #include "timers/roule_timer_ctrl.h"
@@ -27,6 +28,7 @@ void BuildShop(pf::Scene& s, const SceneValues& v, const ShellObjects& shell, co
   const pf::Color text = p.Color("textColor");
   ShopManager* shop = shell.shopManager;
   out.shop = shop;
+  if (gear.pick) gear.pick->openGemShop = [shop] { shop->OnClickTap_A_Oepn(); };
   shop->brickGemPrice = p.Int("brickGemPrice", 1, 1000000);
   shop->tokensPerBuy = p.Int("tokensPerBuy", 0, 1000);
   shop->color = {p.Color("tabOnColor"), p.Color("tabOffColor")};
@@ -52,8 +54,8 @@ void BuildShop(pf::Scene& s, const SceneValues& v, const ShellObjects& shell, co
   shop->Tap_Plus = plus->gameObject;
   shop->Tap_PlusText = AddText(s, "ShopTapPlusText", plus->gameObject, {}, Size2(p.Size("plusSize")), "x10",
                                p.FontSize("tabFontSize"), text);
-  MakeButton(s, "ShopCloseButton", panel, p.Vec("closePos"), Size2(p.Size("closeSize")), p.Color("closeColor"),
-             [shop] { shop->OnClickPanel_Off(); }, "UI/ButtonRound");
+  MakeModal(panel, MakeButton(s, "ShopCloseButton", panel, p.Vec("closePos"), Size2(p.Size("closeSize")),
+                              p.Color("closeColor"), [shop] { shop->OnClickPanel_Off(); }, "UI/ButtonRound"));
   AddText(s, "ShopCloseLabel", panel, p.Vec("closePos"), Size2(p.Size("closeSize")), "X", p.FontSize("tabFontSize"),
           text);
 

@@ -102,6 +102,8 @@ Panel BuildPanel(pf::Scene& s, pf::GameObject* canvas, const std::string& name, 
   out.message = AddText(s, name + "Message", box, panel.Vec("messagePos"), Size2(panel.Size("messageSize")),
                         panel.FontSize("messageFontSize"), panel.Color("messageColor"));
   out.ok = AddButton(s, okName, box, panel.Table("okButton"), panel.Vec("okPos"), std::move(onOk));
+  // A fight's result comes by itself: it waits until the player is back on the fight.
+  MakeModal(out.root, out.ok->gameObject->parent()->GetComponent<pf::Button>(), pf::Modal::Arrival::Waits);
   out.root->SetActive(false);
   return out;
 }

@@ -189,9 +189,15 @@ std::string Summary(const pf::Engine& engine) {
     out += fmt::format("numbers: {}\n", kForms[static_cast<int>(f->notation())]);
   }
   if (Hotkeys::instance) out += fmt::format("keyboard shortcuts used: {}\n", Hotkeys::instance->keysUsed());
+  if (engine.hasScene()) {
+    const pf::ModalStack& m = engine.scene().modals();
+    out += fmt::format("panels: {} opened ({} after waiting for the bare fight), {} closed with Escape\n", m.opened(),
+                       m.waitedOpens(), m.closedByBack());
+  }
   if (engine.hasScene())
     if (auto* bot = engine.scene().FindObjectOfType<Bot>()) {
-      out += fmt::format("bot presses: {}\n", bot->presses());
+      out += fmt::format("bot presses: {} ({} of them Escape)\n", bot->presses() + bot->backPresses(),
+                         bot->backPresses());
       if (bot->devRounds() > 0) out += fmt::format("bot developer-panel rounds: {}\n", bot->devRounds());
     }
   if (engine.hasScene())

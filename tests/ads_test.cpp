@@ -121,8 +121,11 @@ TEST_F(RewardedAdsTest, ReportsWithoutTheirAdAndBuffKindsGrantNothing) {
 
 TEST_F(RewardedAdsTest, TheLevelUpAdPaysFifteenGemsAfterTheAd) {
   const int before = DataController::Instance()->Dia();
-  MyLevelCtrl::instance->LevelUpPanel->SetActive(true);
+  MyLevelCtrl* level = MyLevelCtrl::instance;
+  level->current = level->max;
+  level->PurchaseExp();  // a level-up, whose panel opens over the bare fight
   h.Step();
+  ASSERT_TRUE(MyLevelCtrl::instance->LevelUpPanel->activeSelf());
   ASSERT_TRUE(h.world().Click("LvUpAdsButton"));
   h.Step();
   EXPECT_EQ(DataController::Instance()->Dia(), before);  // nothing yet

@@ -122,6 +122,10 @@ TEST_F(ShellTest, LoadingBarRisesSmoothlyAndHidesTheCoverWhenFull) {
 
 TEST_F(ShellTest, EscapeOpensTheExitPromptAndASecondEscapeClosesIt) {
   w->Step();
+  w->Key(pf::Key::Escape);  // under the loading cover it does nothing
+  w->Step();
+  EXPECT_FALSE(shell.exitPanel->activeSelf());
+  w->StepSeconds(2.5f);
   EXPECT_FALSE(shell.exitPanel->activeSelf());
   w->Key(pf::Key::Escape);
   w->Step();

@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 #include "progression/level_pass_controller.h"
 
 namespace clockout {
@@ -21,6 +22,7 @@ void MyLevelCtrl::Start() {
   if (DataController* wallet = DataController::Instance()) wallet->LoadMyLevel(this);
   UpdateUI();
   if (LevelPassController::instance) LevelPassController::instance->LvPassInfoReward_StartCheck();
+  if (rewardsWaiting > 0) LvupPopup();
 }
 
 void MyLevelCtrl::Save() {
@@ -40,8 +42,8 @@ void MyLevelCtrl::PurchaseExp() {
     // Only the kill after the need was reached levels up, so a kill raises one level at most.
     level += 1;
     UpdateUpgrade();
+    rewardsWaiting += 1;
     Save();
-    if (LevelUpText) LevelUpText->text = "Level " + std::to_string(level);
     if (LevelPassController::instance) LevelPassController::instance->LvPassInfoReward_UpdateUICheck();
     LvupPopup();
     UpdateUI();
@@ -94,18 +96,37 @@ void MyLevelCtrl::UpdateUI() {
   slider->SetValueWithoutNotify(static_cast<float>(pct < 0 ? 0 : pct > 100 ? 100 : pct));
 }
 
+// The panel asks to open; it waits for the fight to be bare (an open panel, a press under way).
 void MyLevelCtrl::LvupPopup() {
-  if (LevelUpPanel) LevelUpPanel->SetActive(true);
+  ShowWaitingLevel();
+  if (LevelUpPanel && !LevelUpPanel->activeSelf()) scene().modals().Request(LevelUpPanel);
+}
+
+// The oldest level whose reward waits.
+void MyLevelCtrl::ShowWaitingLevel() {
+  if (LevelUpText) LevelUpText->text = "Level " + std::to_string(level - rewardsWaiting + 1);
 }
 
 void MyLevelCtrl::PayGems(int gems) {
-  if (CoinsManager* drops = CoinsManager::instance) {
-    pf::GameObject* from = GameManager::instance ? GameManager::instance->gameObject : gameObject;
-    drops->MissionCoinList_call("dia", gems, std::to_string(gems), from, 1.0f);
-  } else {
-    pf::log::Warn("level-up reward: no reward drops in the scene; {} gems not paid", gems);
+  if (rewardsWaiting <= 0) {  // a second press on a panel already paid
+    if (LevelUpPanel) LevelUpPanel->SetActive(false);
+    return;
   }
-  if (LevelUpPanel) LevelUpPanel->SetActive(false);
+  {
+    // The gems and the reward taken: one change.
+    pf::SaveGroup take(pf::Engine::Get().store());
+    if (CoinsManager* drops = CoinsManager::instance) {
+      pf::GameObject* from = GameManager::instance ? GameManager::instance->gameObject : gameObject;
+      drops->MissionCoinList_call("dia", gems, std::to_string(gems), from, 1.0f);
+    } else {
+      pf::log::Warn("level-up reward: no reward drops in the scene; {} gems not paid", gems);
+    }
+    rewardsWaiting -= 1;
+    Save();
+  }
+  // The next waiting level's reward follows on the same panel.
+  if (rewardsWaiting > 0) ShowWaitingLevel();
+  else if (LevelUpPanel) LevelUpPanel->SetActive(false);
 }
 
 void MyLevelCtrl::LvUpReward_OkBtn() { PayGems(kOkReward); }

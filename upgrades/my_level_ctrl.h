@@ -32,6 +32,9 @@ class MyLevelCtrl : public pf::Component {
   pf::Text* LevelUpText = nullptr;
   pf::GameObject* LevelUpPanel = nullptr;
   pf::BigNumber Bigvalue;      // progress in whole percent, as last shown
+  // Level-ups whose reward is not taken yet, stored with the level: the panel offers them one
+  // by one, oldest first, whenever the fight is bare.
+  int rewardsWaiting = 0;
   std::string Bigvaluestring;
 
   // The experience of one kill; levels up at most once, dropping what is beyond the need.
@@ -61,6 +64,7 @@ class MyLevelCtrl : public pf::Component {
 
  private:
   void LvupPopup();
+  void ShowWaitingLevel();
   void PayGems(int gems);
   void Save();
 };
