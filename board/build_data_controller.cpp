@@ -240,6 +240,11 @@ void Buildinfo::PurchaseUpgrade() {
   }
 }
 
+void Buildinfo::OnPressLocked() {
+  if (level >= maxlevel || current >= MaxCount) return;
+  if (auto* lang = Language_Ctrl::instance) lang->WarningbarMessageOn(Language_Ctrl::kNoBricksWarning);
+}
+
 void Buildinfo::current_Save() {
   if (BuildDataController::instance) BuildDataController::instance->SaveBuildButton(this);
 }

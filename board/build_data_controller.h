@@ -78,6 +78,8 @@ class Buildinfo : public pf::Component {
   bool loaded = false;  // set by LoadBuildButton, so a later start does not read over new bricks
 
   void PurchaseUpgrade();
+  // A press on the raise control while it takes none: too few bricks says so.
+  void OnPressLocked();
   void current_Save();
   void UpdateUI();
   void UpdateUpgrade();

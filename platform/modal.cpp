@@ -29,8 +29,8 @@ void ModalStack::Request(GameObject* panel) {
 }
 
 void ModalStack::ShowWaiting() {
-  // Not in the middle of a press or a held key: the panel would take what was meant for below.
-  if (Input::pointerHeld || Input::held) return;
+  // Not in the middle of a press: the panel would take the release meant for what is below.
+  if (Input::pointerHeld) return;
   while (open_.empty() && !queue_.empty()) {
     GameObject* next = queue_.front();
     queue_.pop_front();

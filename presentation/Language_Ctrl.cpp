@@ -23,7 +23,7 @@ constexpr std::array<Texts, 6> kWarning{{
     {"주사위가 부족합니다.", "Not enough dice."},
     {"보석이 부족합니다.", "Not enough gem."},
     {"지금은 볼 수 있는 광고가 없어요. 잠시 후 다시 시도해 주세요.", "No ad is ready right now. Try again soon."},
-    {"", ""},
+    {"벽돌이 부족합니다.", "Not enough bricks."},
     {"", ""},
 }};
 
@@ -223,12 +223,16 @@ void Language_Ctrl::WarningbarMessageOn(int type) {
     pf::log::Warn("warning bar: no message of type {} (0-{})", type, WarningTexts.size() - 1);
     return;
   }
+  WarningbarShow(WarningTexts[type]);
+}
+
+void Language_Ctrl::WarningbarShow(const std::string& message) {
   if (!Warningbar) return;
   CaptureStripColours();
 
   const auto& children = Warningbar->children();
   if (!children.empty())
-    if (auto* label = children.front()->GetComponentInChildren<pf::Text>(true)) label->text = WarningTexts[type];
+    if (auto* label = children.front()->GetComponentInChildren<pf::Text>(true)) label->text = message;
 
   // Hidden and shown again at once, so the appearance starts over even while it is showing.
   Warningbar->SetActive(false);

@@ -29,6 +29,7 @@ class Language_Ctrl : public pf::Component {
   static constexpr int kKorean = 23;    // the system-language list's value for Korean
   static constexpr int kEnglish = 200;  // the value chosen for every other language
   static constexpr int kNoAdWarning = 3;  // the warning shown when no ad service has an ad ready
+  static constexpr int kNoBricksWarning = 4;  // a building raised with too few bricks
 
   // 0 in the scene: decide from the device; any other scene value forces the language
   // (23 Korean, anything else English).
@@ -72,6 +73,8 @@ class Language_Ctrl : public pf::Component {
   void LanguageStart();
   // Shows warning `type` (0 gold, 1 dice, 2 gems, 3 no ad ready, 4-5 empty); every call starts the strip over.
   void WarningbarMessageOn(int type);
+  // The strip with a message of its own (a buff button's note), shown as the warnings are.
+  void WarningbarShow(const std::string& message);
   // Hides every child of the strip.
   void WarningbarReset();
 

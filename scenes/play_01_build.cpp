@@ -100,6 +100,9 @@ void BuildBuildings(pf::Scene& s, const SceneValues& v, BuildDataController* bui
                                 b.Color("buttonOnColor"), [info] { info->PurchaseUpgrade(); });
     AddText(s, n + "_UpgradeLabel", up->gameObject, {}, Size2(b.Size("buttonSize")), Localized(b, "buttonCaption", korean),
             b.FontSize("buttonFontSize"), text);
+    up->onAnyPress.push_back([info, up] {
+      if (!up->interactable) info->OnPressLocked();
+    });
     info->upgradeBtn = up;
     info->upgradeClear = Node(s, n + "_Clear", o, b.Vec("clearPos"));
     AddImage(info->upgradeClear, "UI/ButtonRound", Size2(b.Size("clearSize")), b.Color("clearColor"), false);

@@ -182,15 +182,20 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
     const std::vector<std::string> names = {"AtkBuffButton", "GoldBuffButton", "SpeedBuffButton"};
     const std::vector<std::string> titles = buff.Strings("titles");
     const std::vector<std::string> icons = buff.Strings("icons");
+    const std::vector<std::string> notes = buff.Strings(korean ? "notes.ko" : "notes.en");
     const pf::Vec2 size = Size2(buff.Size("size"));
-    if (titles.size() != names.size() || icons.size() != names.size())
-      throw SceneValueError(fmt::format("{}: titles, icons: expected {} of each (attack, gold, speed), got {} and {}",
-                                        buff.source(), names.size(), titles.size(), icons.size()));
+    if (titles.size() != names.size() || icons.size() != names.size() || notes.size() != names.size())
+      throw SceneValueError(fmt::format("{}: titles, icons, notes: expected {} of each (attack, gold, speed), got {}, {} and {}",
+                                        buff.source(), names.size(), titles.size(), icons.size(), notes.size()));
     for (size_t i = 0; i < names.size(); ++i) {
       pf::GameObject* b = Node(s, names[i], out.buffRoot, buff.Vec("firstPos") + buff.Vec("step") * float(i));
       pf::Image* img = AddImage(b, "UI/ButtonRound", size, buff.Color("color"));
       auto* button = b->AddComponent<pf::Button>();
-      button->targetGraphic = img;  // pressing changes nothing: the buff is already on
+      button->targetGraphic = img;
+      // The buff is already on: a press says so on the strip.
+      button->AddListener([note = notes.at(i)] {
+        if (auto* lang = Language_Ctrl::instance) lang->WarningbarShow(note);
+      });
       auto* timer = b->AddComponent<BuffCoolTimer>();
       timer->on = Node(s, "On", b, {});
       AddImage(timer->on, "UI/ButtonRound", size, buff.Color("onColor"), false);

@@ -317,6 +317,32 @@ TEST_F(LevelTest, EveryLevelUpOpensThePanelAgainAndItTakesThePressesMeantForTheG
   EXPECT_EQ(Label("LevelUpText"), "Level 3");
 }
 
+// Level-ups before a claim each pay once, oldest first; what waits is stored with the level, so a
+// restart (or a kill of the game) loses no reward and pays none twice.
+TEST_F(LevelTest, TwoLevelUpsBeforeAClaimPayTwiceOldestFirstAndSurviveARestart) {
+  Restart(1, "0", "1000000");
+  const int before = Gems();
+  Kills(2);
+  EXPECT_EQ(lv().level, 3);
+  ASSERT_TRUE(Shown("LevelUpPanel"));
+  EXPECT_EQ(Label("LevelUpText"), "Level 2");
+  EXPECT_EQ(h.store().GetInt(Key("_rewardsWaiting")), 2);
+  Restart();
+  ASSERT_TRUE(Shown("LevelUpPanel"));
+  EXPECT_EQ(Label("LevelUpText"), "Level 2");
+  Click("LvUpOkButton");
+  EXPECT_TRUE(Shown("LevelUpPanel"));
+  EXPECT_EQ(Label("LevelUpText"), "Level 3");
+  EXPECT_EQ(h.store().GetInt(Key("_rewardsWaiting")), 1);
+  Click("LvUpReOkButton");
+  EXPECT_FALSE(Shown("LevelUpPanel"));
+  EXPECT_EQ(Gems(), before + MyLevelCtrl::kOkReward + MyLevelCtrl::kReOkReward);
+  EXPECT_EQ(h.store().GetInt(Key("_rewardsWaiting")), 0);
+  Restart();
+  EXPECT_FALSE(Shown("LevelUpPanel"));
+  EXPECT_EQ(Gems(), before + MyLevelCtrl::kOkReward + MyLevelCtrl::kReOkReward);
+}
+
 // ---- the level pass ----
 
 TEST_F(LevelTest, FreshGameHasNothingToClaimAndNoMark) {
