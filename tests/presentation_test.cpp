@@ -413,7 +413,7 @@ TEST(Play01TextsTest, EveryWarningTypeShowsOnTheScenesStripInBothLanguages) {
       {"1", "주사위가 부족합니다.", "Not enough dice."},
       {"2", "보석이 부족합니다.", "Not enough gem."},
       {"3", "지금은 볼 수 있는 광고가 없어요. 잠시 후 다시 시도해 주세요.", "No ad is ready right now. Try again soon."},
-      {"4", "", ""},
+      {"4", "벽돌이 부족합니다.", "Not enough bricks."},
       {"5", "", ""},
   };
   for (const char* lang : {"ko", "en"}) {
