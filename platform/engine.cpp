@@ -123,7 +123,8 @@ void Engine::Frame(float deltaTime, float unscaledDeltaTime) {
   Scene& s = *scene_;
   DispatchInput();                  // 1. input events and widget callbacks,
   if (!scene_) return;
-  s.modals().ShowWaiting();         //    panels that waited for the fight to be bare,
+  s.modals().lastPressAt = router_->lastPress();
+  s.modals().ShowWaiting();         //    panels that waited for the bare fight,
   router_->LetGoCovered(s);         //    presses held on what a panel now covers
   ProcessTriggerContacts(s);        // 2. trigger contacts
   s.DeliverStarts();                // 3. Start of new components,

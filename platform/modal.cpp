@@ -5,6 +5,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/widgets.h"
 
 namespace pf {
@@ -29,8 +30,8 @@ void ModalStack::Request(GameObject* panel) {
 }
 
 void ModalStack::ShowWaiting() {
-  // Not in the middle of a press: the panel would take the release meant for what is below.
-  if (Input::pointerHeld) return;
+  // Not in the middle of a press, nor right after one: it would take what was meant for below.
+  if (Input::pointerHeld || Time::unscaledTime - lastPressAt < calmSeconds) return;
   while (open_.empty() && !queue_.empty()) {
     GameObject* next = queue_.front();
     queue_.pop_front();

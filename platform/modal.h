@@ -56,8 +56,11 @@ class ModalStack {
   bool TakesInput(const GameObject* o) const;
   // Escape: true when a panel is open (it was closed if it may be), false at the bare fight.
   bool Back();
-  // Once a frame, after input: the first queued panel opens if nothing is open.
+  // Once a frame, after input: the first queued panel opens if nothing is open and the pointer
+  // has been still for `calmSeconds` (a panel that came mid-tap would take the tap).
   void ShowWaiting();
+  float calmSeconds = 0;
+  float lastPressAt = -1e9f;  // unscaled time of the pointer's last press, told by the engine
 
   // A cover over everything while the scene settles (the loading screen): Escape does nothing
   // while it shows, so no panel that opened beneath it is closed unseen.

@@ -7,6 +7,7 @@
 #include "platform/draw_order.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 
 namespace pf {
 namespace {
@@ -362,6 +363,7 @@ void PointerRouter::LetGoCovered(Scene& scene) {
 void PointerRouter::Handle(Scene& scene, const PointerEvent& e) {
   switch (e.type) {
     case PointerEvent::Type::Down: {
+      lastPress_ = Time::unscaledTime;
       if (pressed_) {  // a release we never saw
         Selectable* s = pressed_;
         pressed_ = dragged_ = nullptr;

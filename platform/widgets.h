@@ -201,6 +201,7 @@ class PointerRouter {
   void Forget(const GameObject* o);  // the object is going away
   // After the input of a frame: a press held on what a panel now covers is let go, without a click.
   void LetGoCovered(Scene& scene);
+  float lastPress() const { return lastPress_; }  // unscaled time of the last press down
   // The text field taking the keyboard, or null (keyboard shortcuts stay out of its way).
   const InputField* focusedField() const { return focused_ && focused_->focused() ? focused_ : nullptr; }
 
@@ -209,6 +210,7 @@ class PointerRouter {
   Selectable* dragged_ = nullptr;  // receives the moves (an enclosing scroll view once it scrolls)
   Vec2 pressPos_;
   InputField* focused_ = nullptr;
+  float lastPress_ = -1e9f;
 };
 
 }  // namespace pf

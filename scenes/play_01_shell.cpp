@@ -319,6 +319,7 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
   slider->SetValueWithoutNotify(0);
   out.loadingPanel->SetActive(false);  // the shell shows it on its first frame
   s.modals().cover = out.loadingPanel;
+  s.modals().calmSeconds = shell.NonNegative("panelCalmSeconds");
 
   pf::GameObject* loadingTimer = s.CreateObject("LoadingCooltimer");
   out.loadingCooltimer = loadingTimer->AddComponent<LoadingCooltimer>();

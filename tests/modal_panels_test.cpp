@@ -174,6 +174,8 @@ TEST_F(ModalPanelsTest, ALevelUpWaitsUntilTheFightIsBare) {
   Click("BottomBuildButton");  // the menu switches screens; still not bare
   EXPECT_FALSE(Shown("LevelUpPanel"));
   Escape();
+  EXPECT_FALSE(Shown("LevelUpPanel")) << "not right after the press on the menu";
+  h.StepSeconds(1);  // [shell] panelCalmSeconds
   EXPECT_TRUE(Shown("LevelUpPanel"));
   EXPECT_EQ(Top(), "LevelUpPanel");
   Escape();  // its reward waits: Escape leaves it

@@ -134,6 +134,9 @@ TEST_P(BossLimitTest, TimeOutShowsThePanelAndTheWarriorStopsAtOnce) {
     EXPECT_EQ(h.warrior().target, &boss());
     EXPECT_LT(boss().current, h.enemyLevel().bossHpValueBig) << "the boss was being hit";
     h.StepSeconds(0.1f);
+  } else {
+    EXPECT_FALSE(Shown("BossOverPanel")) << "not under the tap that called the boss";
+    h.StepSeconds(1.0f);  // [shell] panelCalmSeconds after that tap
   }
   ASSERT_TRUE(Shown("BossOverPanel"));
   EXPECT_EQ(edc().BossEnemy->layer, BossTimerSlider::kOutLayer);
@@ -165,6 +168,7 @@ TEST_P(BossLimitTest, TimeOutShowsThePanelAndTheWarriorStopsAtOnce) {
   if (c.seconds > 0.1f) {
     EXPECT_EQ(h.warrior().target, &boss());
   } else {
+    h.StepSeconds(1.0f);
     EXPECT_TRUE(Shown("BossOverPanel"));
   }
 }
