@@ -501,4 +501,28 @@ TEST_F(WidgetsTest, FrontToBackWalkIsTheDrawWalkReversed) {
   EXPECT_EQ(visits, 2);
 }
 
+// A canvas under another that overrides the sorting draws at its own order, not inside its
+// parent, and the pointer agrees: a panel raised over a canvas drawn later takes the press.
+TEST_F(WidgetsTest, ANestedCanvasThatOverridesTheSortingDrawsAndTakesPressesAtItsOwnOrder) {
+  pf::GameObject* low = MakeCanvas("Low", 0, 10);
+  MakeImage("LowBack", low, {}, {4, 4}, {0.1f, 1, 1, 1});
+  pf::GameObject* panel = scene().CreateObject("Panel", low);
+  auto* own = panel->AddComponent<pf::Canvas>();
+  own->overrideSorting = true;
+  own->sortingOrder = 30;
+  MakeButton("PanelButton", panel)->targetGraphic->color = {0.3f, 1, 1, 1};
+  pf::GameObject* mid = MakeCanvas("Mid", 0, 20);
+  MakeButton("MidButton", mid)->targetGraphic->color = {0.2f, 1, 1, 1};
+  Step();
+  EXPECT_EQ(DrawOrder(), (Strings{"1", "2", "3"}));
+  Click({0, 0});
+  EXPECT_EQ(events, (Strings{"PanelButton.press", "PanelButton.release", "PanelButton.click"}));
+
+  events.clear();
+  own->sortingOrder = 15;  // back under the middle canvas
+  EXPECT_EQ(DrawOrder(), (Strings{"1", "3", "2"}));
+  Click({0, 0});
+  EXPECT_EQ(events, (Strings{"MidButton.press", "MidButton.release", "MidButton.click"}));
+}
+
 }  // namespace
