@@ -407,11 +407,14 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   BuildShop(s, v, shell, gear, roulette.timer, board);
   BuildBoard(s, v, shell, timers, ads, board);
   BuildPrologue(s, v, shell, gear);
-  // The bottom menu switches between its screens: it takes presses with the one on top. The pass
-  // button sits in its row, over the open pass.
+  // The bottom menu switches between its screens: it takes presses with the one on top, and the
+  // pass button in its row opens the pass over them. The pass button draws over the open pass.
   for (pf::GameObject* screen : {gear.gearData->GearPanel, gear.gearData->PickPanel, buildData->BuildPanel,
                                  shell.shopManager->ShopPanel})
-    if (auto* m = screen ? screen->GetComponent<pf::Modal>() : nullptr) m->companions.push_back(gear.bottomMenu);
+    if (auto* m = screen ? screen->GetComponent<pf::Modal>() : nullptr) {
+      m->companions.push_back(gear.bottomMenu);
+      m->companions.push_back(level.levelPassButton);
+    }
   if (pf::GameObject* menuCanvas = gear.bottomMenu ? gear.bottomMenu->parent() : nullptr)
     level.levelPassButton->SetParent(menuCanvas);
   // The quest bar, after every control its hint marks sit on.

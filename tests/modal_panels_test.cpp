@@ -81,6 +81,7 @@ TEST_F(ModalPanelsTest, EscapeClosesTheTopPanelFirstAndOffersTheExitOnlyAtTheBar
       {{"BottomBuildButton", "AlbumOpenButton"}, {"BuildPanel", "AlbumPanel"}},
       {{"BottomShopButton"}, {"ShopPanel"}},
       {{"LevelPassButton"}, {"LevelPassPanel"}},
+      {{"BottomGearButton", "LevelPassButton"}, {"GearPanel", "LevelPassPanel"}},
       {{"RouletteButton"}, {"RouleWindow"}},
       {{"DiceCounter"}, {"DiceBoardPanel"}},
       {{"OptionButton"}, {"OptionPanel"}},
