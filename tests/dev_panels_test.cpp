@@ -286,8 +286,9 @@ std::string GameLines(const std::string& summary) {
   std::string out, line;
   while (std::getline(in, line)) {
     bool devOnly = false;
+    // The developer panels open on the panel stack too, so its count of openings differs.
     for (const char* prefix : {"wall seconds", "frames per wall second", "bot developer-panel rounds",
-                               "developer panels", "balance:"})
+                               "developer panels", "balance:", "panels:"})
       devOnly = devOnly || line.rfind(prefix, 0) == 0;
     if (!devOnly) out += line + "\n";
   }
