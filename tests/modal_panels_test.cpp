@@ -230,6 +230,11 @@ TEST_F(ModalPanelsTest, TooFewGemsForADrawOpensTheGemShopOverTheDraws) {
   EXPECT_TRUE(Shown("WarningbarText"));
   EXPECT_EQ(Top(), "ShopPanel");
   EXPECT_TRUE(Shown("PickPanel"));
+  auto order = [&](const char* name) {
+    return h.scene().Find(name)->GetComponentInParent<pf::Canvas>()->sortingOrder;
+  };
+  EXPECT_GT(order("ShopPanel"), order("PickPanel")) << "drawn over the draws";
+  EXPECT_GT(order("WarningbarText"), order("ShopPanel")) << "the warning over both";
   EXPECT_TRUE(Pressable("ShopTapB"));
   EXPECT_FALSE(Pressable("PickCloseButton"));
   Escape();
