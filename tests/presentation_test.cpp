@@ -161,6 +161,9 @@ TEST(BGSoundCtrlTest, ABossCallSoundsTheAlarmAndTheLevelUpPanelItsFanfare) {
   ASSERT_TRUE(h.world().Click("BossButton"));
   h.Step();
   EXPECT_EQ(audio.plays("Sound/BossAlarm"), 1);
+  // The clear comes first; the level-up panel waits until it is confirmed.
+  ASSERT_TRUE(stepUntil("BossClearPanel"));
+  ASSERT_TRUE(h.world().Click("BossClearOkButton"));
   ASSERT_TRUE(stepUntil("LevelUpPanel"));
   EXPECT_EQ(audio.plays("Sound/LevelUp"), 1);
   EXPECT_EQ(audio.plays("Sound/BossAlarm"), 1);

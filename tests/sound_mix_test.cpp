@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/sdl/sdl_audio.h"
 #include "presentation/bg_sound_ctrl.h"
+#include "scenes/bot.h"
 #include "tests/play_harness.h"
 #include "timers/offline_timer_ctrl.h"
 
@@ -88,6 +89,13 @@ TEST(HeardMixTest, AMinuteOfPlayAtFullVolumesNeverReachesFullScaleAndPauseAndMut
   EXPECT_EQ(Peak(g.heard(), paused + 10 * ms, back), 0.0f);
   EXPECT_GT(Peak(g.heard(), back), 0.01f);
 
+  // The bot stops and the panel it left open is closed: the speaker button takes no press under one.
+  g.h().scene().FindObjectOfType<Bot>()->gameObject->SetActive(false);
+  for (int i = 0; i < 600 && !g.h().scene().modals().bare(); ++i) {
+    if (!g.h().world().Click("LvUpOkButton")) g.h().world().Key(pf::Key::Escape);
+    g.Play(1.0f / 60);
+  }
+  ASSERT_TRUE(g.h().scene().modals().bare());
   BGSoundCtrl::instance->CoinSound_On();  // a token arrives: its coin rings on over the mute
   g.Play(2.0f / 60);
   const size_t muted = g.at();
