@@ -261,6 +261,7 @@ class ReplayRunner {
         case K::KeyUp: {
           const pf::Key k = e.name == "Escape" ? pf::Key::Escape
                             : e.name == "Space" ? pf::Key::Space
+                            : e.name == "Shift" ? pf::Key::Shift
                                                 : static_cast<pf::Key>(static_cast<int>(pf::Key::Digit1) + (e.name[0] - '1'));
           if (e.kind != K::KeyUp) w.engine().PushKey(k);
           if (e.kind != K::KeyDown) w.engine().PushKeyUp(k);

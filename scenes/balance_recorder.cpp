@@ -125,9 +125,7 @@ BalanceRow BalanceRecorder::Row(double now) const {
     if (pick->pickLevelCtrl_WP) r.gachaWP = pick->pickLevelCtrl_WP->level;
     if (pick->pickLevelCtrl_SH) r.gachaSH = pick->pickLevelCtrl_SH->level;
   }
-  for (PickType kind : {PickType::pick_wp, PickType::pick_sh})
-    for (GearInfo* item : GearItems(kind))
-      if (item->isPurchased) r.bestGrade = std::max(r.bestGrade, item->grade());
+  r.bestGrade = BestGradeOwned();
   if (auto* b = BuildDataController::instance) r.buildingLevels = b->TotalLevels();
   if (auto* d = DicePlayerCtrl::instance) r.diceLaps = d->laps();
   if (auto* q = QuestManager::instance) r.quests = q->currentQuest();

@@ -45,6 +45,12 @@ class Bot : public pf::Component {
   // Rolls on one visit to the dice board before it goes back to the fight for a while (the board
   // covers the upgrade buttons; a full cup rolled at once is half a minute without a purchase).
   int boardRollsPerVisit = 3;
+  // The bulk-buy chooser, set to the amount the cheapest-first run of levels allows.
+  std::string bulkButton;
+  // Now and then it looks at its statistics: these pressed in order (open the options, the
+  // page, close the page, close the options).
+  std::vector<std::string> statsButtons;
+  float statsCheckSeconds = 600;
 
   // The warrior's expected damage per second, as log10: the hit with the critical chances
   // weighed in, the gear and building attack bonus, the swing rate.
@@ -53,6 +59,9 @@ class Bot : public pf::Component {
   void Start() override;
   int presses() const { return presses_; }
   int devRounds() const { return devRounds_; }
+  int bulkBuys() const { return bulkBuys_; }  // key presses with the chooser at 10 or 100
+  int mostBuys() const { return mostBuys_; }  // Shift with a key
+  int statsLooks() const { return statsLooks_; }
 
  private:
   pf::Routine Think();
@@ -63,6 +72,12 @@ class Bot : public pf::Component {
   std::unordered_map<std::string, pf::GameObject*> buttons_;
   std::vector<pf::GameObject*> confirms_;  // confirmButtons, found once
   pf::GameObject* bossCall_ = nullptr;
+  pf::GameObject* bulkChooser_ = nullptr;
+  int bulkBuys_ = 0, mostBuys_ = 0;
+  bool StatsRound();
+  size_t statsStep_ = 0;
+  int statsFails_ = 0, statsLooks_ = 0;
+  float nextStatsCheck_ = 0;
   std::vector<pf::GameObject*> passClaims_;
   struct Upgrade {
     class AttackButton* attack = nullptr;
