@@ -75,7 +75,9 @@ void AttackButton::UpdateUpgrade() {
 
 void AttackButton::UpdateUI() {
   if (currentValueText) currentValueText->text = ShortText(currentValueBig);
-  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, NextPurchase(), level, maxlevel);
+  LevelsPrice next = NextPurchase();
+  if (Lock && Lock->activeSelf()) next.levels = 1;  // a covered row shows its level only
+  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, next, level, maxlevel);
 }
 
 pf::Routine AttackButton::UpdateLoop() {

@@ -86,7 +86,9 @@ void PercentButton::UpdateUpgrade() {
 
 void PercentButton::UpdateUI() {
   if (currentValueText) currentValueText->text = ChanceText(currentValuefloat);
-  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, NextPurchase(), level, maxlevel);
+  LevelsPrice next = NextPurchase();
+  if (Lock && Lock->activeSelf()) next.levels = 1;  // a covered row shows its level only
+  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, next, level, maxlevel);
 }
 
 pf::Routine PercentButton::UpdateLoop() {
