@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "gear/gear_types.h"
 
@@ -44,6 +45,67 @@ std::vector<double> AllGoals(const BalanceLog& log) {
   return all;
 }
 
+// Gold earned a minute, as log10, at a few moments of the run (the median of the hour before).
+std::string GoldPerMinute(const BalanceLog& log) {
+  std::string out = "\nGold earned a minute (log10, median of the hour before):";
+  bool any = false;
+  std::vector<double> moments;
+  for (double at : {600.0, 1800.0, 3600.0, 6 * 3600.0, 86400.0, 3 * 86400.0, 7 * 86400.0})
+    if (at < log.endSeconds - 1) moments.push_back(at);
+  moments.push_back(log.endSeconds);
+  for (double at : moments) {
+    std::vector<double> v;
+    for (const BalanceRow& r : log.rows)
+      if (r.seconds > at - 3600 && r.seconds <= at + 1 && r.seconds > 0) v.push_back(r.goldEarnedMinuteLog10);
+    if (v.empty()) continue;
+    std::sort(v.begin(), v.end());
+    out += fmt::format("  at {}: {:.1f}", Duration(at), v[v.size() / 2]);
+    any = true;
+  }
+  return any ? out + "\n" : "";
+}
+
+std::string GemsAndAds(const BalanceLog& log) {
+  static const char* const kSources[] = {"quests", "level-ups", "level pass", "roulette", "dice board", "other"};
+  std::string out = "\nGems earned by source:";
+  long all = 0;
+  for (size_t g = 0; g < log.gems.size(); ++g) {
+    out += fmt::format(" {} {}{}", kSources[g], log.gems[g], g + 1 < log.gems.size() ? "," : "");
+    all += log.gems[g];
+  }
+  out += fmt::format(" ({} in all)\nAds watched per day:", all);
+  int before = 0;
+  for (int day = 1; (day - 1) * 86400.0 < log.endSeconds; ++day) {
+    int at = before;
+    for (const BalanceRow& r : log.rows)
+      if (r.seconds <= day * 86400.0 + 1) at = r.adsWatched;
+    out += fmt::format(" day {}: {}", day, at - before);
+    before = at;
+  }
+  return out + "\n";
+}
+
+std::string StageTable(const BalanceLog& log) {
+  if (log.stages.empty()) return "";
+  std::string out =
+      "\nStages (boss HP and the warrior's expected damage in one boss fight at the last attempt, as log10):\n"
+      "  stage  boss HP  damage/fight  attempts  lost  best lost fight  reached   time to clear\n";
+  for (const StageRecord& s : log.stages)
+    out += fmt::format("  {:>5}  {:>7.2f}  {:>12.2f}  {:>8}  {:>4}  {:>14.0f}%  {:>8}  {:>13}\n", s.stage, s.bossHpLog10,
+                       s.damagePerFightLog10, s.attempts, s.losses, s.bestLostShare * 100, Duration(s.reachedAt),
+                       s.clearedAt >= 0 ? Duration(s.clearedAt - s.reachedAt) : "-");
+  return out;
+}
+
+std::string StagesCsv(const BalanceLog& log) {
+  std::string out = "stage,boss_hp,boss_hp_log10,damage_per_fight_log10,attempts,lost,best_lost_share,reached_s,cleared_s\n";
+  for (const StageRecord& s : log.stages)
+    out += fmt::format("{},{},{:.3f},{:.3f},{},{},{:.3f},{:.0f},{}\n", s.stage, s.bossHp, s.bossHpLog10,
+                       s.damagePerFightLog10, s.attempts, s.losses, s.bestLostShare, s.reachedAt,
+                       s.clearedAt >= 0 ? fmt::format("{:.0f}", s.clearedAt) : "");
+  return out;
+}
+
 }  // namespace
 
 std::string PacingSummary(const BalanceLog& log) {
@@ -53,8 +115,10 @@ std::string PacingSummary(const BalanceLog& log) {
   };
   const Window windows[] = {{"first 30 minutes", 1800}, {"first day", 86400}, {"first week", 604800}};
   const std::vector<double> all = AllGoals(log);
-  std::string out = fmt::format("ClockOut balance report: {} of play, one row a minute in timeline.csv\n\n",
+  std::string out = fmt::format("ClockOut balance report: {} of play, one row a minute in timeline.csv\n",
                                 Duration(log.endSeconds));
+  for (const std::string& line : log.header) out += line + "\n";
+  out += "\n";
   out += "Longest waits (from the start or the last event to the next, and to the end of the window):\n";
   for (const Window& w : windows) {
     const std::string note =
@@ -80,7 +144,9 @@ std::string PacingSummary(const BalanceLog& log) {
         r.stage, r.bossesWon, r.bossesLost, r.goldDigits, r.gems, r.level, r.upgrades[0], r.upgrades[1],
         r.upgrades[2], r.upgrades[3], r.upgrades[4], r.purchases, r.draws, r.gachaWP, r.gachaSH,
         GradeName(r.bestGrade), r.buildingLevels, r.diceLaps, r.quests, r.rouletteSpins);
+    out += fmt::format("Gold earned in all: {} ({} digits)\n", r.goldEarned, r.goldEarned.size());
   }
+  out += GoldPerMinute(log) + GemsAndAds(log) + StageTable(log);
   return out;
 }
 
@@ -88,25 +154,26 @@ std::string TimelineCsv(const BalanceLog& log) {
   std::string out =
       "minute,stage,bosses_won,bosses_lost,gold,gold_digits,gems,gem_digits,level,attack_lv,critical_damage_lv,"
       "double_critical_damage_lv,critical_chance_lv,double_critical_chance_lv,purchases,draws,gacha_wp,gacha_sh,"
-      "best_grade,building_levels,dice_laps,quests,roulette_spins\n";
+      "best_grade,building_levels,dice_laps,quests,roulette_spins,gold_earned,gold_earned_minute_log10,ads_watched\n";
   for (const BalanceRow& r : log.rows)
-    out += fmt::format("{:.0f},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n", r.seconds / 60,
+    out += fmt::format("{:.0f},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{:.3f},{}\n", r.seconds / 60,
                        r.stage, r.bossesWon, r.bossesLost, r.gold, r.goldDigits, r.gems, r.gemDigits, r.level,
                        r.upgrades[0], r.upgrades[1], r.upgrades[2], r.upgrades[3], r.upgrades[4], r.purchases,
                        r.draws, r.gachaWP, r.gachaSH, r.bestGrade >= 0 ? GradeName(r.bestGrade) : "-",
-                       r.buildingLevels, r.diceLaps, r.quests, r.rouletteSpins);
+                       r.buildingLevels, r.diceLaps, r.quests, r.rouletteSpins, r.goldEarned, r.goldEarnedMinuteLog10,
+                       r.adsWatched);
   return out;
 }
 
 namespace {
 
 struct Texts {
-  const char *title, *stage, *gold, *level, *purchases, *time, *minutes, *hours, *days;
+  const char *title, *stage, *gold, *earned, *level, *purchases, *time, *minutes, *hours, *days;
 };
-constexpr Texts kEn{"ClockOut balance report: {} of bot play", "Stage", "Gold (log10)", "Player level",
-                    "Purchases per minute", "game time", "min", "h", "d"};
-constexpr Texts kKo{"ClockOut 밸런스 보고서: 봇 플레이 {}", "스테이지", "골드 (log10)", "플레이어 레벨",
-                    "분당 구매 수", "게임 시간", "분", "시간", "일"};
+constexpr Texts kEn{"ClockOut balance report: {} of bot play", "Stage", "Gold (log10)", "Gold earned per minute (log10)",
+                    "Player level", "Purchases per minute", "game time", "min", "h", "d"};
+constexpr Texts kKo{"ClockOut 밸런스 보고서: 봇 플레이 {}", "스테이지", "골드 (log10)", "분당 얻은 골드 (log10)",
+                    "플레이어 레벨", "분당 구매 수", "게임 시간", "분", "시간", "일"};
 
 // The time axis: logarithmic for long runs, so the first half hour stays readable beside a week.
 struct TimeAxis {
@@ -204,7 +271,7 @@ void Panel(cairo_t* cr, double x0, double y0, double w, double h, const char* ti
 
 bool WritePng(const std::string& path, const BalanceLog& log, bool korean, std::string* error) {
   const Texts& tx = korean ? kKo : kEn;
-  const int W = 760, H = 1000;
+  const int W = 760, H = 1260;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
   cairo_t* cr = cairo_create(surface);
   cairo_select_font_face(cr, "NanumGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -226,12 +293,20 @@ bool WritePng(const std::string& path, const BalanceLog& log, bool korean, std::
   cairo_move_to(cr, 20, 54);
   cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
   cairo_show_text(cr, fmt::format("{}{}", tx.time, ax.log ? " (log)" : "").c_str());
+  // Seed, version and settings, so that a picture says which run it shows.
+  double headerY = 54;
+  for (const std::string& line : log.header) {
+    headerY += 15;
+    cairo_move_to(cr, 20, headerY);
+    cairo_show_text(cr, line.c_str());
+  }
 
-  std::vector<std::pair<double, double>> stage, gold, level, buys;
+  std::vector<std::pair<double, double>> stage, gold, earned, level, buys;
   int lastPurchases = 0;
   for (const BalanceRow& r : log.rows) {
     stage.push_back({r.seconds, r.stage});
     gold.push_back({r.seconds, r.goldLog10});
+    earned.push_back({r.seconds, r.goldEarnedMinuteLog10});
     level.push_back({r.seconds, r.level});
     buys.push_back({r.seconds, r.purchases - lastPurchases});
     lastPurchases = r.purchases;
@@ -260,11 +335,14 @@ bool WritePng(const std::string& path, const BalanceLog& log, bool korean, std::
     return out;
   };
   gold = binned(gold);
+  earned = binned(earned);
   buys = binned(buys);
-  double y = 100;
+  double y = std::max(100.0, headerY + 40);
   Panel(cr, x0, y, w, h, tx.stage, ax, stage, true, 0.85, 0.33, 0.2, tx);
   y += h + gap;
   Panel(cr, x0, y, w, h, tx.gold, ax, gold, false, 0.85, 0.65, 0.1, tx);
+  y += h + gap;
+  Panel(cr, x0, y, w, h, tx.earned, ax, earned, false, 0.75, 0.5, 0.05, tx);
   y += h + gap;
   Panel(cr, x0, y, w, h, tx.level, ax, level, true, 0.2, 0.5, 0.85, tx);
   y += h + gap;
@@ -299,14 +377,16 @@ bool WriteBalanceReport(const std::string& dir, const BalanceLog& log, bool kore
     return false;
   }
   const std::filesystem::path d(dir);
-  std::vector<std::pair<double, int>> events;
+  std::vector<std::tuple<double, int, std::string>> events;
   for (int k = 0; k < kGoalKinds; ++k)
-    for (double t : log.moments[k]) events.push_back({t, k});
+    for (size_t i = 0; i < log.moments[k].size(); ++i)
+      events.push_back({log.moments[k][i], k, i < log.details[k].size() ? log.details[k][i] : ""});
   std::sort(events.begin(), events.end());
   static const char* kKinds[kGoalKinds] = {"purchase", "clear", "level", "draw", "building", "quest"};
-  std::string ev = "second,goal\n";
-  for (const auto& [t, k] : events) ev += fmt::format("{:.0f},{}\n", t, kKinds[k]);
+  std::string ev = "second,goal,detail\n";
+  for (const auto& [t, k, detail] : events) ev += fmt::format("{:.0f},{},\"{}\"\n", t, kKinds[k], detail);
   return WriteText(d / "timeline.csv", TimelineCsv(log), error) && WriteText(d / "events.csv", ev, error) &&
+         WriteText(d / "stages.csv", StagesCsv(log), error) &&
          WriteText(d / "summary.txt", PacingSummary(log), error) &&
          WritePng((d / "report.png").string(), log, korean, error);
 }

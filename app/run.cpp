@@ -55,6 +55,7 @@ struct Options {
   std::string exportTo;
   std::string importFrom;
   std::string reportDir;
+  bool force = false;  // --report into a folder that already holds files
   std::shared_ptr<pf::SaveRecovery> recovery = std::make_shared<pf::SaveRecovery>();
   std::string windowSize;  // "WxH"; empty: from the screen or the remembered size
 };
@@ -225,6 +226,27 @@ bool WriteFile(const std::string& path, const std::string& data, std::string* er
   return true;
 }
 
+// A report is of bot play, into a folder of its own that can be written: found out before the
+// run, not after a week of it.
+std::string CheckReportDir(const Options& o) {
+  namespace fs = std::filesystem;
+  if (!o.bot) return "a balance report is of bot play: add --bot";
+  const fs::path dir(o.reportDir);
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return fmt::format("{} is not a folder", o.reportDir);
+  if (fs::is_directory(dir, ec) && !fs::is_empty(dir, ec) && !o.force)
+    return fmt::format("{} already holds files; give --force to replace them, or an empty folder", o.reportDir);
+  fs::create_directories(dir, ec);
+  if (ec) return fmt::format("cannot make the folder {}: {}", o.reportDir, ec.message());
+  const fs::path probe = dir / ".clockout-write-test";
+  {
+    std::ofstream out(probe, std::ios::binary);
+    if (!out || !(out << "x") || !out.flush()) return fmt::format("cannot write into {}", o.reportDir);
+  }
+  fs::remove(probe, ec);
+  return {};
+}
+
 // Applies the replay events that are due; false with *error on an event that cannot be done.
 class ReplayRunner {
  public:
@@ -323,6 +345,12 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   saves.UseClock(world.clock());
   SaveReporter::ClockInUse clockInUse{saves};
   auto report = o.reportDir.empty() ? nullptr : std::make_shared<BalanceLog>();
+  if (report) {
+    report->header.push_back(fmt::format("clockout {}, seed {}{}", CO_VERSION, wo.seed, o.seedGiven ? "" : " (from the clock)"));
+    report->header.push_back(fmt::format("{:.0f} game seconds from {}, language {}, {}", o.seconds.value_or(10.0),
+                                         pf::FormatDateTime(*wo.startTime), o.lang.empty() ? "from the system" : o.lang,
+                                         o.saveDir.empty() ? "a new save in memory" : "the save in " + o.saveDir));
+  }
   RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev, o.recovery, report});
   std::string start = o.scene.empty() ? StartScene(world.engine()) : o.scene;
   if (!world.engine().HasScene(start)) return Fail(2, "unknown scene '" + start + "'");
@@ -525,6 +553,7 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--report", o.reportDir,
                  "headless: write a balance report to this folder (timeline.csv, summary.txt, report.png); "
                  "without --save-dir it plays a new save of its own, kept in memory");
+  cli.add_flag("--force", o.force, "--report: write into a folder that already holds files (they are replaced)");
   cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
   cli.add_flag("--dev", o.dev, "developer panels: a DEV button opens the number testers and the balance numbers; "
                                "hold S to count the Korean-units tester up");
@@ -547,6 +576,8 @@ int RunMain(int argc, char** argv) {
     o.seedGiven = true;
   }
   if (!o.screenshot.empty() || !o.input.empty() || o.bot || !o.reportDir.empty()) o.headless = true;
+  if (!o.reportDir.empty())
+    if (std::string why = CheckReportDir(o); !why.empty()) return Fail(2, "--report: " + why);
 
   pf::log::SetVerbose(o.verbose);
   pf::log::OpenFile(pf::DefaultStateDir() / "clockout.log");

@@ -77,10 +77,26 @@ TEST(BalanceReportTest, ABotRunWritesTheTimelineTheSummaryAndThePicture) {
     for (const char* s : {"first 30 minutes", "first day", "first week", "purchase", "boss clear", "any new goal"})
       EXPECT_NE(summary.find(s), std::string::npos) << s << "\n" << summary;
     EXPECT_NE(summary.find("the run covered only 5.0 min"), std::string::npos) << summary;
+    // What run it was, and the figures that explain the stalls.
+    EXPECT_NE(summary.find(std::string("clockout ") + CO_VERSION + ", seed 3\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("300 game seconds from "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(std::string("language ") + lang), std::string::npos) << summary;
+    for (const char* s : {"Gold earned in all: ", "Gold earned a minute (log10", "Gems earned by source: quests ",
+                          "Ads watched per day: day 1: ", "damage/fight  attempts  lost"})
+      EXPECT_NE(summary.find(s), std::string::npos) << s << "\n" << summary;
+    EXPECT_NE(header.find(",gold_earned,gold_earned_minute_log10,ads_watched"), std::string::npos) << header;
+    const std::string stages = Slurp(rep / "stages.csv");
+    EXPECT_EQ(stages.rfind("stage,boss_hp,boss_hp_log10,damage_per_fight_log10,attempts,lost,", 0), 0u) << stages;
+    EXPECT_NE(stages.find("\n1,300,"), std::string::npos) << "stage 1's boss has 300 HP: " << stages;
     const std::string png = Slurp(rep / "report.png");
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_NE(Slurp(rep / "events.csv").find(",purchase\n"), std::string::npos);
+    const std::string events = Slurp(rep / "events.csv");
+    EXPECT_EQ(events.rfind("second,goal,detail\n", 0), 0u) << events;
+    EXPECT_NE(events.find(",purchase,\"attack +"), std::string::npos) << events;
+    EXPECT_NE(events.find(",clear,\"stage 1\""), std::string::npos) << events;
+    EXPECT_NE(events.find(",draw,\""), std::string::npos) << events;
+    EXPECT_NE(events.find("best grade "), std::string::npos) << events;
   }
   fs::remove_all(dir);
 }
@@ -111,6 +127,35 @@ TEST(BalanceReportTest, WithoutASaveFolderItPlaysANewSaveAndLeavesThePlayersAlon
   EXPECT_FALSE(fs::exists(players / "save.db-wal"));
   fs::remove_all(rep);
   fs::remove_all(players);
+}
+
+// A report that could only come out empty, over other files or nowhere is refused before the run
+// (a week would otherwise be played first).
+TEST(BalanceReportTest, ARunThatCannotGiveAReportIsRefusedBeforeItStarts) {
+  const fs::path dir = fs::temp_directory_path() / ("clockout-report-refused-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "full");
+  std::ofstream(dir / "full" / "notes.txt") << "mine";
+  std::ofstream(dir / "a-file") << "x";
+  const std::string bin = CO_BINARY;
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{bin, "--headless", "--seconds", "1000000", "--report", (dir / "empty").string()}, 2},  // no bot
+      {{bin, "--bot", "--seconds", "1000000", "--report", (dir / "full").string()}, 2},
+      {{bin, "--bot", "--seconds", "1000000", "--report", (dir / "a-file").string()}, 2},
+      {{bin, "--bot", "--seconds", "1000000", "--report", "/proc/clockout-no-such/report"}, 2},
+      {{bin, "--bot", "--seconds", "20", "--seed", "4", "--report", (dir / "full").string(), "--force"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(RunToEnd(c.args), c.code);
+  }
+  EXPECT_FALSE(fs::exists(dir / "empty" / "summary.txt"));
+  EXPECT_EQ(Slurp(dir / "full" / "notes.txt"), "mine") << "--force replaces the report's files only";
+  EXPECT_TRUE(fs::exists(dir / "full" / "summary.txt"));
+  fs::remove_all(dir);
 }
 
 TEST(BalanceReportTest, AFolderThatCannotBeMadeFailsTheRun) {
