@@ -75,14 +75,22 @@ std::string GemsAndAds(const BalanceLog& log) {
   }
   out += fmt::format(" ({} in all)\nAds watched per day:", all);
   int before = 0;
-  for (int day = 1; (day - 1) * 86400.0 < log.endSeconds; ++day) {
+  for (int day = 1; (day - 1) * 86400.0 < log.endSeconds - 1; ++day) {
     int at = before;
     for (const BalanceRow& r : log.rows)
       if (r.seconds <= day * 86400.0 + 1) at = r.adsWatched;
     out += fmt::format(" day {}: {}", day, at - before);
     before = at;
   }
-  return out + "\n";
+  out += "\n";
+  if (!log.returns.empty()) {
+    out += fmt::format("\nReturns after an absence ({}), the earnings taken and what the timers refilled:\n",
+                       log.returns.size());
+    for (const ReturnRecord& r : log.returns)
+      out += fmt::format("  at {:>8}, away {:>8}: {} gold{}{}\n", Duration(r.at), Duration(r.away), r.gold,
+                         r.multiplied ? " (doubled by an ad)" : "", r.refilled.empty() ? "" : "; " + r.refilled);
+  }
+  return out;
 }
 
 std::string StageTable(const BalanceLog& log) {

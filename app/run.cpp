@@ -55,6 +55,7 @@ struct Options {
   std::string exportTo;
   std::string importFrom;
   std::string reportDir;
+  std::string sessions;  // "2x30m": sittings a day and their length, away the rest
   bool force = false;  // --report into a folder that already holds files
   std::shared_ptr<pf::SaveRecovery> recovery = std::make_shared<pf::SaveRecovery>();
   std::string windowSize;  // "WxH"; empty: from the screen or the remembered size
@@ -226,6 +227,24 @@ bool WriteFile(const std::string& path, const std::string& data, std::string* er
   return true;
 }
 
+// "NxLEN": N sittings a day, each LEN long ("30m", "90s", "2h"), spread evenly over the day.
+struct Sittings {
+  int perDay = 0;
+  double seconds = 0;
+  double period() const { return 86400.0 / perDay; }
+};
+
+std::optional<Sittings> ParseSittings(const std::string& text) {
+  Sittings s;
+  double length = 0;
+  char unit = 0, tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%lf%c%c", &s.perDay, &length, &unit, &tail) != 3) return std::nullopt;
+  const double scale = unit == 's' ? 1 : unit == 'm' ? 60 : unit == 'h' ? 3600 : 0;
+  s.seconds = length * scale;
+  if (s.perDay < 1 || s.perDay > 1440 || !(s.seconds >= 1) || s.seconds * s.perDay > 86400) return std::nullopt;
+  return s;
+}
+
 // A report is of bot play, into a folder of its own that can be written: found out before the
 // run, not after a week of it.
 std::string CheckReportDir(const Options& o) {
@@ -350,6 +369,8 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     report->header.push_back(fmt::format("{:.0f} game seconds from {}, language {}, {}", o.seconds.value_or(10.0),
                                          pf::FormatDateTime(*wo.startTime), o.lang.empty() ? "from the system" : o.lang,
                                          o.saveDir.empty() ? "a new save in memory" : "the save in " + o.saveDir));
+    if (!o.sessions.empty())
+      report->header.push_back(fmt::format("sessions {}: sittings spread over each day, away the rest", o.sessions));
   }
   RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev, o.recovery, report});
   std::string start = o.scene.empty() ? StartScene(world.engine()) : o.scene;
@@ -361,6 +382,9 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   }
 
   double seconds = o.seconds.value_or(10.0);
+  std::optional<Sittings> sittings;
+  if (!o.sessions.empty()) sittings = ParseSittings(o.sessions);
+  double sittingStart = 0;
   ReplayRunner replay(std::move(events));
   auto wallStart = std::chrono::steady_clock::now();
   std::string err;
@@ -372,6 +396,26 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     }
     world.Step();
     saves.Check();
+    if (sittings && pf::Time::timeD + 1e-9 >= sittingStart + sittings->seconds) {
+      // The player puts the game away until the next sitting and then starts it again: the
+      // wall clock and the report's time run on through the absence, no frame is played.
+      const double away = sittings->period() - sittings->seconds;
+      world.engine().SetPaused(true);
+      if (away > 0) {
+        world.clock().Advance(std::chrono::microseconds(static_cast<int64_t>(away * 1e6)));
+        pf::Time::timeD += away;
+        pf::Time::time = static_cast<float>(pf::Time::timeD);
+      }
+      sittingStart += sittings->period();
+      if (pf::Time::timeD + 1e-9 >= seconds) break;
+      try {
+        world.engine().LoadSceneNow(start);
+      } catch (const std::exception& e) {
+        return Fail(1, e.what());
+      }
+      world.engine().SetPaused(false);
+      saves.Check();
+    }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -553,6 +597,15 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--report", o.reportDir,
                  "headless: write a balance report to this folder (timeline.csv, summary.txt, report.png); "
                  "without --save-dir it plays a new save of its own, kept in memory");
+  cli.add_option("--sessions", o.sessions,
+                 "headless: play in sittings, NxLEN a day (2x30m: two sittings of 30 minutes, away the rest); "
+                 "--seconds counts the days through, absences included")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            return ParseSittings(v) ? std::string()
+                                    : fmt::format("{:?} is not NxLEN (2x30m, 3x20m, 1x2h) fitting in a day", v);
+          },
+          "PATTERN"));
   cli.add_flag("--force", o.force, "--report: write into a folder that already holds files (they are replaced)");
   cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
   cli.add_flag("--dev", o.dev, "developer panels: a DEV button opens the number testers and the balance numbers; "

@@ -22,6 +22,7 @@
 #include "progression/quest_manager.h"
 #include "progression/statistics.h"
 #include "scenes/bot.h"
+#include "timers/offline_timer_ctrl.h"
 #include "timers/roule_timer_ctrl.h"
 #include "upgrades/attack_button.h"
 #include "upgrades/my_level_ctrl.h"
@@ -85,7 +86,8 @@ void BalanceRecorder::Start() {
     }
     log->based = true;
   }
-  nextRow_ = log->rows.empty() ? 0 : log->rows.back().seconds + rowSeconds;
+  // After an absence (a new sitting) the rows go on from now, not through the time away.
+  nextRow_ = log->rows.empty() ? 0 : std::max(log->rows.back().seconds + rowSeconds, pf::Time::timeD);
   StartCoroutine(Sample());
 }
 
@@ -152,6 +154,19 @@ void BalanceRecorder::LookAtBoss(double now, long wonBefore, long lostBefore) {
     }
 }
 
+void BalanceRecorder::LookAtReturn(double now) {
+  OfflineTimerCtrl* off = OfflineTimerCtrl::instance;
+  if (!off || off->payouts() <= payoutsSeen_) return;
+  payoutsSeen_ = off->payouts();
+  ReturnRecord r;
+  r.at = now;
+  r.away = off->AwaySeconds();
+  r.gold = off->goldPaid().ToString();
+  r.multiplied = off->multipliedPayouts() > 0;
+  r.refilled = off->RefillSummary();
+  log->returns.push_back(r);
+}
+
 void BalanceRecorder::Look(double now) {
   auto* edc = EnemyDataController::instance;
   auto* pick = PickCollectionCtrl::instance;
@@ -171,7 +186,8 @@ void BalanceRecorder::Look(double now) {
       BuildDataController::instance ? BuildDataController::instance->TotalLevels() : 0,
       QuestManager::instance ? QuestManager::instance->currentQuest() : 0,
   };
-  LookAtBoss(now, last_[1] >= 0 ? wonBefore : carried[1], last_[2] >= 0 ? lostBefore : carried[2]);
+  LookAtBoss(now, wonBefore, lostBefore);
+  LookAtReturn(now);
   for (int k = 0; k < kGoalKinds; ++k) {
     if (last_[k] >= 0 && counters[k] > last_[k]) {
       log->moments[k].push_back(now);
@@ -204,7 +220,7 @@ void BalanceRecorder::Look(double now) {
   log->endSeconds = now;
   if (now + 1e-6 >= nextRow_) {
     log->rows.push_back(Row(now));
-    nextRow_ += rowSeconds;
+    while (nextRow_ <= now + 1e-6) nextRow_ += rowSeconds;
   }
 }
 

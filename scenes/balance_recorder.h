@@ -49,6 +49,15 @@ struct StageRecord {
   double bestLostShare = 0;
 };
 
+// A start that offered the earnings while away, and what the player took.
+struct ReturnRecord {
+  double at = 0;         // game seconds of the take
+  double away = 0;       // the absence, seconds
+  std::string gold;      // taken, decimal text
+  bool multiplied = false;
+  std::string refilled;  // what the timers refilled meanwhile ("dice +3, …")
+};
+
 // What the statistics held when the run began: the run's own figures are the difference.
 struct StatsBase {
   std::string goldEarned = "0";
@@ -65,6 +74,7 @@ struct BalanceLog {
   std::array<std::vector<double>, kGoalKinds> moments;  // game seconds, ascending
   std::array<std::vector<std::string>, kGoalKinds> details;  // beside each moment: which upgrade, stage, grade
   std::vector<StageRecord> stages;                          // in the order reached
+  std::vector<ReturnRecord> returns;
   bool based = false;
   StatsBase base;
   std::array<long, 6> gems{};  // earned this run, by GemSource, at the last look
@@ -97,6 +107,8 @@ class BalanceRecorder : public pf::Component {
   std::array<long, 5> offsets_{};  // log->carried when this scene started
   std::array<int, 5> upgradeLevels_{};  // each upgrade's level at the last look
   int drawsBest_ = -1;
+  int payoutsSeen_ = 0;  // offline takes of this scene already recorded
+  void LookAtReturn(double now);
   double bossShare_ = 0;  // of the running boss fight, the share of its HP taken so far
   void LookAtBoss(double now, long wonBefore, long lostBefore);
   std::string PurchaseDetail();

@@ -158,6 +158,37 @@ TEST(BalanceReportTest, ARunThatCannotGiveAReportIsRefusedBeforeItStarts) {
   fs::remove_all(dir);
 }
 
+// Sittings with absences between them: every return offers the earnings while away, and the
+// report follows the wall clock through the absences.
+TEST(BalanceReportTest, SittingsBringTheReturnsAPlayerMeets) {
+  const fs::path rep = fs::temp_directory_path() / ("clockout-report-sittings-" + std::to_string(getpid()));
+  fs::remove_all(rep);
+  const fs::path out = rep.string() + ".txt";
+  ASSERT_EQ(RunToEnd({CO_BINARY, "--bot", "--seconds", "64800", "--sessions", "4x5m", "--seed", "6", "--start-time",
+                      "2026-12-23 09:00:00", "--report", rep.string()},
+                     out),
+            0);
+  const std::string summary = Slurp(rep / "summary.txt");
+  EXPECT_NE(summary.find("sessions 4x5m"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Returns after an absence (2)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("at    6.0 h, away    5.9 h"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("(doubled by an ad); dice +"), std::string::npos) << summary;
+  // Fifteen minutes were played: the statistics count those; each absence is six hours less a sitting.
+  const std::string run = Slurp(out);
+  EXPECT_NE(run.find("statistics: 900 s played"), std::string::npos) << run;
+  EXPECT_NE(run.find("longest absence 21300 s"), std::string::npos) << run;
+  // A last row at the end of the run, none for the minutes away.
+  std::istringstream csv(Slurp(rep / "timeline.csv"));
+  std::string line;
+  int rows = -1;
+  while (std::getline(csv, line)) ++rows;
+  EXPECT_LT(rows, 30);
+  for (const char* bad : {"2x", "0x30m", "3x9h", "2x30", "x30m", "2x30mm"})
+    EXPECT_EQ(RunToEnd({CO_BINARY, "--bot", "--sessions", bad, "--report", rep.string(), "--force"}), 105) << bad;
+  fs::remove_all(rep);
+  fs::remove(out);
+}
+
 TEST(BalanceReportTest, AFolderThatCannotBeMadeFailsTheRun) {
   clockout::BalanceLog log;
   std::string err;
