@@ -4,6 +4,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <sstream>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +34,32 @@ PacingGap LongestGap(const std::vector<double>& moments, double window, double r
   return g;
 }
 
+PacingGap LongestGapBetween(const std::vector<double>& moments, double from, double to, double runEnd) {
+  PacingGap g;
+  const double end = std::min(to, runEnd);
+  double prev = from;
+  auto take = [&](double t) {
+    if (t - prev > g.seconds) g = {t - prev, prev, t, g.events};
+    prev = t;
+  };
+  for (double t : moments) {
+    if (t < from) continue;
+    if (t > end) break;
+    ++g.events;
+    take(t);
+  }
+  take(end);
+  return g;
+}
+
 namespace {
+
+struct Window {
+  const char* name;
+  double seconds;
+};
+constexpr Window kWindows[] = {{"first 30 minutes", 1800}, {"first day", 86400}, {"first week", 604800}};
+constexpr const char* kAfterFirstDay = "after the first day";
 
 std::string Duration(double s) {
   if (s < 120) return fmt::format("{:.0f} s", s);
@@ -117,11 +146,7 @@ std::string StagesCsv(const BalanceLog& log) {
 }  // namespace
 
 std::string PacingSummary(const BalanceLog& log) {
-  struct Window {
-    const char* name;
-    double seconds;
-  };
-  const Window windows[] = {{"first 30 minutes", 1800}, {"first day", 86400}, {"first week", 604800}};
+  const auto& windows = kWindows;
   const std::vector<double> all = AllGoals(log);
   std::string out = fmt::format("ClockOut balance report: {} of play, one row a minute in timeline.csv\n",
                                 Duration(log.endSeconds));
@@ -141,6 +166,12 @@ std::string PacingSummary(const BalanceLog& log) {
     line("boss clear", log.moments[static_cast<int>(GoalKind::Clear)]);
     line("any new goal", all);
   }
+  if (log.endSeconds > 86400 + 60) {
+    const PacingGap g =
+        LongestGapBetween(log.moments[static_cast<int>(GoalKind::Purchase)], 86400, log.endSeconds, log.endSeconds);
+    out += fmt::format("{}:\n  {:<14} {:>10}  (from {} to {}; {} in the window)\n", kAfterFirstDay, "purchase",
+                       Duration(g.seconds), Duration(g.from), Duration(g.to), g.events);
+  }
   out += "\nGoals: something new at least every 20 s and a boss cleared at least every 4 min in the first\n"
          "30 minutes; nothing stalls for more than an hour in the first week.\n";
   if (!log.rows.empty()) {
@@ -155,6 +186,25 @@ std::string PacingSummary(const BalanceLog& log) {
     out += fmt::format("Gold earned in all: {} ({} digits)\n", r.goldEarned, r.goldEarned.size());
   }
   out += GoldPerMinute(log) + GemsAndAds(log) + StageTable(log);
+  return out;
+}
+
+std::string WaitsCsv(const BalanceLog& log) {
+  std::string out = "window,goal,seconds\n";
+  const std::vector<double> all = AllGoals(log);
+  for (const Window& w : kWindows) {
+    if (log.endSeconds + 1 < w.seconds && &w != &kWindows[0]) break;  // a window the run did not cover
+    out += fmt::format("{},purchase,{:.0f}\n", w.name,
+                       LongestGap(log.moments[static_cast<int>(GoalKind::Purchase)], w.seconds, log.endSeconds).seconds);
+    out += fmt::format("{},boss clear,{:.0f}\n", w.name,
+                       LongestGap(log.moments[static_cast<int>(GoalKind::Clear)], w.seconds, log.endSeconds).seconds);
+    out += fmt::format("{},any new goal,{:.0f}\n", w.name, LongestGap(all, w.seconds, log.endSeconds).seconds);
+  }
+  if (log.endSeconds > 86400 + 60)
+    out += fmt::format("{},purchase,{:.0f}\n", kAfterFirstDay,
+                       LongestGapBetween(log.moments[static_cast<int>(GoalKind::Purchase)], 86400, log.endSeconds,
+                                         log.endSeconds)
+                           .seconds);
   return out;
 }
 
@@ -196,7 +246,7 @@ struct TimeAxis {
 
 void Panel(cairo_t* cr, double x0, double y0, double w, double h, const char* title, const TimeAxis& ax,
            const std::vector<std::pair<double, double>>& pts, bool steps, double r, double g, double b,
-           const Texts& tx) {
+           const Texts& tx, const std::vector<std::array<double, 3>>* band = nullptr) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, x0, y0, w, h);
   cairo_fill(cr);
@@ -206,6 +256,8 @@ void Panel(cairo_t* cr, double x0, double y0, double w, double h, const char* ti
   cairo_stroke(cr);
   double lo = 0, hi = 1;
   for (const auto& p : pts) hi = std::max(hi, p.second);
+  if (band)
+    for (const auto& p : *band) hi = std::max(hi, p[2]);
   hi *= 1.05;
   cairo_set_font_size(cr, 15);
   cairo_set_source_rgb(cr, 0.12, 0.12, 0.16);
@@ -255,10 +307,19 @@ void Panel(cairo_t* cr, double x0, double y0, double w, double h, const char* ti
     cairo_move_to(cr, x - e.x_advance / 2, y0 + h + 14);
     cairo_show_text(cr, label.c_str());
   }
-  // The series.
+  // The series, over its band (time, low, high) where there is one.
   cairo_save(cr);
   cairo_rectangle(cr, x0, y0, w, h);
   cairo_clip(cr);
+  if (band && !band->empty()) {
+    auto Y = [&](double v) { return y0 + h - h * (v - lo) / (hi - lo); };
+    cairo_move_to(cr, ax.At((*band)[0][0], x0, w), Y((*band)[0][2]));
+    for (const auto& p : *band) cairo_line_to(cr, ax.At(p[0], x0, w), Y(p[2]));
+    for (auto it = band->rbegin(); it != band->rend(); ++it) cairo_line_to(cr, ax.At((*it)[0], x0, w), Y((*it)[1]));
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, r, g, b, 0.22);
+    cairo_fill(cr);
+  }
   cairo_set_source_rgb(cr, r, g, b);
   cairo_set_line_width(cr, 2);
   bool first = true;
@@ -394,9 +455,170 @@ bool WriteBalanceReport(const std::string& dir, const BalanceLog& log, bool kore
   std::string ev = "second,goal,detail\n";
   for (const auto& [t, k, detail] : events) ev += fmt::format("{:.0f},{},\"{}\"\n", t, kKinds[k], detail);
   return WriteText(d / "timeline.csv", TimelineCsv(log), error) && WriteText(d / "events.csv", ev, error) &&
-         WriteText(d / "stages.csv", StagesCsv(log), error) &&
+         WriteText(d / "stages.csv", StagesCsv(log), error) && WriteText(d / "waits.csv", WaitsCsv(log), error) &&
          WriteText(d / "summary.txt", PacingSummary(log), error) &&
          WritePng((d / "report.png").string(), log, korean, error);
+}
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p, bool* ok) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  *ok = static_cast<bool>(in) || in.eof();
+  return ss.str();
+}
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+  std::vector<std::string> out(1);
+  for (char c : line) {
+    if (c == ',') out.emplace_back();
+    else if (c != '\r') out.back() += c;
+  }
+  return out;
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double at = q * static_cast<double>(v.size() - 1);
+  const size_t i = static_cast<size_t>(at);
+  const double f = at - static_cast<double>(i);
+  return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
+}
+
+int StageAt(const SeedOutcome& s, double t) {
+  int stage = s.stage.empty() ? 0 : s.stage.front().second;
+  for (const auto& [at, st] : s.stage) {
+    if (at > t) break;
+    stage = st;
+  }
+  return stage;
+}
+
+}  // namespace
+
+bool ReadSeedOutcome(const std::string& dir, uint64_t seed, SeedOutcome* out, std::string* error) {
+  const std::filesystem::path d(dir);
+  out->seed = seed;
+  bool ok = false;
+  std::istringstream waits(ReadAll(d / "waits.csv", &ok));
+  std::string line;
+  if (!ok || !std::getline(waits, line) || line != "window,goal,seconds") {
+    *error = fmt::format("{}: no waits.csv of a finished report", dir);
+    return false;
+  }
+  while (std::getline(waits, line)) {
+    const auto f = SplitCsv(line);
+    if (f.size() != 3) continue;
+    out->waits.emplace_back(f[0], f[1], std::atof(f[2].c_str()));
+  }
+  std::istringstream timeline(ReadAll(d / "timeline.csv", &ok));
+  if (!ok || !std::getline(timeline, line) || line.rfind("minute,stage,", 0) != 0) {
+    *error = fmt::format("{}: no timeline.csv of a finished report", dir);
+    return false;
+  }
+  while (std::getline(timeline, line)) {
+    const auto f = SplitCsv(line);
+    if (f.size() < 2) continue;
+    const double t = std::atof(f[0].c_str()) * 60;
+    out->stage.emplace_back(t, std::atoi(f[1].c_str()));
+    out->end = std::max(out->end, t);
+  }
+  return true;
+}
+
+std::string SweepSummary(const std::vector<SeedOutcome>& seeds, const std::vector<std::string>& header) {
+  std::string out = fmt::format("ClockOut balance sweep: {} seeds, each its own report in seed-N/\n", seeds.size());
+  for (const std::string& h : header) out += h + "\n";
+  out += "\nLongest waits over the seeds (median, 10-90 % of the seeds, worst and its seed):\n";
+  // In the order the reports give them.
+  std::vector<std::pair<std::string, std::string>> keys;
+  std::map<std::pair<std::string, std::string>, std::vector<std::pair<double, uint64_t>>> all;
+  for (const SeedOutcome& s : seeds)
+    for (const auto& [window, goal, secs] : s.waits) {
+      auto k = std::make_pair(window, goal);
+      if (!all.count(k)) keys.push_back(k);
+      all[k].push_back({secs, s.seed});
+    }
+  std::string lastWindow;
+  for (const auto& k : keys) {
+    const auto& v = all[k];
+    std::vector<double> secs;
+    for (const auto& [x, seed] : v) secs.push_back(x);
+    const auto worst = *std::max_element(v.begin(), v.end());
+    if (k.first != lastWindow) out += fmt::format("{}:\n", k.first);
+    lastWindow = k.first;
+    out += fmt::format("  {:<14} median {:>10}, 10-90 % {} to {}, worst {} (seed {}); {} seeds\n", k.second,
+                       Duration(Percentile(secs, 0.5)), Duration(Percentile(secs, 0.1)), Duration(Percentile(secs, 0.9)),
+                       Duration(worst.first), worst.second, v.size());
+  }
+  out += "\nPer seed, the longest wait for a boss clear:\n  seed";
+  for (const Window& w : kWindows) out += fmt::format("  {:>16}", w.name);
+  out += "\n";
+  for (const SeedOutcome& s : seeds) {
+    out += fmt::format("  {:>4}", s.seed);
+    for (const Window& w : kWindows) {
+      std::string cell = "-";
+      for (const auto& [window, goal, secs] : s.waits)
+        if (window == w.name && goal == "boss clear") cell = Duration(secs);
+      out += fmt::format("  {:>16}", cell);
+    }
+    out += fmt::format("  (stage {} at the end)\n", s.stage.empty() ? 0 : s.stage.back().second);
+  }
+  return out;
+}
+
+bool WriteSweepReport(const std::string& dir, const std::vector<SeedOutcome>& seeds,
+                      const std::vector<std::string>& header, bool korean, std::string* error) {
+  const std::filesystem::path d(dir);
+  if (!WriteText(d / "summary.txt", SweepSummary(seeds, header), error)) return false;
+  double end = 60;
+  for (const SeedOutcome& s : seeds) end = std::max(end, s.end);
+  // The median stage and the band of the middle 80 % of the seeds, on at most ~1500 moments.
+  const double step = std::max(60.0, std::ceil(end / 1500 / 60) * 60);
+  std::vector<std::pair<double, double>> median;
+  std::vector<std::array<double, 3>> band;
+  for (double t = 0; t <= end + 1e-6; t += step) {
+    std::vector<double> at;
+    for (const SeedOutcome& s : seeds) at.push_back(StageAt(s, t));
+    median.push_back({t, Percentile(at, 0.5)});
+    band.push_back({t, Percentile(at, 0.1), Percentile(at, 0.9)});
+  }
+  const Texts& tx = korean ? kKo : kEn;
+  const int W = 760, H = 420;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "NanumGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_source_rgb(cr, 0.96, 0.96, 0.97);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.14);
+  cairo_set_font_size(cr, 20);
+  cairo_move_to(cr, 20, 34);
+  cairo_show_text(cr, fmt::format(fmt::runtime(korean ? "ClockOut 밸런스: 시드 {}개" : "ClockOut balance sweep: {} seeds"), seeds.size()).c_str());
+  cairo_set_font_size(cr, 12);
+  cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
+  double y = 40;
+  for (const std::string& h : header) {
+    y += 15;
+    cairo_move_to(cr, 20, y);
+    cairo_show_text(cr, h.c_str());
+  }
+  TimeAxis ax;
+  ax.end = end;
+  ax.log = end > 3 * 3600;
+  const std::string title = fmt::format(fmt::runtime(korean ? "{} (중앙값, 시드 10-90 % 구간)" : "{} (median, 10-90 % of the seeds)"), tx.stage);
+  Panel(cr, 70, y + 40, W - 100, H - y - 80, title.c_str(), ax, median, false, 0.85, 0.33, 0.2, tx, &band);
+  cairo_destroy(cr);
+  const std::string png = (d / "report.png").string();
+  const cairo_status_t st = cairo_surface_write_to_png(surface, png.c_str());
+  cairo_surface_destroy(surface);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    *error = fmt::format("cannot write {}: {}", png, cairo_status_to_string(st));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace clockout

@@ -20,6 +20,7 @@
 #include "app/balance_report.h"
 #include "app/dump.h"
 #include "app/replay.h"
+#include "app/seed_sweep.h"
 #include "platform/headless/world.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -56,6 +57,8 @@ struct Options {
   std::string importFrom;
   std::string reportDir;
   std::string sessions;  // "2x30m": sittings a day and their length, away the rest
+  std::string seeds;     // "1-20": a sweep, one run per seed
+  int jobs = 0;          // runs of a sweep at once; 0: one per core
   bool force = false;  // --report into a folder that already holds files
   std::shared_ptr<pf::SaveRecovery> recovery = std::make_shared<pf::SaveRecovery>();
   std::string windowSize;  // "WxH"; empty: from the screen or the remembered size
@@ -571,6 +574,34 @@ int ExportImport(const Options& o, std::unique_ptr<pf::SaveStore>& store,
   return 0;
 }
 
+int RunSweep(const Options& o) {
+  SweepPlan plan;
+  const auto range = *ParseSeedRange(o.seeds);
+  plan.first = range.first;
+  plan.last = range.second;
+  plan.jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  plan.dir = o.reportDir;
+  std::error_code ec;
+  plan.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) return Fail(1, "--seeds: cannot find the clockout program itself: " + ec.message());
+  const std::string seconds = fmt::format("{}", o.seconds.value_or(10.0));
+  plan.runArgs = {"--bot", "--seconds", seconds};
+  if (!o.lang.empty()) plan.runArgs.insert(plan.runArgs.end(), {"--lang", o.lang});
+  // One start for all, so that the seeds meet the same days and hours.
+  const std::string start = o.startTime.empty() ? pf::FormatDateTime(pf::SystemClock().Now()) : o.startTime;
+  plan.runArgs.insert(plan.runArgs.end(), {"--start-time", start});
+  if (!o.sessions.empty()) plan.runArgs.insert(plan.runArgs.end(), {"--sessions", o.sessions});
+  if (o.dev) plan.runArgs.push_back("--dev");
+  plan.header.push_back(fmt::format("clockout {}, seeds {} to {}, {} runs at once", CO_VERSION, plan.first, plan.last,
+                                    plan.jobs));
+  plan.header.push_back(fmt::format("{} game seconds a run{}{}{}", seconds,
+                                    ", from " + start,
+                                    o.lang.empty() ? "" : ", language " + o.lang,
+                                    o.sessions.empty() ? "" : ", sessions " + o.sessions));
+  plan.korean = o.lang == "ko";
+  return RunSeedSweep(plan);
+}
+
 }  // namespace
 
 int RunMain(int argc, char** argv) {
@@ -606,6 +637,15 @@ int RunMain(int argc, char** argv) {
                                     : fmt::format("{:?} is not NxLEN (2x30m, 3x20m, 1x2h) fitting in a day", v);
           },
           "PATTERN"));
+  cli.add_option("--seeds", o.seeds,
+                 "with --bot and --report DIR: one run per seed of A-B, each its own process, into DIR/seed-N/, "
+                 "and a combined DIR/summary.txt and DIR/report.png")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            return ParseSeedRange(v) ? std::string() : fmt::format("{:?} is not a range of seeds A-B (at most 10000)", v);
+          },
+          "A-B"));
+  cli.add_option("--jobs", o.jobs, "--seeds: runs at once (default: one per core)")->check(CLI::Range(1, 1024));
   cli.add_flag("--force", o.force, "--report: write into a folder that already holds files (they are replaced)");
   cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
   cli.add_flag("--dev", o.dev, "developer panels: a DEV button opens the number testers and the balance numbers; "
@@ -629,8 +669,14 @@ int RunMain(int argc, char** argv) {
     o.seedGiven = true;
   }
   if (!o.screenshot.empty() || !o.input.empty() || o.bot || !o.reportDir.empty()) o.headless = true;
+  if (!o.seeds.empty()) {
+    if (o.reportDir.empty()) return Fail(2, "--seeds: give --report DIR for the reports");
+    if (o.seedGiven || !o.saveDir.empty() || !o.input.empty())
+      return Fail(2, "--seeds: each run plays a new save of its own seed; --seed, --save-dir and --input do not apply");
+  }
   if (!o.reportDir.empty())
     if (std::string why = CheckReportDir(o); !why.empty()) return Fail(2, "--report: " + why);
+  if (!o.seeds.empty()) return RunSweep(o);
 
   pf::log::SetVerbose(o.verbose);
   pf::log::OpenFile(pf::DefaultStateDir() / "clockout.log");

@@ -189,6 +189,40 @@ TEST(BalanceReportTest, SittingsBringTheReturnsAPlayerMeets) {
   fs::remove(out);
 }
 
+TEST(BalanceReportTest, ASeedSweepRunsEachSeedAndCombinesTheirWaits) {
+  const fs::path rep = fs::temp_directory_path() / ("clockout-sweep-" + std::to_string(getpid()));
+  fs::remove_all(rep);
+  ASSERT_EQ(RunToEnd({CO_BINARY, "--bot", "--seconds", "240", "--seeds", "4-6", "--jobs", "2", "--report", rep.string()}), 0);
+  for (int seed : {4, 5, 6}) {
+    const std::string own = Slurp(rep / ("seed-" + std::to_string(seed)) / "summary.txt");
+    EXPECT_NE(own.find(", seed " + std::to_string(seed) + "\n"), std::string::npos) << own;
+  }
+  const std::string summary = Slurp(rep / "summary.txt");
+  EXPECT_NE(summary.find("3 seeds"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("seeds 4 to 6, 2 runs at once"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("  boss clear     median "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("; 3 seeds\n"), std::string::npos) << summary;
+  // The worst is one of the seeds' own figures.
+  const size_t worst = summary.find("boss clear");
+  ASSERT_NE(worst, std::string::npos);
+  EXPECT_NE(summary.find("(seed ", worst), std::string::npos) << summary;
+  EXPECT_EQ(Slurp(rep / "report.png").substr(1, 3), "PNG");
+
+  const std::string bin = CO_BINARY;
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } refused[] = {
+      {{bin, "--bot", "--seeds", "6-4", "--report", rep.string(), "--force"}, 105},
+      {{bin, "--bot", "--seeds", "1-x", "--report", rep.string(), "--force"}, 105},
+      {{bin, "--bot", "--seeds", "1-2"}, 2},                                          // nowhere to report
+      {{bin, "--bot", "--seeds", "1-2", "--seed", "3", "--report", rep.string(), "--force"}, 2},
+      {{bin, "--bot", "--seeds", "1-2", "--report", rep.string()}, 2},               // the folder holds the last sweep
+  };
+  for (const Case& c : refused) EXPECT_EQ(RunToEnd(c.args), c.code) << c.args[3];
+  fs::remove_all(rep);
+}
+
 TEST(BalanceReportTest, AFolderThatCannotBeMadeFailsTheRun) {
   clockout::BalanceLog log;
   std::string err;
