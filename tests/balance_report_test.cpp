@@ -172,7 +172,8 @@ TEST(BalanceReportTest, SittingsBringTheReturnsAPlayerMeets) {
   EXPECT_NE(summary.find("sessions 4x5m"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Returns after an absence (2)"), std::string::npos) << summary;
   EXPECT_NE(summary.find("at    6.0 h, away    5.9 h"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("(doubled by an ad); dice +"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("(doubled by an ad); "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("free draws +2"), std::string::npos) << "an hour away refills both" << summary;
   // Fifteen minutes were played: the statistics count those; each absence is six hours less a sitting.
   const std::string run = Slurp(out);
   EXPECT_NE(run.find("statistics: 900 s played"), std::string::npos) << run;

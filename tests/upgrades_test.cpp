@@ -589,6 +589,7 @@ TEST(BulkPrice, CountsLevelsUpToTheAmountTheLastLevelOrTheGold) {
 }
 
 TEST_F(UpgradeTest, TheChooserSetsWhatAPressBuysAndShowsItsWholePrice) {
+  Attack().percent = 3;  // prices that tell the levels apart
   Boot();
   const BigNumber gold(100000);
   SetGold(gold);
@@ -646,6 +647,7 @@ TEST_F(UpgradeTest, AHoldRepeatsTheChosenAmount) {
 }
 
 TEST_F(UpgradeTest, ShiftWithAKeyBuysTheMostWhateverIsChosen) {
+  Attack().percent = 3;  // prices that tell the levels apart
   Boot();
   BulkBuy::instance->SetAmount(BulkAmount::Hundred);  // a hundred cost more than the gold
   SetGold(SumOfPrices("200", 3, 7) + BigNumber(5));
