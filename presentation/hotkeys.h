@@ -21,6 +21,8 @@ class Hotkeys : public pf::Component {
   std::array<std::function<void()>, 5> buyMost{};  // Shift with the key, by the same order
 
   int keysUsed() const { return used_; }  // presses that reached a button
+  // Nothing covers it, whether or not it takes presses now (a dear price for the chosen amount).
+  bool Uncovered(pf::Button* b) const;
   // The key (1 … 5) of an upgrade's buy button, 0 for none.
   int DigitOf(const pf::GameObject* button) const;
 
@@ -33,8 +35,6 @@ class Hotkeys : public pf::Component {
 
  private:
   bool Reachable(pf::Button* b) const;
-  // Nothing covers it, whether or not it takes presses now (a dear price for the chosen amount).
-  bool Uncovered(pf::Button* b) const;
   void Release(size_t i);
   std::array<bool, 5> holding_{};
   int used_ = 0;

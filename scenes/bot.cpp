@@ -147,6 +147,8 @@ bool Bot::Act() {
     if (PressObject(o)) return true;
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
+  // Options left open by a round given up would cover the fight: closed first.
+  if (statsStep_ == 0 && !statsButtons.empty() && PressIfUsable(statsButtons.back())) return true;
   if ((statsStep_ > 0 || pf::Time::time >= nextStatsCheck_) && StatsRound()) return true;
   if (Usable(bossCall_) && BossWorthCalling() && PressObject(bossCall_)) return true;
   // Gold first, as a player does with the fight in view: an open panel covers the upgrade
@@ -281,6 +283,9 @@ bool Bot::BuyCheapestUpgrade() {
     ++presses_;
   };
   if (run > 1 && run == most.levels) {
+    // Something on top (a panel) would take the key: a player would close it first.
+    auto* button = best->button->GetComponent<pf::Button>();
+    if (!button || !keys->Uncovered(button)) return false;
     push(true);
     ++mostBuys_;
     return true;
