@@ -70,12 +70,15 @@ constexpr const char* kExitCodes = R"(Exit codes:
   1    the game could not run: the save store cannot be opened, a scene values file is malformed
        or holds a value out of its range, no window or font, a screenshot or dump not written
   2    a bad input named on the command line: --start-time not a date-time, --input a folder,
-       unreadable or with a bad line (its number is given), an unknown --scene
+       unreadable or with a bad line (its number is given), an unknown --scene; --report
+       without --bot, into a folder holding files (without --force) or one that cannot be
+       written; --seeds without --report or with --seed, --save-dir or --input
   3    the run ended, but some of its progress could not be saved (a full disk, a read-only
        save folder); what was saved before is intact
   104  a flag given a value it cannot take (--headless=maybe)
   105  an option value out of its range: --seconds not 0 to 1000000 (nan, inf, negative, a
-       word), --seed not a whole number 0 to 18446744073709551615 (-1, 23 digits), --lang not ko/en
+       word), --seed not a whole number 0 to 18446744073709551615 (-1, 23 digits), --lang not ko/en,
+       --sessions not NxLEN fitting in a day, --seeds not A-B, --jobs not 1 to 1024
   109  an unknown option or a stray argument
   114  an option without its value (--seconds at the end))";
 
