@@ -11,6 +11,7 @@
 #include "progression/statistics.h"
 #include "tests/play_harness.h"
 #include "timers/offline_timer_ctrl.h"
+#include "upgrades/attack_button.h"
 
 namespace clockout {
 namespace {
@@ -97,6 +98,27 @@ TEST(StatisticsTest, ThePageOpensFromTheOptionsAndShowsTheFiguresInThePlayersLan
     EXPECT_FALSE(h.scene().Find("StatsPanel"));
     EXPECT_TRUE(h.scene().Find("OptionPanel"));
   }
+}
+
+// The bot looks at its statistics and closes the page and the options again; options left open
+// (a round given up) are closed before anything else, so that no key goes into a panel.
+TEST(StatisticsTest, TheBotLooksAtThePageAndNeverLeavesTheOptionsOverTheFight) {
+  GameOptions game;
+  game.bot = true;
+  PlayHarness h({}, game);
+  h.StepSeconds(5);
+  h.scene().FindIncludingInactive("OptionPanel")->SetActive(true);  // as a round given up would leave them
+  h.Step();
+  h.StepSeconds(30);  // an ad it was watching, if any, ends first
+  EXPECT_FALSE(h.scene().Find("OptionPanel")) << "the bot closes options it finds open";
+  const int level = h.warrior().attackButton[0]->level;
+  h.StepSeconds(60);
+  EXPECT_GT(h.warrior().attackButton[0]->level, level) << "and goes on buying";
+  h.StepSeconds(600);
+  StatisticsPanel* page = StatisticsPanel::instance;
+  ASSERT_NE(page, nullptr) << "the page was never opened";
+  EXPECT_GE(page->opened(), 1);
+  EXPECT_FALSE(h.scene().Find("OptionPanel"));
 }
 
 TEST(StatisticsTest, DurationsShowTheTwoLargestUnits) {
