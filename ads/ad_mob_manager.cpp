@@ -1,5 +1,7 @@
 #include "ads/ad_mob_manager.h"
 
+#include "progression/statistics.h"
+
 #include "ads/ad_overlay_look.h"
 #include "ads/ads_ctrl.h"
 #include "platform/engine.h"
@@ -125,6 +127,7 @@ void AdMobManager::Grant(int kind) {
   }
   pay();
   ++granted_;
+  Statistics::Count(Stat::AdsWatched);
 }
 
 void AdMobManager::RequestBannerAd() {

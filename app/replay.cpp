@@ -19,7 +19,7 @@ bool ParseNumber(const std::string& s, double& out) {
 }  // namespace
 
 bool IsReplayKey(std::string_view name) {
-  return name == "Escape" || name == "Space" || (name.size() == 1 && name[0] >= '1' && name[0] <= '5');
+  return name == "Escape" || name == "Space" || name == "Shift" || (name.size() == 1 && name[0] >= '1' && name[0] <= '5');
 }
 
 std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::string* error) {
@@ -62,7 +62,7 @@ std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::
                                   : ReplayEvent::Kind::Release;
       ev.name = arg;
     } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
-      if (!IsReplayKey(arg)) return fail("unknown key '" + arg + "' (Escape, Space, 1 to 5)");
+      if (!IsReplayKey(arg)) return fail("unknown key '" + arg + "' (Escape, Space, Shift, 1 to 5)");
       ev.kind = verb == "keydown" ? ReplayEvent::Kind::KeyDown
                 : verb == "keyup" ? ReplayEvent::Kind::KeyUp
                 : arg == "Escape" ? ReplayEvent::Kind::KeyEscape

@@ -1,7 +1,7 @@
 #pragma once
 // Replayed input: one event per line, "AT click NAME", "AT press NAME", "AT release NAME",
 // "AT key KEY" (a press and its release), "AT keydown KEY", "AT keyup KEY" (a hold), KEY one of
-// Escape, Space, 1 … 5; "AT pause", "AT resume", "AT clock +SECONDS", AT in game seconds. A '#' at the
+// Escape, Space, Shift, 1 … 5; "AT pause", "AT resume", "AT clock +SECONDS", AT in game seconds. A '#' at the
 // start of a line or after a blank starts a comment; blank and comment-only lines are skipped.
 #include <optional>
 #include <string>

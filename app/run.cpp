@@ -20,6 +20,7 @@
 #include "app/balance_report.h"
 #include "app/dump.h"
 #include "app/replay.h"
+#include "app/seed_sweep.h"
 #include "platform/headless/world.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -55,6 +56,10 @@ struct Options {
   std::string exportTo;
   std::string importFrom;
   std::string reportDir;
+  std::string sessions;  // "2x30m": sittings a day and their length, away the rest
+  std::string seeds;     // "1-20": a sweep, one run per seed
+  int jobs = 0;          // runs of a sweep at once; 0: one per core
+  bool force = false;  // --report into a folder that already holds files
   std::shared_ptr<pf::SaveRecovery> recovery = std::make_shared<pf::SaveRecovery>();
   std::string windowSize;  // "WxH"; empty: from the screen or the remembered size
 };
@@ -65,12 +70,15 @@ constexpr const char* kExitCodes = R"(Exit codes:
   1    the game could not run: the save store cannot be opened, a scene values file is malformed
        or holds a value out of its range, no window or font, a screenshot or dump not written
   2    a bad input named on the command line: --start-time not a date-time, --input a folder,
-       unreadable or with a bad line (its number is given), an unknown --scene
+       unreadable or with a bad line (its number is given), an unknown --scene; --report
+       without --bot, into a folder holding files (without --force) or one that cannot be
+       written; --seeds without --report or with --seed, --save-dir or --input
   3    the run ended, but some of its progress could not be saved (a full disk, a read-only
        save folder); what was saved before is intact
   104  a flag given a value it cannot take (--headless=maybe)
   105  an option value out of its range: --seconds not 0 to 1000000 (nan, inf, negative, a
-       word), --seed not a whole number 0 to 18446744073709551615 (-1, 23 digits), --lang not ko/en
+       word), --seed not a whole number 0 to 18446744073709551615 (-1, 23 digits), --lang not ko/en,
+       --sessions not NxLEN fitting in a day, --seeds not A-B, --jobs not 1 to 1024
   109  an unknown option or a stray argument
   114  an option without its value (--seconds at the end))";
 
@@ -225,6 +233,45 @@ bool WriteFile(const std::string& path, const std::string& data, std::string* er
   return true;
 }
 
+// "NxLEN": N sittings a day, each LEN long ("30m", "90s", "2h"), spread evenly over the day.
+struct Sittings {
+  int perDay = 0;
+  double seconds = 0;
+  double period() const { return 86400.0 / perDay; }
+};
+
+std::optional<Sittings> ParseSittings(const std::string& text) {
+  Sittings s;
+  double length = 0;
+  char unit = 0, tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%lf%c%c", &s.perDay, &length, &unit, &tail) != 3) return std::nullopt;
+  const double scale = unit == 's' ? 1 : unit == 'm' ? 60 : unit == 'h' ? 3600 : 0;
+  s.seconds = length * scale;
+  if (s.perDay < 1 || s.perDay > 1440 || !(s.seconds >= 1) || s.seconds * s.perDay > 86400) return std::nullopt;
+  return s;
+}
+
+// A report is of bot play, into a folder of its own that can be written: found out before the
+// run, not after a week of it.
+std::string CheckReportDir(const Options& o) {
+  namespace fs = std::filesystem;
+  if (!o.bot) return "a balance report is of bot play: add --bot";
+  const fs::path dir(o.reportDir);
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return fmt::format("{} is not a folder", o.reportDir);
+  if (fs::is_directory(dir, ec) && !fs::is_empty(dir, ec) && !o.force)
+    return fmt::format("{} already holds files; give --force to replace them, or an empty folder", o.reportDir);
+  fs::create_directories(dir, ec);
+  if (ec) return fmt::format("cannot make the folder {}: {}", o.reportDir, ec.message());
+  const fs::path probe = dir / ".clockout-write-test";
+  {
+    std::ofstream out(probe, std::ios::binary);
+    if (!out || !(out << "x") || !out.flush()) return fmt::format("cannot write into {}", o.reportDir);
+  }
+  fs::remove(probe, ec);
+  return {};
+}
+
 // Applies the replay events that are due; false with *error on an event that cannot be done.
 class ReplayRunner {
  public:
@@ -261,6 +308,7 @@ class ReplayRunner {
         case K::KeyUp: {
           const pf::Key k = e.name == "Escape" ? pf::Key::Escape
                             : e.name == "Space" ? pf::Key::Space
+                            : e.name == "Shift" ? pf::Key::Shift
                                                 : static_cast<pf::Key>(static_cast<int>(pf::Key::Digit1) + (e.name[0] - '1'));
           if (e.kind != K::KeyUp) w.engine().PushKey(k);
           if (e.kind != K::KeyDown) w.engine().PushKeyUp(k);
@@ -322,6 +370,14 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   saves.UseClock(world.clock());
   SaveReporter::ClockInUse clockInUse{saves};
   auto report = o.reportDir.empty() ? nullptr : std::make_shared<BalanceLog>();
+  if (report) {
+    report->header.push_back(fmt::format("clockout {}, seed {}{}", CO_VERSION, wo.seed, o.seedGiven ? "" : " (from the clock)"));
+    report->header.push_back(fmt::format("{:.0f} game seconds from {}, language {}, {}", o.seconds.value_or(10.0),
+                                         pf::FormatDateTime(*wo.startTime), o.lang.empty() ? "from the system" : o.lang,
+                                         o.saveDir.empty() ? "a new save in memory" : "the save in " + o.saveDir));
+    if (!o.sessions.empty())
+      report->header.push_back(fmt::format("sessions {}: sittings spread over each day, away the rest", o.sessions));
+  }
   RegisterScenes(world.engine(), GameOptions{o.lang, o.bot, o.dev, o.recovery, report});
   std::string start = o.scene.empty() ? StartScene(world.engine()) : o.scene;
   if (!world.engine().HasScene(start)) return Fail(2, "unknown scene '" + start + "'");
@@ -332,6 +388,9 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   }
 
   double seconds = o.seconds.value_or(10.0);
+  std::optional<Sittings> sittings;
+  if (!o.sessions.empty()) sittings = ParseSittings(o.sessions);
+  double sittingStart = 0;
   ReplayRunner replay(std::move(events));
   auto wallStart = std::chrono::steady_clock::now();
   std::string err;
@@ -343,6 +402,26 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     }
     world.Step();
     saves.Check();
+    if (sittings && pf::Time::timeD + 1e-9 >= sittingStart + sittings->seconds) {
+      // The player puts the game away until the next sitting and then starts it again: the
+      // wall clock and the report's time run on through the absence, no frame is played.
+      const double away = sittings->period() - sittings->seconds;
+      world.engine().SetPaused(true);
+      if (away > 0) {
+        world.clock().Advance(std::chrono::microseconds(static_cast<int64_t>(away * 1e6)));
+        pf::Time::timeD += away;
+        pf::Time::time = static_cast<float>(pf::Time::timeD);
+      }
+      sittingStart += sittings->period();
+      if (pf::Time::timeD + 1e-9 >= seconds) break;
+      try {
+        world.engine().LoadSceneNow(start);
+      } catch (const std::exception& e) {
+        return Fail(1, e.what());
+      }
+      world.engine().SetPaused(false);
+      saves.Check();
+    }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -498,6 +577,34 @@ int ExportImport(const Options& o, std::unique_ptr<pf::SaveStore>& store,
   return 0;
 }
 
+int RunSweep(const Options& o) {
+  SweepPlan plan;
+  const auto range = *ParseSeedRange(o.seeds);
+  plan.first = range.first;
+  plan.last = range.second;
+  plan.jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  plan.dir = o.reportDir;
+  std::error_code ec;
+  plan.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) return Fail(1, "--seeds: cannot find the clockout program itself: " + ec.message());
+  const std::string seconds = fmt::format("{}", o.seconds.value_or(10.0));
+  plan.runArgs = {"--bot", "--seconds", seconds};
+  if (!o.lang.empty()) plan.runArgs.insert(plan.runArgs.end(), {"--lang", o.lang});
+  // One start for all, so that the seeds meet the same days and hours.
+  const std::string start = o.startTime.empty() ? pf::FormatDateTime(pf::SystemClock().Now()) : o.startTime;
+  plan.runArgs.insert(plan.runArgs.end(), {"--start-time", start});
+  if (!o.sessions.empty()) plan.runArgs.insert(plan.runArgs.end(), {"--sessions", o.sessions});
+  if (o.dev) plan.runArgs.push_back("--dev");
+  plan.header.push_back(fmt::format("clockout {}, seeds {} to {}, {} runs at once", CO_VERSION, plan.first, plan.last,
+                                    plan.jobs));
+  plan.header.push_back(fmt::format("{} game seconds a run{}{}{}", seconds,
+                                    ", from " + start,
+                                    o.lang.empty() ? "" : ", language " + o.lang,
+                                    o.sessions.empty() ? "" : ", sessions " + o.sessions));
+  plan.korean = o.lang == "ko";
+  return RunSeedSweep(plan);
+}
+
 }  // namespace
 
 int RunMain(int argc, char** argv) {
@@ -524,6 +631,25 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--report", o.reportDir,
                  "headless: write a balance report to this folder (timeline.csv, summary.txt, report.png); "
                  "without --save-dir it plays a new save of its own, kept in memory");
+  cli.add_option("--sessions", o.sessions,
+                 "headless: play in sittings, NxLEN a day (2x30m: two sittings of 30 minutes, away the rest); "
+                 "--seconds counts the days through, absences included")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            return ParseSittings(v) ? std::string()
+                                    : fmt::format("{:?} is not NxLEN (2x30m, 3x20m, 1x2h) fitting in a day", v);
+          },
+          "PATTERN"));
+  cli.add_option("--seeds", o.seeds,
+                 "with --bot and --report DIR: one run per seed of A-B, each its own process, into DIR/seed-N/, "
+                 "and a combined DIR/summary.txt and DIR/report.png")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            return ParseSeedRange(v) ? std::string() : fmt::format("{:?} is not a range of seeds A-B (at most 10000)", v);
+          },
+          "A-B"));
+  cli.add_option("--jobs", o.jobs, "--seeds: runs at once (default: one per core)")->check(CLI::Range(1, 1024));
+  cli.add_flag("--force", o.force, "--report: write into a folder that already holds files (they are replaced)");
   cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
   cli.add_flag("--dev", o.dev, "developer panels: a DEV button opens the number testers and the balance numbers; "
                                "hold S to count the Korean-units tester up");
@@ -546,6 +672,14 @@ int RunMain(int argc, char** argv) {
     o.seedGiven = true;
   }
   if (!o.screenshot.empty() || !o.input.empty() || o.bot || !o.reportDir.empty()) o.headless = true;
+  if (!o.seeds.empty()) {
+    if (o.reportDir.empty()) return Fail(2, "--seeds: give --report DIR for the reports");
+    if (o.seedGiven || !o.saveDir.empty() || !o.input.empty())
+      return Fail(2, "--seeds: each run plays a new save of its own seed; --seed, --save-dir and --input do not apply");
+  }
+  if (!o.reportDir.empty())
+    if (std::string why = CheckReportDir(o); !why.empty()) return Fail(2, "--report: " + why);
+  if (!o.seeds.empty()) return RunSweep(o);
 
   pf::log::SetVerbose(o.verbose);
   pf::log::OpenFile(pf::DefaultStateDir() / "clockout.log");

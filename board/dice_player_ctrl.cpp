@@ -1,5 +1,7 @@
 #include "board/dice_player_ctrl.h"
 
+#include "progression/statistics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -227,6 +229,7 @@ void DicePlayerCtrl::DiceMovePlayer(int count) {
     spot = 0;
     DiceSpotNum(0);
     ++laps_;
+    Statistics::Count(Stat::DiceLaps);
     if (MissionCount() > missionRolls) {
       pf::log::Info("완주 미션실패");
       FinalStartSpot();
@@ -237,7 +240,8 @@ void DicePlayerCtrl::DiceMovePlayer(int count) {
       ++lapsWon_;
       if (auto* coins = CoinsManager::instance)
         coins->MissionCoinList_call("dia", lapTokens, std::to_string(reward),
-                                    GameManager::instance ? GameManager::instance->gameObject : nullptr, 1);
+                                    GameManager::instance ? GameManager::instance->gameObject : nullptr, 1,
+                                    GemSource::DiceBoard);
     }
     RefreshMission();
   } else {

@@ -1,5 +1,7 @@
 #include "combat/enemy_data_controller.h"
 
+#include "progression/statistics.h"
+
 #include "combat/boss_timer_slider.h"
 #include "combat/enemy_button.h"
 #include "combat/enemy_info.h"
@@ -103,6 +105,7 @@ void EnemyDataController::OnClickbtn_BossCall() {
 
 void EnemyDataController::BossClearPanel_Call() {
   ++bossWins_;
+  Statistics::Count(Stat::BossesWon);
   if (enemyButton) enemyButton->PurchaseUpgrade();
   if (BossHpbar) BossHpbar->SetActive(false);
   if (BossClearPanel) scene().modals().Request(BossClearPanel);
@@ -111,6 +114,7 @@ void EnemyDataController::BossClearPanel_Call() {
 
 void EnemyDataController::OnClickbtn_BossOverPanel_Ok() {
   ++bossLosses_;
+  Statistics::Count(Stat::BossesLost);
   if (BossHpbar) BossHpbar->SetActive(false);
   if (BossOverPanel) BossOverPanel->SetActive(false);
   // Same road as a kill, minus the experience: the boss goes, a normal enemy of this stage comes.

@@ -1,5 +1,7 @@
 #include "combat/search_warrior_ctrl.h"
 
+#include "progression/statistics.h"
+
 #include <cmath>
 #include <string>
 
@@ -61,6 +63,7 @@ void SearchWarriorCtrl::Update() {
   if (auto* mover = dead->GetComponent<EnemyMove>()) mover->Movebool = false;
   target = nullptr;
   ++kills_;
+  Statistics::Count(Stat::Kills);
   TargetDie(dead);
   if (MyLevelCtrl::instance) MyLevelCtrl::instance->PurchaseExp();
 }

@@ -20,6 +20,17 @@ const std::array<std::string, BigIntegerCtrl_global::kSuffixCount>& BigIntegerCt
   return table;
 }
 
+const std::array<std::string, BigIntegerCtrl_global::kSuffixCount>& BigIntegerCtrl_global::EnglishSuffixes() {
+  static const auto table = [] {
+    std::array<std::string, kSuffixCount> t{"", "K", "M", "B", "T"};
+    int k = 5;
+    for (char first = 'a'; k < kSuffixCount; ++first)
+      for (char second = 'a'; second <= 'z' && k < kSuffixCount; ++second) t[k++] = {first, second};
+    return t;
+  }();
+  return table;
+}
+
 void BigIntegerCtrl_global::Awake() {
   if (bigInteger && bigInteger != this) {
     // One formatter per scene; a second one stays out of the way.
@@ -52,6 +63,7 @@ std::string BigIntegerCtrl_global::Scientific(std::string_view d) {
 
 std::string BigIntegerCtrl_global::ChangeMoney(std::string_view haveGold) {
   if (notation_ == Notation::Short) return ShortForm(haveGold);
+  if (notation_ == Notation::English) return EnglishForm(haveGold);
   index = 0;
   for (char ch : haveGold)
     if (ch < '0' || ch > '9') return ShortForm(haveGold);  // logs and shows it as it is
@@ -64,7 +76,14 @@ void BigIntegerCtrl_global::OnDestroy() {
   if (bigInteger == this) bigInteger = nullptr;
 }
 
-std::string BigIntegerCtrl_global::ShortForm(std::string_view haveGold) {
+std::string BigIntegerCtrl_global::ShortForm(std::string_view haveGold) { return Grouped(haveGold, Suffixes()); }
+
+std::string BigIntegerCtrl_global::EnglishForm(std::string_view haveGold) {
+  return Grouped(haveGold, EnglishSuffixes());
+}
+
+std::string BigIntegerCtrl_global::Grouped(std::string_view haveGold,
+                                           const std::array<std::string, kSuffixCount>& suffixes) {
   index = 0;
   const size_t n = haveGold.size();
   if (n <= 3 || n > static_cast<size_t>(kMaxDigits)) return std::string(haveGold);
@@ -103,7 +122,7 @@ std::string BigIntegerCtrl_global::ShortForm(std::string_view haveGold) {
     for (int i = 0; i < keep; ++i) *end++ = thousandths[i];
   }
   std::string out(buf, end);
-  out += Suffixes()[index];
+  out += suffixes[index];
   return out;
 }
 

@@ -10,12 +10,13 @@
 namespace clockout {
 
 // How every gold, price, damage and reward text is written (the player's choice in the options).
-enum class Notation { Short = 0, Korean = 1, Scientific = 2 };
-inline constexpr int kNotationCount = 3;
+enum class Notation { Short = 0, Korean = 1, Scientific = 2, English = 3 };
+inline constexpr int kNotationCount = 4;
 
 class BigIntegerCtrl_global : public pf::Component {
  public:
-  // "numberNotation" + prefix: 0 short ("1.5A"), 1 Korean units ("1만 5000"), 2 scientific ("1.50e4").
+  // "numberNotation" + prefix: 0 short ("1.5A"), 1 Korean units ("1만 5000"), 2 scientific ("1.50e4"),
+  // 3 English short ("1.5K").
   static constexpr const char* kNotationKey = "numberNotation";
   static constexpr int kSuffixCount = 443;
   static constexpr int kMaxDigits = 3 * kSuffixCount;  // 1329: the largest number a suffix covers
@@ -29,6 +30,9 @@ class BigIntegerCtrl_global : public pf::Component {
   std::string ChangeMoney(std::string_view haveGold);
   // The short form whatever the notation.
   std::string ShortForm(std::string_view haveGold);
+  // The English short form: "1.5K", "1.5M", "1.5B", "1.5T", then "1.5aa", "1.5ab", … as the
+  // short form cuts its digits.
+  std::string EnglishForm(std::string_view haveGold);
   // "1.50e3": three significant digits, cut rather than rounded (as the short form cuts);
   // below 1000 unchanged.
   static std::string Scientific(std::string_view digits);
@@ -39,11 +43,14 @@ class BigIntegerCtrl_global : public pf::Component {
 
   // "", "A" … "Z", "AA" … "PZ".
   static const std::array<std::string, kSuffixCount>& Suffixes();
+  // "", "K", "M", "B", "T", "aa" … "az", "ba" … "qv".
+  static const std::array<std::string, kSuffixCount>& EnglishSuffixes();
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
+  std::string Grouped(std::string_view haveGold, const std::array<std::string, kSuffixCount>& suffixes);
   Notation notation_ = Notation::Short;
   std::array<int, kSuffixCount> groups_{};  // the three-digit groups of the last call, lowest first
 };

@@ -49,7 +49,7 @@ bool DiaAmount(const std::string& value, long long* amount) {
 }
 }  // namespace
 
-void AddDia(const std::string& value) {
+void AddDia(const std::string& value, GemSource source) {
   long long amount = 0;
   if (!DiaAmount(value, &amount)) {
     pf::log::Warn("reward drop: gem amount {:?} is not a 32-bit integer; nothing credited", value.substr(0, 64));
@@ -63,6 +63,7 @@ void AddDia(const std::string& value) {
     sum = sum > INT_MAX ? INT_MAX : INT_MIN;
   }
   wallet->Dia(static_cast<int>(sum));
+  Statistics::GemsEarned(source, amount);
 }
 
 // ---- CoinValue ----
@@ -74,14 +75,17 @@ void CoinValue::OnEnable() {
 
 void CoinValue::MissionClearCoin() {
   valueBig = ParseGold(value);
-  if (DataController* wallet = DataController::Instance()) wallet->gold(wallet->gold() + valueBig);
+  if (DataController* wallet = DataController::Instance()) {
+    wallet->gold(wallet->gold() + valueBig);
+    Statistics::GoldEarned(valueBig);
+  }
   if (auto* t = LabelText(coinNumObject)) t->text = fmt::format("+{}", ShortForm(valueBig));
   CamSizeCheck();
   Invoke([this] { ObjectFalse(); }, kLabelSeconds);
 }
 
 void CoinValue::MissionClearDia() {
-  AddDia(value);
+  AddDia(value, source);
   if (auto* t = LabelText(coinNumObject)) t->text = fmt::format("+{}", value);
   CamSizeCheck();
   Invoke([this] { ObjectFalse(); }, kLabelSeconds);
@@ -141,24 +145,29 @@ void CoinsManager::PrepareCoins() {
 }
 
 void CoinsManager::MissionCoinList_call(const std::string& type, int count, const std::string& value,
-                                        pf::GameObject* pos, float spread2) {
+                                        pf::GameObject* pos, float spread2, GemSource source) {
   pf::GameObject* label = coinValueList ? coinValueList->GetPoolObj_A() : nullptr;
   CoinValue* coinValue = label ? label->GetComponent<CoinValue>() : nullptr;
   if (!coinValue) {
-    CreditWithoutLabel(type, value);
+    CreditWithoutLabel(type, value, source);
     return;
   }
   label->SetActive(true);
   spread = spread2;
   coinValue->value = value;
+  coinValue->source = source;
   CoinListGet_All(type, count, pos, label);
 }
 
-void CoinsManager::CreditWithoutLabel(const std::string& type, const std::string& value) {
+void CoinsManager::CreditWithoutLabel(const std::string& type, const std::string& value, GemSource source) {
   pf::log::Info("reward drop of {} '{}' with every label busy: credited without label or tokens", type, value);
   if (type.find("coin") != std::string::npos)
-    if (DataController* wallet = DataController::Instance()) wallet->gold(wallet->gold() + ParseGold(value));
-  if (type.find("dia") != std::string::npos) AddDia(value);
+    if (DataController* wallet = DataController::Instance()) {
+      const pf::BigNumber gold = ParseGold(value);
+      wallet->gold(wallet->gold() + gold);
+      Statistics::GoldEarned(gold);
+    }
+  if (type.find("dia") != std::string::npos) AddDia(value, source);
 }
 
 void CoinsManager::CoinListGet_All(const std::string& type, int count, pf::GameObject* pos, pf::GameObject* obj) {

@@ -11,6 +11,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/tween.h"
+#include "progression/statistics.h"
 
 namespace clockout {
 
@@ -23,6 +24,7 @@ class CoinValue : public pf::Component {
   std::string value = "0";
   pf::BigNumber valueBig;
   pf::Camera* camSize = nullptr;
+  GemSource source = GemSource::Other;  // where gems of this drop come from (statistics)
 
   void OnEnable() override;
 
@@ -71,7 +73,7 @@ class CoinsManager : public pf::Component {
 
   // type "coin" or "dia"; value the amount as decimal text; pos where the tokens start.
   void MissionCoinList_call(const std::string& type, int count, const std::string& value, pf::GameObject* pos,
-                            float spread2);
+                            float spread2, GemSource source = GemSource::Other);
 
   void Awake() override;
   void OnDestroy() override;
@@ -85,10 +87,10 @@ class CoinsManager : public pf::Component {
  private:
   void Fly(std::deque<pf::GameObject*>& queue, pf::Vec3 from, pf::Vec3 to, int amount);
   // With no label to carry it, a drop still pays in full.
-  void CreditWithoutLabel(const std::string& type, const std::string& value);
+  void CreditWithoutLabel(const std::string& type, const std::string& value, GemSource source);
 };
 
 // Shared by the label and the label-less credit: add a gem amount given as text to the wallet.
-void AddDia(const std::string& value);
+void AddDia(const std::string& value, GemSource source = GemSource::Other);
 
 }  // namespace clockout

@@ -1,5 +1,7 @@
 #include "gear/collection_ctrl.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 
 namespace clockout {
@@ -40,6 +42,14 @@ std::vector<GearInfo*> GearItems(PickType kind) {
     out.assign(c->shinfo.begin(), c->shinfo.end());
   }
   return out;
+}
+
+int BestGradeOwned() {
+  int best = -1;
+  for (PickType kind : {PickType::pick_wp, PickType::pick_sh})
+    for (GearInfo* item : GearItems(kind))
+      if (item->isPurchased) best = std::max(best, item->grade());
+  return best;
 }
 
 GearInfo* GearItem(PickType kind, int num) {

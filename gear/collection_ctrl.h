@@ -49,6 +49,8 @@ class SHCollectionCtrl : public pf::Component {
 
 // The items of one kind in index order (empty when that list is not in the scene).
 std::vector<GearInfo*> GearItems(PickType kind);
+// The best grade owned of either kind, -1 for none.
+int BestGradeOwned();
 // Item `num` of a kind, or null when out of range.
 GearInfo* GearItem(PickType kind, int num);
 // The equipped index of a kind, as stored.

@@ -10,7 +10,7 @@ struct PointerEvent {
   Vec2 pos;  // world units
   float wheel = 0;
 };
-enum class Key { Escape, Backspace, Enter, S, Space, Digit1, Digit2, Digit3, Digit4, Digit5 };
+enum class Key { Escape, Backspace, Enter, S, Space, Digit1, Digit2, Digit3, Digit4, Digit5, Shift };
 
 // Polled by components in Update, as the back key is in the game.
 struct Input {

@@ -14,6 +14,15 @@ bool Hotkeys::Reachable(pf::Button* b) const {
   return centre && pf::Engine::Get().pointer().SelectableAt(scene(), *centre) == b;
 }
 
+bool Hotkeys::Uncovered(pf::Button* b) const {
+  if (!b || !b->isActiveAndEnabled()) return false;
+  const auto centre = pf::WidgetCentre(*b->gameObject);
+  if (!centre) return false;
+  for (const pf::GameObject* o = pf::Engine::Get().pointer().HitTest(scene(), *centre); o; o = o->parent())
+    if (o == b->gameObject) return true;
+  return false;
+}
+
 int Hotkeys::DigitOf(const pf::GameObject* button) const {
   for (size_t i = 0; i < upgradeButtons.size(); ++i)
     if (upgradeButtons[i] && upgradeButtons[i]->gameObject == button) return static_cast<int>(i) + 1;
@@ -40,7 +49,14 @@ void Hotkeys::Update() {
     ++used_;
     autoButton->Click();
   }
+  // Pressed and let go within one frame counts too (a replayed or bot key).
+  const bool shift = pf::Input::GetKey(pf::Key::Shift) || pf::Input::GetKeyDown(pf::Key::Shift);
   for (size_t i = 0; i < upgradeButtons.size(); ++i) {
+    if (shift && !holding_[i] && pf::Input::GetKeyDown(Digit(i)) && buyMost[i] && Uncovered(upgradeButtons[i])) {
+      ++used_;
+      buyMost[i]();
+      continue;
+    }
     if (!holding_[i] && pf::Input::GetKeyDown(Digit(i)) && Reachable(upgradeButtons[i])) {
       ++used_;
       holding_[i] = true;

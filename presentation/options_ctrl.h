@@ -20,7 +20,7 @@ class OptionsCtrl : public pf::Component {
 
   pf::GameObject* panel = nullptr;  // "OptionPanel"
   pf::Text* notationText = nullptr;
-  std::array<std::string, 3> notationCaptions;  // by Notation, in the player's language
+  std::array<std::string, 4> notationCaptions;  // by Notation, in the player's language
   pf::Slider* musicSlider = nullptr;            // 0 … volumeSteps
   pf::Slider* effectSlider = nullptr;
   int volumeSteps = 20;

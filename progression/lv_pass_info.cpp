@@ -33,7 +33,7 @@ void LvPassEntry::Claim() {
   Save();
   if (CoinsManager* drops = CoinsManager::instance) {
     drops->MissionCoinList_call("dia", kRewardTokens, std::to_string(rewardCount),
-                                rewardBtn ? rewardBtn->gameObject : gameObject, 1.0f);
+                                rewardBtn ? rewardBtn->gameObject : gameObject, 1.0f, GemSource::LevelPass);
   } else {
     pf::log::Warn("level pass: no reward drops in the scene; {} gems of '{}' not paid", rewardCount, name);
   }

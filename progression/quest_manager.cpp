@@ -157,7 +157,7 @@ void QuestManager::OnClickComplete() {
     pf::SaveGroup g(pf::Engine::Get().store());
     if (CoinsManager::instance)
       CoinsManager::instance->MissionCoinList_call("dia", rewardTokens, std::to_string(q.questReward), questRoot,
-                                                   rewardSpread);
+                                                   rewardSpread, GemSource::Quests);
     else
       pf::log::Warn("quests: no reward drop in the scene; the {} gems of quest {} are not paid", q.questReward, at + 1);
     if (Has("enemy")) currentEnemy(0);

@@ -30,6 +30,39 @@ struct BalanceRow {
   int diceLaps = 0;
   int quests = 0;                 // quests done (the chain position)
   int rouletteSpins = 0;
+  std::string goldEarned = "0";   // earned this run so far, decimal text
+  double goldEarnedMinuteLog10 = 0;  // log10 of what was earned since the row before (0 for none)
+  int adsWatched = 0;             // this run so far
+};
+
+// One stage's boss, from the moment the stage was reached to its clear.
+struct StageRecord {
+  int stage = 0;
+  std::string bossHp;          // decimal text
+  double bossHpLog10 = 0;
+  int attempts = 0, losses = 0;
+  double reachedAt = 0;        // game seconds
+  double clearedAt = -1;       // -1 while not cleared
+  // The warrior's expected damage in one whole boss fight at the last attempt (log10), and the
+  // most of the boss's HP a lost fight took (0 to 1).
+  double damagePerFightLog10 = 0;
+  double bestLostShare = 0;
+};
+
+// A start that offered the earnings while away, and what the player took.
+struct ReturnRecord {
+  double at = 0;         // game seconds of the take
+  double away = 0;       // the absence, seconds
+  std::string gold;      // taken, decimal text
+  bool multiplied = false;
+  std::string refilled;  // what the timers refilled meanwhile ("dice +3, …")
+};
+
+// What the statistics held when the run began: the run's own figures are the difference.
+struct StatsBase {
+  std::string goldEarned = "0";
+  long adsWatched = 0;
+  std::array<long, 6> gems{};  // by GemSource
 };
 
 // What counts as a new goal; each has its own list of moments.
@@ -39,6 +72,14 @@ inline constexpr int kGoalKinds = 6;
 struct BalanceLog {
   std::vector<BalanceRow> rows;
   std::array<std::vector<double>, kGoalKinds> moments;  // game seconds, ascending
+  std::array<std::vector<std::string>, kGoalKinds> details;  // beside each moment: which upgrade, stage, grade
+  std::vector<StageRecord> stages;                          // in the order reached
+  std::vector<ReturnRecord> returns;
+  bool based = false;
+  StatsBase base;
+  std::array<long, 6> gems{};  // earned this run, by GemSource, at the last look
+  // Seed, version and settings of the run: the first lines of summary.txt and report.png.
+  std::vector<std::string> header;
   double endSeconds = 0;                                // the last second looked at
   // The run's counts so far of what a scene counts only for itself (purchases, clears, lost
   // fights, draws, spins): a reloaded scene carries on from here.
@@ -64,6 +105,13 @@ class BalanceRecorder : public pf::Component {
   // The counters seen last, per goal kind; -1 before the first look of this scene.
   std::array<long, kGoalKinds> last_{-1, -1, -1, -1, -1, -1};
   std::array<long, 5> offsets_{};  // log->carried when this scene started
+  std::array<int, 5> upgradeLevels_{};  // each upgrade's level at the last look
+  int drawsBest_ = -1;
+  int payoutsSeen_ = 0;  // offline takes of this scene already recorded
+  void LookAtReturn(double now);
+  double bossShare_ = 0;  // of the running boss fight, the share of its HP taken so far
+  void LookAtBoss(double now, long wonBefore, long lostBefore);
+  std::string PurchaseDetail();
   int baseUpgradeLevels_ = -1;
   double nextRow_ = 0;
 };

@@ -33,6 +33,8 @@
 #include "timers/roule_timer_ctrl.h"
 #include "presentation/hotkeys.h"
 #include "upgrades/attack_button.h"
+#include "upgrades/bulk_buy.h"
+#include "upgrades/upgrade_rules.h"
 #include "upgrades/percent_button.h"
 
 namespace clockout {
@@ -49,14 +51,16 @@ void Bot::Start() {
       "BottomShopButton", "BuildCloseButton", "DiceAdsButton", "DiceCloseButton", "DiceCounter", "DiceRollButton",
       "GearCloseButton", "PickCloseButton", "ShopCloseButton", "ShopTapB", "BrickBuyButton_0", "BrickBuyButton_1",
       "BrickBuyButton_2", "BrickBuyButton_3", "BrickBuyButton_4", "BrickBuyButton_5"};
-  for (const auto& list : {confirmButtons, upgradeButtons, rouletteButtons, devButtons, kScreenButtons})
+  for (const auto& list : {confirmButtons, upgradeButtons, rouletteButtons, devButtons, statsButtons, kScreenButtons})
     for (const std::string& n : list) keep(n);
   for (const std::string& n : {bossButton, passOpenButton, passCloseButton, rouletteOpenButton, rouletteCloseButton,
                                questButton, offlineAdsButton, offlineAdsTakeButton, offlineTakeButton,
-                               freeDrawOpenButton, freeDrawCloseButton})
+                               freeDrawOpenButton, freeDrawCloseButton, bulkButton})
     keep(n);
   for (const std::string& n : confirmButtons) confirms_.push_back(Button(n));  // looked at on every look
   bossCall_ = Button(bossButton);
+  bulkChooser_ = Button(bulkButton);
+  nextStatsCheck_ = statsCheckSeconds;  // a first look once there is something to see
   for (pf::GameObject* o : scene().Objects())
     for (const std::string& prefix : passClaimPrefixes)
       if (o->name.rfind(prefix, 0) == 0) passClaims_.push_back(o);
@@ -153,6 +157,9 @@ bool Bot::Act() {
     if (PressObject(o)) return true;
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
+  // Options left open by a round given up would cover the fight: closed first.
+  if (statsStep_ == 0 && !statsButtons.empty() && PressIfUsable(statsButtons.back())) return true;
+  if ((statsStep_ > 0 || pf::Time::time >= nextStatsCheck_) && StatsRound()) return true;
   if (Usable(bossCall_) && BossWorthCalling() && PressObject(bossCall_)) return true;
   // Gold first, as a player does with the fight in view: an open panel covers the upgrade
   // buttons, so the gear, draw and board visits go on undisturbed once begun.
@@ -233,39 +240,76 @@ bool Bot::TakeOffline() {
   return false;
 }
 
+// Cheapest first, as one level at a time would go, but in as few presses as the bulk buy
+// allows: the levels of the cheapest upgrade that stay below the next-cheapest price are one
+// purchase. When the gold runs out before that price, Shift with the key takes them all; else
+// the chooser is set to the most (of 10 and 100) that stays within them.
 bool Bot::BuyCheapestUpgrade() {
-  pf::BigNumber gold = DataController::Instance()->gold();
-  pf::GameObject* best = nullptr;
-  std::optional<pf::BigNumber> bestCost;
-  auto consider = [&](pf::GameObject* o, const pf::BigNumber& cost, int level, int maxlevel, pf::GameObject* lock,
-                      pf::Button* btn) {
-    if (lock && lock->activeInHierarchy()) return;
-    if (maxlevel > 0 && level >= maxlevel) return;
-    if (cost > gold || (bestCost && !(cost < *bestCost))) return;
-    bestCost = cost;
-    best = btn ? btn->gameObject : o;
+  const pf::BigNumber gold = DataController::Instance()->gold();
+  struct Option {
+    pf::GameObject* button = nullptr;
+    pf::BigNumber cost;
+    int percent = 0, level = 0, maxlevel = 0;
   };
+  std::optional<Option> best, second;
   for (const Upgrade& u : upgrades_) {
     if (!u.object->activeInHierarchy()) continue;
-    if (AttackButton* a = u.attack)
-      consider(u.object, a->currentCostBig, a->level, a->maxlevel, a->Lock, a->upgradeBtn);
-    else if (PercentButton* p = u.percent)
-      consider(u.object, p->currentCostBig, p->level, p->maxlevel, p->Lock, p->upgradeBtn);
-  }
-  if (!best) return false;
-  // A player at a keyboard buys with 1 to 5: the same press, through the key.
-  if (Hotkeys* keys = Hotkeys::instance)
-    if (const int digit = keys->DigitOf(best); digit > 0) {
-      auto centre = pf::WidgetCentre(*best);
-      auto* sel = best->GetComponent<pf::Selectable>();
-      if (!centre || !sel || pf::Engine::Get().pointer().SelectableAt(scene(), *centre) != sel) return false;
-      const auto k = static_cast<pf::Key>(static_cast<int>(pf::Key::Digit1) + digit - 1);
-      pf::Engine::Get().PushKey(k);
-      pf::Engine::Get().PushKeyUp(k);
-      ++presses_;
-      return true;
+    Option o;
+    pf::GameObject* lock = nullptr;
+    if (AttackButton* a = u.attack) {
+      o = {a->upgradeBtn ? a->upgradeBtn->gameObject : u.object, a->currentCostBig, a->percent, a->level, a->maxlevel};
+      lock = a->Lock;
+    } else if (PercentButton* p = u.percent) {
+      o = {p->upgradeBtn ? p->upgradeBtn->gameObject : u.object, p->currentCostBig, p->percent, p->level, p->maxlevel};
+      lock = p->Lock;
+    } else {
+      continue;
     }
-  return PressObject(best);
+    if ((lock && lock->activeInHierarchy()) || (o.maxlevel > 0 && o.level >= o.maxlevel)) continue;
+    if (!best || o.cost < best->cost) {
+      second = best;
+      best = o;
+    } else if (!second || o.cost < second->cost) {
+      second = o;
+    }
+  }
+  if (!best || best->cost > gold) return false;
+  // The run of levels cheapest-first buys of it: those the gold pays for, each below the next-cheapest price.
+  const LevelsPrice most = PriceOfLevels(best->cost, best->percent, best->level, best->maxlevel, 0, gold);
+  int run = 1;
+  for (pf::BigNumber next = best->cost; run < most.levels; ++run) {
+    next = GrowPrice(next, best->percent);
+    if (second && !(next < second->cost)) break;
+  }
+  Hotkeys* keys = Hotkeys::instance;
+  const int digit = keys ? keys->DigitOf(best->button) : 0;
+  if (digit <= 0) return PressObject(best->button);
+  const auto key = static_cast<pf::Key>(static_cast<int>(pf::Key::Digit1) + digit - 1);
+  auto push = [&](bool shift) {
+    if (shift) pf::Engine::Get().PushKey(pf::Key::Shift);
+    pf::Engine::Get().PushKey(key);
+    pf::Engine::Get().PushKeyUp(key);
+    if (shift) pf::Engine::Get().PushKeyUp(pf::Key::Shift);
+    ++presses_;
+  };
+  if (run > 1 && run == most.levels) {
+    // Something on top (a panel) would take the key: a player would close it first.
+    auto* button = best->button->GetComponent<pf::Button>();
+    if (!button || !keys->Uncovered(button)) return false;
+    push(true);
+    ++mostBuys_;
+    return true;
+  }
+  // The chooser's amount that fits the run; a press on it first when it shows another.
+  BulkBuy* bulk = BulkBuy::instance;
+  const BulkAmount want = run >= 100 ? BulkAmount::Hundred : run >= 10 ? BulkAmount::Ten : BulkAmount::One;
+  if (bulk && bulk->amount() != want) return PressObject(bulkChooser_);
+  auto centre = pf::WidgetCentre(*best->button);
+  auto* sel = best->button->GetComponent<pf::Selectable>();
+  if (!centre || !sel || pf::Engine::Get().pointer().SelectableAt(scene(), *centre) != sel) return false;
+  push(false);
+  if (want != BulkAmount::One) ++bulkBuys_;
+  return true;
 }
 
 bool Bot::ClaimPass() {
@@ -437,6 +481,29 @@ pf::Routine Bot::DevRound() {
   devRunning_ = false;
 }
 
+// Opens the statistics page from the options, as a player checking the figures would, and
+// closes both again: one press per look.
+bool Bot::StatsRound() {
+  if (statsButtons.empty()) return false;
+  if (!PressIfUsable(statsButtons[statsStep_])) {
+    if (statsStep_ == 0) {
+      nextStatsCheck_ = pf::Time::time + 5;  // covered (a panel, the loading cover): a little later
+    } else if (++statsFails_ > 40) {
+      // Something stays on top: the last press (closing the options) ends the round, or it is given up.
+      statsFails_ = 0;
+      statsStep_ = statsStep_ + 1 == statsButtons.size() ? 0 : statsButtons.size() - 1;
+    }
+    return false;
+  }
+  statsFails_ = 0;
+  if (++statsStep_ == statsButtons.size()) {
+    statsStep_ = 0;
+    ++statsLooks_;
+    nextStatsCheck_ = pf::Time::time + statsCheckSeconds;
+  }
+  return true;
+}
+
 void AddBot(pf::Scene& scene, const SceneValues& values) {
   const SceneValues b = values.Table("bot");
   auto* bot = scene.CreateObject("Bot")->AddComponent<Bot>();
@@ -492,6 +559,11 @@ void AddBot(pf::Scene& scene, const SceneValues& values) {
   bot->bossRetryGrowth = b.Float("bossRetryGrowth", 0.0f, 100.0f);
   bot->boardRollsPerVisit = b.Int("boardRollsPerVisit", 1, 1000);
   bot->backAfterIdleLooks = b.Int("backAfterIdleLooks", 1, 100000);
+  bot->bulkButton = b.String("bulkButton");
+  exists("bulkButton", bot->bulkButton);
+  bot->statsButtons = b.Strings("statsButtons");
+  for (const std::string& n : bot->statsButtons) exists("statsButtons", n);
+  bot->statsCheckSeconds = b.Float("statsCheckSeconds", 1.0f, 86400.0f);
 
   pf::log::Info("bot playing");
 }

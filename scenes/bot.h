@@ -47,6 +47,12 @@ class Bot : public pf::Component {
   int boardRollsPerVisit = 3;
   // Looks without a press while a panel is open before it presses Escape.
   int backAfterIdleLooks = 12;
+  // The bulk-buy chooser, set to the amount the cheapest-first run of levels allows.
+  std::string bulkButton;
+  // Now and then it looks at its statistics: these pressed in order (open the options, the
+  // page, close the page, close the options).
+  std::vector<std::string> statsButtons;
+  float statsCheckSeconds = 600;
 
   // The warrior's expected damage per second, as log10: the hit with the critical chances
   // weighed in, the gear and building attack bonus, the swing rate.
@@ -56,6 +62,9 @@ class Bot : public pf::Component {
   int presses() const { return presses_; }
   int backPresses() const { return backPresses_; }
   int devRounds() const { return devRounds_; }
+  int bulkBuys() const { return bulkBuys_; }  // key presses with the chooser at 10 or 100
+  int mostBuys() const { return mostBuys_; }  // Shift with a key
+  int statsLooks() const { return statsLooks_; }
 
  private:
   pf::Routine Think();
@@ -66,6 +75,12 @@ class Bot : public pf::Component {
   std::unordered_map<std::string, pf::GameObject*> buttons_;
   std::vector<pf::GameObject*> confirms_;  // confirmButtons, found once
   pf::GameObject* bossCall_ = nullptr;
+  pf::GameObject* bulkChooser_ = nullptr;
+  int bulkBuys_ = 0, mostBuys_ = 0;
+  bool StatsRound();
+  size_t statsStep_ = 0;
+  int statsFails_ = 0, statsLooks_ = 0;
+  float nextStatsCheck_ = 0;
   std::vector<pf::GameObject*> passClaims_;
   struct Upgrade {
     class AttackButton* attack = nullptr;

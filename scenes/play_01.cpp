@@ -3,6 +3,7 @@
 #include "scenes/play_01.h"
 
 #include "presentation/hotkeys.h"
+#include "scenes/play_01_statistics.h"
 #include "scenes/play_01_options.h"
 #include "timers/dice_count_ctrl.h"
 #include "timers/offline_timer_ctrl.h"
@@ -425,8 +426,10 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
     auto* keys = s.CreateObject("Hotkeys")->AddComponent<Hotkeys>();
     keys->autoButton = autoButton;
     keys->upgradeButtons = upgrades.buyButtonsByKey;
+    keys->buyMost = upgrades.buyMostByKey;
   }
   BuildOptions(s, v, shell);
+  BuildStatistics(s, v, shell);
   // Last: it wires the labels and buttons every other part has made.
   BuildSaveNotice(s, v, recovery);
   PresentationLabels labels;

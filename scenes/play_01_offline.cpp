@@ -82,6 +82,17 @@ OfflineTimerCtrl* BuildOffline(pf::Scene& s, const SceneValues& v, AdMobManager*
                            o.Int("killFontSize"), o.Color("dimTextColor"));
   off->offText_1 = AmountLine(s, "OfflineGoldText", offerBox, o, offer.Vec("amountPos"));
   {
+    const SceneValues a = offer.Table("away");
+    off->awayText = AddText(s, "OfflineAwayText", offerBox, a.Vec("pos"), Size2(a.Vec("size")), "", a.Int("fontSize"),
+                            a.Color("color"));
+    off->awayFormat = Localized(a, "caption", korean);
+    const std::vector<std::string> units = a.Strings(korean ? "units.ko" : "units.en");
+    if (units.size() != 4)
+      throw SceneValueError(fmt::format("{}: offline.offer.away.units: expected 4 words (day, hour, minute, second)",
+                                        a.source()));
+    off->awayWords = {units[0], units[1], units[2], units[3]};
+  }
+  {
     const SceneValues r = offer.Table("refill");
     off->refillText = AddText(s, "OfflineRefillText", offerBox, r.Vec("pos"), Size2(r.Vec("size")), "",
                               r.Int("fontSize"), r.Color("color"));

@@ -73,7 +73,7 @@ OptionsCtrl* BuildOptions(pf::Scene& s, const SceneValues& v, const ShellObjects
     const std::string caption = Localized(n, "caption", korean);
     BigIntegerCtrl_global f;  // only its pure text forms are used here
     ctrl->notationCaptions = {FillIn(caption, f.ShortForm(sample)), FillIn(caption, BigIntegerCtrl_kr::ToUnitsKR(sample)),
-                              FillIn(caption, BigIntegerCtrl_global::Scientific(sample))};
+                              FillIn(caption, BigIntegerCtrl_global::Scientific(sample)), FillIn(caption, f.EnglishForm(sample))};
   }
   OptionButton(s, "OptionNotationButton", box, n, "", &ctrl->notationText, [ctrl] { ctrl->CycleNotation(); });
 

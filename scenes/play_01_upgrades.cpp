@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/big_number.h"
 #include "progression/quest_manager.h"
+#include "scenes/play_01_gear.h"
 #include "upgrades/attack_button.h"
+#include "upgrades/bulk_buy.h"
 #include "upgrades/image_scaler.h"
 #include "upgrades/percent_button.h"
 
@@ -185,11 +188,33 @@ UpgradeObjects BuildUpgrades(pf::Scene& s, const SceneValues& v, QuestManager* q
   const bool desktop = pf::Engine::Get().app().platform == pf::PlatformKind::Desktop;
   for (size_t i = 0; i < rows.size(); ++i) {
     out.buyButtonsByKey[i] = rows[i]->buy;
+    // Shift with the key: the most the gold pays for, on the same row.
+    for (size_t k = 0; k < 3; ++k)
+      if (rows[i] == &attackRows[k]) out.buyMostByKey[i] = [c = out.attack[k]] { c->Purchase(0); };
+    for (size_t k = 0; k < 2; ++k)
+      if (rows[i] == &percentRows[k]) out.buyMostByKey[i] = [c = out.percent[k]] { c->Purchase(0); };
     if (!desktop) continue;
     pf::GameObject* hint = Node(s, rows[i]->row->name + "KeyHint", rows[i]->row, layout.Vec("keyHintPos"));
     AddImage(hint, layout.String("keyHintSprite"), Size2(layout.Size("keyHintSize")), layout.Color("keyHintBackColor"),
              false);
     AddLabel(s, layout, "keyHintText", rows[i]->row->name + "KeyHintText", hint, std::to_string(i + 1))->outline = false;
+  }
+
+  // The amount a press buys, shared by the five rows: a press on the chooser goes to the next.
+  {
+    const SceneValues b = layout.Table("bulk");
+    const bool korean = KoreanCaptions(v);
+    auto* bulk = s.CreateObject("BulkBuy")->AddComponent<BulkBuy>();
+    const std::vector<std::string> captions = b.Strings(korean ? "captions.ko" : "captions.en");
+    if (captions.size() != bulk->captions.size())
+      throw SceneValueError(fmt::format("{}: upgrades.bulk.captions: expected {} captions (one, ten, a hundred, the most), got {}",
+                                        b.source(), bulk->captions.size(), captions.size()));
+    std::copy(captions.begin(), captions.end(), bulk->captions.begin());
+    pf::Button* chooser = MakeButton(s, "BulkBuyButton", out.canvas, b.Vec("pos"), Size2(b.Size("size")), b.Color("color"),
+                                     [bulk] { bulk->Cycle(); }, b.String("sprite"));
+    bulk->label = AddText(s, "BulkBuyLabel", chooser->gameObject, {}, Size2(b.Size("size")), "", b.FontSize("fontSize"),
+                          b.Color("textColor"));
+    out.bulk = bulk;
   }
 
   out.mainBtnText = {attackRows[0].title, attackRows[1].title, attackRows[2].title, percentRows[0].title,

@@ -4,6 +4,7 @@
 // values. Each row shows an icon, its title, "Lv n", the value and a buy button with the price;
 // three rows start behind a lock cover.
 #include <array>
+#include <functional>
 
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -13,6 +14,7 @@
 namespace clockout {
 
 class AttackButton;
+class BulkBuy;
 class PercentButton;
 class QuestManager;
 
@@ -27,7 +29,9 @@ struct UpgradeObjects {
   std::array<pf::Text*, 3> mainLockText{};
   // The buy buttons as the keys 1 to 5 reach them: the rows top to bottom.
   std::array<pf::Button*, 5> buyButtonsByKey{};
+  std::array<std::function<void()>, 5> buyMostByKey{};  // Shift with the key: the most the gold pays for
   pf::GameObject* canvas = nullptr;
+  BulkBuy* bulk = nullptr;  // the amount a press buys
 };
 
 // Also hands the five buttons to the quest manager (by role), whose references the unlock rule

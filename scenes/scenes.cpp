@@ -36,7 +36,9 @@
 #include "timers/offline_timer_ctrl.h"
 #include "timers/pick_ads_timer.h"
 #include "timers/roule_timer_ctrl.h"
+#include "progression/statistics.h"
 #include "upgrades/attack_button.h"
+#include "upgrades/bulk_buy.h"
 #include "upgrades/my_level_ctrl.h"
 #include "upgrades/percent_button.h"
 #include "upgrades/upgrade_rules.h"
@@ -174,6 +176,22 @@ std::string Summary(const pf::Engine& engine) {
     if (const std::string refilled = off->RefillSummary(); !refilled.empty())
       out += fmt::format("refilled by the timers since the scene began: {}\n", refilled);
   }
+  if (auto* st = Statistics::instance) {
+    std::string gems;
+    for (int g = 0; g < kGemSources; ++g)
+      gems += fmt::format("{}{} {}", gems.empty() ? "" : ", ", Statistics::Name(static_cast<GemSource>(g)),
+                          st->gems(static_cast<GemSource>(g)));
+    out += fmt::format(
+        "statistics: {:.0f} s played, {} kills, bosses {} won and {} lost, {} gold earned, gems by source ({}), {} dice "
+        "laps, {} roulette spins, {} ads watched, longest absence {:.0f} s\n",
+        st->secondsPlayed(), st->count(Stat::Kills), st->count(Stat::BossesWon), st->count(Stat::BossesLost),
+        st->goldEarned().ToString(), gems, st->count(Stat::DiceLaps), st->count(Stat::RouletteSpins),
+        st->count(Stat::AdsWatched), st->longestAbsence());
+  }
+  if (auto* bulk = BulkBuy::instance) {
+    static const char* const kAmounts[] = {"x1", "x10", "x100", "the most"};
+    out += fmt::format("bulk buy: {} a press\n", kAmounts[static_cast<int>(bulk->amount())]);
+  }
   if (Language_Ctrl::instance)
     out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
   if (const BGSoundCtrl* snd = BGSoundCtrl::instance) {
@@ -185,7 +203,7 @@ std::string Summary(const pf::Engine& engine) {
                        level(snd->effectVolume()));
   }
   if (auto* f = BigIntegerCtrl_global::bigInteger) {
-    static const char* const kForms[] = {"short (1.5A)", "Korean units (1만 5000)", "scientific (1.50e3)"};
+    static const char* const kForms[] = {"short (1.5A)", "Korean units (1만 5000)", "scientific (1.50e3)", "English short (1.5K)"};
     out += fmt::format("numbers: {}\n", kForms[static_cast<int>(f->notation())]);
   }
   if (Hotkeys::instance) out += fmt::format("keyboard shortcuts used: {}\n", Hotkeys::instance->keysUsed());
@@ -199,6 +217,8 @@ std::string Summary(const pf::Engine& engine) {
       out += fmt::format("bot presses: {} ({} of them Escape)\n", bot->presses() + bot->backPresses(),
                          bot->backPresses());
       if (bot->devRounds() > 0) out += fmt::format("bot developer-panel rounds: {}\n", bot->devRounds());
+      out += fmt::format("bot bulk buys: {} at x10 or x100, {} with Shift (the most); statistics looked at {} times\n",
+                         bot->bulkBuys(), bot->mostBuys(), bot->statsLooks());
     }
   if (engine.hasScene())
     if (auto* kr = engine.scene().FindObjectOfType<BigIntegerCtrl_kr>(true)) {

@@ -102,6 +102,23 @@ TEST(BotTest, AnHourOnANewSaveDrawsLevelsUpAndWearsTheBest) {
   ASSERT_EQ(std::sscanf(summary.c_str() + at, "bosses: %d won, %d lost", &won, &lost), 2) << summary;
   EXPECT_GE(won, 10) << summary;
   EXPECT_LE(lost, won) << summary;
+  // The statistics of a new save count what this run counted, and were stored as it went.
+  EXPECT_EQ(store->GetInt("StatsBossesWonClockOut", -1), won);
+  EXPECT_EQ(store->GetInt("StatsBossesLostClockOut", -1), lost);
+  int kills = 0;
+  ASSERT_EQ(std::sscanf(summary.c_str() + summary.find("\nkills: "), "\nkills: %d", &kills), 1) << summary;
+  EXPECT_EQ(store->GetInt("StatsKillsClockOut", -1), kills);
+  EXPECT_GE(store->GetInt("StatsSecondsPlayedClockOut", 0), 3590);
+  EXPECT_GT(store->GetInt("StatsGemsQuestsClockOut", 0), 0);
+  // It bought in bulk, through the chooser and with Shift, and looked at its statistics.
+  int bulk = 0, most = 0, looks = 0;
+  const size_t b = summary.find("bot bulk buys: ");
+  ASSERT_NE(b, std::string::npos) << summary;
+  ASSERT_EQ(std::sscanf(summary.c_str() + b, "bot bulk buys: %d at x10 or x100, %d with Shift (the most); statistics looked at %d",
+                        &bulk, &most, &looks), 3) << summary;
+  EXPECT_GT(bulk + most, 0) << summary;
+  EXPECT_GT(most, 0) << summary;
+  EXPECT_GE(looks, 5) << summary;
   fs::remove_all(dir);
 }
 

@@ -14,6 +14,8 @@
 #include "progression/quest_manager.h"
 #include "tests/play_harness.h"
 #include "timers/offline_timer_ctrl.h"
+#include "upgrades/attack_button.h"
+#include "upgrades/bulk_buy.h"
 
 namespace clockout {
 namespace {
@@ -83,11 +85,36 @@ TEST(PlayerActionGroupTest, AQuestClaimIsOneChange) {
     const int index = store.GetInt("currentQuest_ClockOut", 0);
     EXPECT_EQ(DataController::Instance()->Dia(), dia + 40 * index);
     EXPECT_EQ(store.GetInt("currentEnemy_ClockOut", 0), index == 0 ? 1 : 0);
+    EXPECT_EQ(store.GetInt("StatsGemsQuestsClockOut", 0), 40 * index) << "the statistics move with the claim";
   };
   q.OnClickComplete();  // outside a frame: only the claim's own group holds it together
   store.check = nullptr;
   EXPECT_GT(seen, 0);
   EXPECT_EQ(store.GetInt("currentQuest_ClockOut", 0), 1);
+}
+
+TEST(PlayerActionGroupTest, ABulkPurchaseIsOneChange) {
+  WatchedStore store;
+  pf::headless::WorldOptions o;
+  o.store = &store;
+  testing::PlayHarness h(o);
+  h.StepSeconds(2.1f);
+  AttackButton& attack = *h.warrior().attackButton[0];
+  const pf::BigNumber gold(1000000);
+  DataController::Instance()->gold(gold);
+  const LevelsPrice ten = PriceOfLevels(attack.currentCostBig, attack.percent, 1, attack.maxlevel, 10, gold);
+  int seen = 0;
+  store.check = [&] {
+    ++seen;
+    const int level = store.GetInt("AttackButtonClockOut_level", 1);
+    ASSERT_TRUE(level == 1 || level == 11) << level;
+    EXPECT_EQ(store.GetString("GoldClockOut", ""), (level == 1 ? gold : gold - ten.cost).ToString());
+    EXPECT_EQ(store.GetString("AttackButtonClockOut_value", "1"), std::to_string(level));
+  };
+  attack.Purchase(10);  // outside a frame: only the purchase's own group holds it together
+  store.check = nullptr;
+  EXPECT_GT(seen, 0);
+  EXPECT_EQ(attack.level, 11);
 }
 
 TEST(PlayerActionGroupTest, AnOfflinePayoutIsOneChangeWithItsStamp) {

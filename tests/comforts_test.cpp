@@ -52,21 +52,38 @@ TEST(NotationTest, EachFormWritesTheSameNumbers) {
     const char* digits;
     const char* kr;
     const char* sci;
+    const char* en = nullptr;  // the English short form, where the case shows something of it
   } cases[] = {
-      {"999", "999", "999"},
-      {"1500", "1500", "1.50e3"},
+      {"999", "999", "999", "999"},
+      {"1500", "1500", "1.50e3", "1.5K"},
       {"1999", "1999", "1.99e3"},  // cut like the short form, never shown as more than it is
       {"10000", "1만", "1.00e4"},
       {"15000", "1만 5000", "1.50e4"},
       {"123456789", "1억 2345만", "1.23e8"},
-      {"100000000", "1억", "1.00e8"},
+      {"100000000", "1억", "1.00e8", "100M"},
       {"100000000000000000000", "1해", "1.00e20"},                     // past 경, where ToStringKR stops
       {"1000000000000000000000000000000000000000000000000", "1극", "1.00e48"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BigIntegerCtrl_kr::ToUnitsKR(c.digits), c.kr) << c.digits;
     EXPECT_EQ(BigIntegerCtrl_global::Scientific(c.digits), c.sci) << c.digits;
+    if (c.en) {
+      EXPECT_EQ(BigIntegerCtrl_global().EnglishForm(c.digits), c.en) << c.digits;
+    }
   }
+  // Past the four English words the two-letter units, lower case so they never read as the
+  // short form's capitals.
+  struct English {
+    std::string digits;
+    std::string text;
+  } english[] = {
+      {"1234567", "1.234M"},        {"1500000000", "1.5B"},
+      {"1" + std::string(12, '0'), "1T"}, {"15" + std::string(14, '0'), "1.5aa"},
+      {"1" + std::string(18, '0'), "1ab"},
+      {"1" + std::string(3 * 30, '0'), "1az"}, {"1" + std::string(3 * 31, '0'), "1ba"},
+      {std::string(1330, '9'), std::string(1330, '9')},  // beyond the last unit: as it is
+  };
+  for (const English& c : english) EXPECT_EQ(BigIntegerCtrl_global().EnglishForm(c.digits), c.text) << c.digits;
   EXPECT_EQ(BigIntegerCtrl_kr::ToUnitsKR(std::string(53, '9')), "");  // no unit left: the caller falls back
 }
 
@@ -93,6 +110,11 @@ TEST(NotationTest, TheOptionsButtonCyclesTheFormsAndTheChoiceSurvivesARestart) {
   EXPECT_EQ(BigIntegerCtrl_global::bigInteger->ChangeMoney(std::string(60, '9')), "9.99e59");
   h.world().Click("OptionButton");
   h.Step();
+  h.world().Click("OptionNotationButton");  // the English short form, after the spec's three
+  h.StepSeconds(1.0f);
+  EXPECT_EQ(h.store().GetInt("numberNotationClockOut", -1), 3);
+  EXPECT_EQ(TextOf(h, "GoldCounterText"), "123.456M");
+  EXPECT_EQ(TextOf(h, "OptionNotationButtonLabel"), "Numbers: 123.456M");
   h.world().Click("OptionNotationButton");  // back round to the short form
   h.Step();
   EXPECT_EQ(BigIntegerCtrl_global::bigInteger->ChangeMoney("1500"), "1.5A");

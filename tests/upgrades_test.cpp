@@ -17,8 +17,10 @@
 #include "progression/quest_manager.h"
 #include "tests/play_harness.h"
 #include "upgrades/attack_button.h"
+#include "upgrades/bulk_buy.h"
 #include "upgrades/image_scaler.h"
 #include "upgrades/percent_button.h"
+#include "upgrades/upgrade_rules.h"
 
 namespace clockout {
 namespace {
@@ -549,6 +551,122 @@ TEST_F(UpgradeTest, APurchasePulsesTheBuyButtonAndItSettlesBack) {
   EXPECT_FLOAT_EQ(top, pulse.maxSize);
   EXPECT_FLOAT_EQ(pulse.scale(), pulse.minSize);
   EXPECT_FLOAT_EQ(Attack().upgradeBtn->gameObject->transform.localScale.x, pulse.minSize);
+}
+
+// ---- bulk buy ----
+
+// The sum of `n` prices from `start`, grown one level at a time as single purchases pay them.
+BigNumber SumOfPrices(const char* start, int percent, int n) {
+  BigNumber price = *BigNumber::Parse(start), sum(0);
+  for (int i = 0; i < n; ++i) {
+    sum = sum + price;
+    price = price + (price / BigNumber(100)) * BigNumber(percent);
+  }
+  return sum;
+}
+
+TEST(BulkPrice, CountsLevelsUpToTheAmountTheLastLevelOrTheGold) {
+  struct Case {
+    int level, maxlevel, want;
+    int64_t gold;
+    int levels;
+    BigNumber cost;
+  } cases[] = {
+      {1, 10000, 10, 0, 10, SumOfPrices("200", 3, 10)},                 // the price of ten, whatever the gold
+      {9995, 10000, 100, 0, 5, SumOfPrices("200", 3, 5)},               // only five levels are left
+      {10000, 10000, 10, 1000000, 0, BigNumber(200)},                   // none left: the price, no level
+      {1, 10000, 0, 199, 1, BigNumber(200)},                            // the most, none affordable: one shown
+      {1, 10000, 0, 1235, 5, SumOfPrices("200", 3, 5)},                 // 200+206+212+218+224 = 1060; 230 more is 1290
+      {1, 10000, 0, 1290, 6, SumOfPrices("200", 3, 6)},                 // exactly enough for the sixth
+      {1, 3, 0, 1000000, 2, SumOfPrices("200", 3, 2)},                  // the most stops at the last level
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "level " << c.level << " want " << c.want << " gold " << c.gold);
+    const LevelsPrice p = PriceOfLevels(BigNumber(200), 3, c.level, c.maxlevel, c.want, BigNumber(c.gold));
+    EXPECT_EQ(p.levels, c.levels);
+    EXPECT_EQ(p.cost, c.cost);
+  }
+}
+
+TEST_F(UpgradeTest, TheChooserSetsWhatAPressBuysAndShowsItsWholePrice) {
+  Attack().percent = 3;  // prices that tell the levels apart
+  Boot();
+  const BigNumber gold(100000);
+  SetGold(gold);
+  Tap("BulkBuyButton");  // x1 -> x10
+  h.StepSeconds(0.6f);
+  EXPECT_EQ(Label("BulkBuyLabel"), "×10");
+  EXPECT_EQ(BulkBuy::instance->amount(), BulkAmount::Ten);
+  const BigNumber ten = SumOfPrices("200", 3, 10);
+  EXPECT_EQ(Label("UpgradeAttackCost"), BigIntegerCtrl_global::bigInteger->ChangeMoney(ten.ToString()));
+  EXPECT_EQ(Label("UpgradeAttackLevel"), "Lv 1 +10");
+  Tap("UpgradeAttackBtn");
+  EXPECT_EQ(Attack().level, 11);
+  EXPECT_EQ(Attack().currentValueBig, BigNumber(11));
+  EXPECT_EQ(Gold(), gold - ten) << "exactly the ten prices";
+  EXPECT_EQ(h.store().GetInt(Key("AttackButton", "_level"), 0), 11);
+  EXPECT_EQ(h.store().GetString(Key("AttackButton", "_cost"), ""), PriceAt(BigNumber(200), 3, 11).ToString());
+
+  // Ten that the gold does not pay for in full: nothing at all, and the button says so.
+  SetGold(SumOfPrices("200", 3, 15) - ten - BigNumber(1));
+  h.StepSeconds(0.6f);
+  EXPECT_FALSE(Attack().upgradeBtn->interactable);
+  ShowCounter& warnings = WatchWarnings();
+  Attack().PurchaseUpgrade();
+  EXPECT_EQ(Attack().level, 11);
+  EXPECT_EQ(warnings.shown, 1);
+
+  // Max: as many as the gold pays for; the choice survives a restart.
+  Tap("BulkBuyButton");  // x100
+  Tap("BulkBuyButton");  // Max
+  h.StepSeconds(0.6f);
+  EXPECT_EQ(Label("UpgradeAttackLevel"), "Lv 11 +4");
+  Attack().PurchaseUpgrade();
+  EXPECT_EQ(Attack().level, 15);
+  EXPECT_LT(Gold(), Attack().currentCostBig);
+  h.Reload();
+  Boot();
+  EXPECT_EQ(BulkBuy::instance->amount(), BulkAmount::Most);
+  EXPECT_EQ(Label("BulkBuyLabel"), "Max");
+}
+
+TEST_F(UpgradeTest, AHoldRepeatsTheChosenAmount) {
+  Boot();
+  BulkBuy::instance->SetAmount(BulkAmount::Ten);
+  SetGold(BigNumber(int64_t{1} << 40));
+  ASSERT_TRUE(h.world().Press("UpgradeAttackBtn"));
+  h.StepSeconds(0.45f);
+  EXPECT_EQ(Attack().level, 1) << "a press is not a tap before its release";
+  h.StepSeconds(0.1f);  // past half a second: ten levels on every frame
+  const int held = Attack().level;
+  EXPECT_GE(held, 21);
+  EXPECT_EQ((held - 1) % 10, 0);
+  ASSERT_TRUE(h.world().Release("UpgradeAttackBtn"));
+  h.Step();
+  EXPECT_EQ((Attack().level - 1) % 10, 0);
+}
+
+TEST_F(UpgradeTest, ShiftWithAKeyBuysTheMostWhateverIsChosen) {
+  Attack().percent = 3;  // prices that tell the levels apart
+  Boot();
+  BulkBuy::instance->SetAmount(BulkAmount::Hundred);  // a hundred cost more than the gold
+  SetGold(SumOfPrices("200", 3, 7) + BigNumber(5));
+  h.StepSeconds(0.6f);
+  ASSERT_FALSE(Attack().upgradeBtn->interactable);
+  auto& engine = h.world().engine();
+  engine.PushKey(pf::Key::Shift);
+  engine.PushKey(pf::Key::Digit1);
+  engine.PushKeyUp(pf::Key::Digit1);
+  h.Step();
+  EXPECT_EQ(Attack().level, 8);
+  EXPECT_EQ(Gold(), BigNumber(5));
+  engine.PushKeyUp(pf::Key::Shift);
+  SetGold(BigNumber(int64_t{1} << 40));
+  h.StepSeconds(0.6f);
+  engine.PushKey(pf::Key::Digit1);  // without Shift: the chosen hundred
+  engine.PushKeyUp(pf::Key::Digit1);
+  h.Step();
+  EXPECT_EQ(Attack().level, 108);
 }
 
 TEST(ImageScalerRule, GrowsToItsMaximumThenShrinksToItsMinimumAndRests) {

@@ -106,9 +106,9 @@ void DailyBonusController::RouletteReward_Ok() {
     pf::SaveGroup g(Store());
     if (CoinsManager* drops = CoinsManager::instance) {
       drops->MissionCoinList_call("dia", std::min(n, kMaxTokens), std::to_string(n),
-                                  RouleRewardButton ? RouleRewardButton : gameObject, 1.0f);
+                                  RouleRewardButton ? RouleRewardButton : gameObject, 1.0f, GemSource::Roulette);
     } else {
-      AddDia(std::to_string(n));
+      AddDia(std::to_string(n), GemSource::Roulette);
     }
     Store().SetInt(PrizeKey(), 0);
   }

@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
+#include "presentation/options_ctrl.h"
 
 namespace clockout {
 namespace {
@@ -136,12 +137,21 @@ void OfflineTimerCtrl::Fill() {
   SetText(offText_1, Short(BigB));
   BigC = BigB * pf::BigNumber(AdsMultiply);
   SetText(offText_2, Short(BigC));
+  if (awayText) {
+    awayText->text = FillIn(awayFormat, DurationText(AwaySeconds(), awayWords));
+  }
   if (refillText) {
     const std::string refilled = RefillSummary();
     refillText->text = refilled.empty() ? "" : refillTitle + " " + refilled;
   }
   state_ = State::Offer;
   SetControls(true);
+}
+
+double OfflineTimerCtrl::AwaySeconds() const {
+  if (Statistics::instance)
+    if (auto away = Statistics::instance->lastAbsence()) return *away;
+  return std::chrono::duration<double>(ts).count();
 }
 
 std::string OfflineTimerCtrl::RefillSummary() const {

@@ -20,6 +20,7 @@
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/widgets.h"
+#include "progression/statistics.h"
 
 namespace clockout {
 
@@ -54,6 +55,13 @@ class OfflineTimerCtrl : public pf::Component {
   RefillTimer* keyTimer = nullptr;
   std::array<RefillTimer*, 2> drawTimers{};
   std::string refillTitle, diceWord, keyWord, drawWord;
+  // "Away for 5 h 12 min": the absence that ended with this start ("{}" the duration).
+  pf::Text* awayText = nullptr;
+  std::string awayFormat = "Away for {}";
+  DurationWords awayWords;
+  // The absence in seconds: from the last moment seen running where the statistics know it,
+  // else the time since the last grant.
+  double AwaySeconds() const;
   // "dice +3, roulette keys +1" (the refilled kinds only), "" when nothing was.
   std::string RefillSummary() const;
   // The take and ad controls: not pressable until the amounts exist.

@@ -1,5 +1,7 @@
 #include "timers/roule_timer_ctrl.h"
 
+#include "progression/statistics.h"
+
 #include <algorithm>
 
 #include "ads/ad_mob_manager.h"
@@ -122,6 +124,7 @@ bool RouleTimer_Ctrl::KeyUse(int type) {
     SetKeycount(keys - 1);
     SetAdscount(used + 1);
     if (type == 0) DayCheck();
+    Statistics::Count(Stat::RouletteSpins);
   }
   ++spins_;
   adSpins_ += type == 0 ? 0 : 1;

@@ -38,22 +38,30 @@ void AttackButton::PointerDown() {
 
 void AttackButton::PointerUp() { isDownbool = false; }
 
-void AttackButton::PurchaseUpgrade() {
+void AttackButton::PurchaseUpgrade() { Purchase(BulkWant()); }
+
+LevelsPrice AttackButton::NextPurchase() const {
+  DataController* wallet = DataController::Instance();
+  return PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), wallet ? wallet->gold() : pf::BigNumber(0));
+}
+
+void AttackButton::Purchase(int want) {
   DataController* wallet = DataController::Instance();
   if (!wallet) return;
   const pf::BigNumber gold = wallet->gold();
-  if (gold < currentCostBig) {
+  const LevelsPrice buy = PriceOfLevels(currentCostBig, percent, level, maxlevel, want, gold);
+  if (gold < buy.cost) {
     WarnNotEnoughGold();
     return;
   }
-  if (level >= maxlevel) {
+  if (buy.levels == 0) {
     if (upgradeClear) upgradeClear->SetActive(true);
     return;
   }
   pf::SaveGroup purchase(pf::Engine::Get().store());
-  level += 1;
-  wallet->gold(gold - currentCostBig);
-  UpdateUpgrade();
+  level += buy.levels;
+  wallet->gold(gold - buy.cost);
+  for (int i = 0; i < buy.levels; ++i) UpdateUpgrade();
   UpdateUI();
   wallet->SaveAttackButton(this);
   if (imageScaler) imageScaler->isIncreasing = true;
@@ -67,7 +75,9 @@ void AttackButton::UpdateUpgrade() {
 
 void AttackButton::UpdateUI() {
   if (currentValueText) currentValueText->text = ShortText(currentValueBig);
-  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, currentCostBig, level, maxlevel);
+  LevelsPrice next = NextPurchase();
+  if (Lock && Lock->activeSelf()) next.levels = 1;  // a covered row shows its level only
+  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, next, level, maxlevel);
 }
 
 pf::Routine AttackButton::UpdateLoop() {

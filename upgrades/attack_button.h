@@ -9,6 +9,7 @@
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/widgets.h"
+#include "upgrades/bulk_buy.h"
 
 namespace clockout {
 
@@ -40,6 +41,11 @@ class AttackButton : public pf::Component {
 
   // Buys one level (the buy button's click).
   void PurchaseUpgrade();
+  // Buys `want` levels in one change of the store (0: as many as the gold pays for); nothing
+  // when the gold does not pay for them all.
+  void Purchase(int want);
+  // What a press buys now, with the chooser's amount.
+  LevelsPrice NextPurchase() const;
   // The buy button's press and release: a press on a usable button starts a hold.
   void PointerDown();
   void PointerUp();

@@ -117,7 +117,7 @@ void MyLevelCtrl::PayGems(int gems) {
     pf::SaveGroup take(pf::Engine::Get().store());
     if (CoinsManager* drops = CoinsManager::instance) {
       pf::GameObject* from = GameManager::instance ? GameManager::instance->gameObject : gameObject;
-      drops->MissionCoinList_call("dia", gems, std::to_string(gems), from, 1.0f);
+      drops->MissionCoinList_call("dia", gems, std::to_string(gems), from, 1.0f, GemSource::LevelUps);
     } else {
       pf::log::Warn("level-up reward: no reward drops in the scene; {} gems not paid", gems);
     }

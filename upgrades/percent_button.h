@@ -9,6 +9,7 @@
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/widgets.h"
+#include "upgrades/bulk_buy.h"
 
 namespace clockout {
 
@@ -42,6 +43,11 @@ class PercentButton : public pf::Component {
   pf::GameObject* Lock = nullptr;
 
   void PurchaseUpgrade();
+  // Buys `want` levels in one change of the store (0: as many as the gold pays for); nothing
+  // when the gold does not pay for them all.
+  void Purchase(int want);
+  // What a press buys now, with the chooser's amount.
+  LevelsPrice NextPurchase() const;
   void PointerDown();
   void PointerUp();
 

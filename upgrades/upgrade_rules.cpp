@@ -54,11 +54,12 @@ std::string ShortText(const pf::BigNumber& v) {
   return text;
 }
 
-void RefreshFace(const UpgradeFace& face, const pf::BigNumber& cost, int level, int maxlevel) {
-  if (face.currentCostText) face.currentCostText->text = ShortText(cost);
-  if (face.levelText) face.levelText->text = "Lv " + std::to_string(level);
+void RefreshFace(const UpgradeFace& face, const LevelsPrice& next, int level, int maxlevel) {
+  if (face.currentCostText) face.currentCostText->text = ShortText(next.cost);
+  if (face.levelText)
+    face.levelText->text = next.levels > 1 ? fmt::format("Lv {} +{}", level, next.levels) : "Lv " + std::to_string(level);
   DataController* wallet = DataController::Instance();
-  const bool affordable = wallet && wallet->gold() >= cost;
+  const bool affordable = wallet && wallet->gold() >= next.cost;
   if (face.upgradeBtn) {
     face.upgradeBtn->interactable = affordable;
     if (face.btnColorList)

@@ -7,6 +7,7 @@
 
 #include "platform/big_number.h"
 #include "platform/widgets.h"
+#include "upgrades/bulk_buy.h"
 
 namespace clockout {
 
@@ -41,9 +42,10 @@ struct UpgradeFace {
   pf::GameObject* upgradeClear = nullptr;
   const std::array<pf::Color, 2>* btnColorList = nullptr;
 };
-// Price, "Lv n", the buy button's state and tint by the gold, and the finished marker at the
-// last level (never hidden again).
-void RefreshFace(const UpgradeFace& face, const pf::BigNumber& cost, int level, int maxlevel);
+// The price of what a press buys, "Lv n" (with "+k" when a press buys k > 1 levels), the buy
+// button's state and tint by the gold, and the finished marker at the last level (never hidden
+// again).
+void RefreshFace(const UpgradeFace& face, const LevelsPrice& next, int level, int maxlevel);
 
 // "Not enough gold." on the warning strip.
 void WarnNotEnoughGold();

@@ -245,6 +245,7 @@ std::optional<Key> HeldKey(SDL_Keycode sym) {
     case SDLK_3: case SDLK_KP_3: return Key::Digit3;
     case SDLK_4: case SDLK_KP_4: return Key::Digit4;
     case SDLK_5: case SDLK_KP_5: return Key::Digit5;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
     default: return std::nullopt;
   }
 }
@@ -293,7 +294,7 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
           if (!e.key.repeat) engine.PushKey(Key::Enter);
           break;
         default:
-          // Held keys (S, Space, 1-5): one press, then the release; the game times the hold.
+          // Held keys (S, Space, 1-5, Shift): one press, then the release; the game times the hold.
           if (auto k = HeldKey(e.key.keysym.sym); k && !e.key.repeat) engine.PushKey(*k);
           break;
       }
