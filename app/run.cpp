@@ -135,15 +135,16 @@ void RememberGeometry(pf::SaveStore& store, const pf::Application& app, const pf
   store.SetString(GeometryKey(app), fmt::format("{},{},{},{},{}", g.x, g.y, g.width, g.height, g.fullscreen ? 1 : 0));
 }
 
-// Installed, the pictures, sounds, tables and scene values sit in ../share/clockout beside the
-// binary (wherever the tree was installed or copied); built, in the build and source trees.
+// Installed, the pictures, sounds, tables and scene values sit at the install's path from the
+// binary's folder to the data (../share/clockout, or ../share/games/clockout from /usr/games),
+// wherever the tree was installed or copied; built, in the build and source trees.
 std::string ResourceRoots() {
   if (const char* dir = std::getenv("CLOCKOUT_DATA_DIR"); dir && *dir) return dir;
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    std::filesystem::path share = exe.parent_path().parent_path() / CO_INSTALL_DATA_SUBDIR;
-    if (std::filesystem::is_regular_file(share / "scenes" / "Play_01.toml", ec)) return share.string();
+    std::filesystem::path data = (exe.parent_path() / CO_DATA_FROM_BINDIR).lexically_normal();
+    if (std::filesystem::is_regular_file(data / "scenes" / "Play_01.toml", ec)) return data.string();
   }
   return CO_RESOURCE_DIRS;
 }

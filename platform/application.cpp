@@ -15,20 +15,36 @@ extern char** environ;
 
 namespace pf {
 
+namespace {
+bool IsCLocale(const std::string& s) { return s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0; }
+std::string PrimaryTag(const std::string& s) { return s.substr(0, s.find_first_of("_-.@")); }
+}  // namespace
+
 std::string Application::LanguageFromEnvironment() {
+  std::string locale;
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (!v || !*v) continue;
-    std::string s(v);
-    if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) return "en";
-    size_t cut = s.find_first_of("_.@");
-    return s.substr(0, cut);
+    if (const char* v = std::getenv(var); v && *v) {
+      locale = v;
+      break;
+    }
   }
-  return "en";
+  if (locale.empty() || IsCLocale(locale)) return "en";
+  if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+    std::string_view rest(list);
+    while (!rest.empty()) {
+      const size_t colon = rest.find(':');
+      const std::string tag = PrimaryTag(std::string(rest.substr(0, colon)));
+      for (const char* known : kLanguages)
+        if (tag == known) return tag;
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  }
+  return PrimaryTag(locale);
 }
 
 std::string Application::systemLanguage() const {
-  return languageOverride_.empty() ? LanguageFromEnvironment() : languageOverride_;
+  if (!languageOverride_.empty()) return languageOverride_;
+  return languageChoice_.empty() ? LanguageFromEnvironment() : languageChoice_;
 }
 
 void Application::SetKeepAwake(bool on) {

@@ -16,9 +16,18 @@ class Application {
   std::string productName = "ClockOut";
   PlatformKind platform = PlatformKind::Desktop;
 
-  // "ko", "en", … from --lang, else LC_ALL / LC_MESSAGES / LANG ("ko_KR.UTF-8" → "ko").
+  // The languages the game is written in.
+  static constexpr const char* kLanguages[] = {"ko", "en"};
+
+  // "ko", "en", … from --lang, else the player's choice in the options, else the environment.
   std::string systemLanguage() const;
   void OverrideLanguage(std::string lang) { languageOverride_ = std::move(lang); }
+  // The options' choice ("" follows the environment); --lang still wins over it.
+  void ChooseLanguage(std::string lang) { languageChoice_ = std::move(lang); }
+  const std::string& languageChoice() const { return languageChoice_; }
+  bool languageOverridden() const { return !languageOverride_.empty(); }
+  // The first entry of LANGUAGE ("ja:ko:en") the game is written in, as gettext would take it
+  // (not under the C locale), else LC_ALL / LC_MESSAGES / LANG ("ko_KR.UTF-8" → "ko").
   static std::string LanguageFromEnvironment();
 
   // The screen must not dim or sleep while true.
@@ -44,6 +53,7 @@ class Application {
 
  private:
   std::string languageOverride_;
+  std::string languageChoice_;
   bool keepAwake_ = false;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // Korean or English. The language is chosen once, when the component is created, from the
-// device's language (or forced by the scene); then every fixed text of the main scene goes into
-// the labels wired here and the text tables other components read are filled. Nothing is stored:
-// the language follows the device at each start.
+// device's language or the player's choice in the options (or forced by the scene); then every
+// fixed text of the main scene goes into the labels wired here and the text tables other
+// components read are filled. A new choice takes effect as the scene is built again.
 //
 // Also owns the warning strip, the short message other components call up when gold, dice or
 // gems run short.

@@ -7,7 +7,9 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/save_backups.h"
+#include "presentation/Language_Ctrl.h"
 #include "presentation/bg_sound_ctrl.h"
+#include "presentation/language_choice.h"
 
 namespace clockout {
 
@@ -43,6 +45,7 @@ void OptionsCtrl::OnDestroy() {
 
 void OptionsCtrl::Start() {
   ShowNotation();
+  ShowLanguage();
   if (BGSoundCtrl* sound = BGSoundCtrl::instance) {
     if (musicSlider) musicSlider->SetValueWithoutNotify(sound->musicVolume() * static_cast<float>(volumeSteps));
     if (effectSlider) effectSlider->SetValueWithoutNotify(sound->effectVolume() * static_cast<float>(volumeSteps));
@@ -77,6 +80,31 @@ void OptionsCtrl::CycleNotation() {
   if (!f) return;
   f->SetNotation(static_cast<Notation>((static_cast<int>(f->notation()) + 1) % kNotationCount));
   ShowNotation();
+}
+
+void OptionsCtrl::ShowLanguage() {
+  const std::string& chosen = pf::Engine::Get().app().languageChoice();
+  for (size_t i = 0; i < languageButtons.size(); ++i)
+    if (languageButtons[i]) languageButtons[i]->color = kLanguageChoices[i] == chosen ? languageChosenColor : languageColor;
+}
+
+void OptionsCtrl::ChooseLanguage(const std::string& choice) {
+  pf::Application& app = pf::Engine::Get().app();
+  if (choice == app.languageChoice()) return;
+  auto korean = [&app] { return Language_Ctrl::DecideLanguageCode(0, app.systemLanguage()) == Language_Ctrl::kKorean; };
+  const bool wasKorean = korean();
+  StoreLanguageChoice(choice);
+  app.ChooseLanguage(choice);
+  ShowLanguage();
+  const bool nowKorean = korean();
+  if (app.languageOverridden()) {
+    SetMessage(FillIn(languageOverriddenFormat, app.systemLanguage()));
+    return;
+  }
+  if (nowKorean == wasKorean) return;
+  // Every text is written as the scene is made: the scene is made again, with the panel open.
+  const std::string notice = languageSetText[nowKorean ? 0 : 1];
+  pf::Engine::Get().LoadScene(scene().name(), [notice] { pendingNotice = notice; });
 }
 
 void OptionsCtrl::Export() {

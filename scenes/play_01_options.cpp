@@ -77,6 +77,30 @@ OptionsCtrl* BuildOptions(pf::Scene& s, const SceneValues& v, const ShellObjects
   }
   OptionButton(s, "OptionNotationButton", box, n, "", &ctrl->notationText, [ctrl] { ctrl->CycleNotation(); });
 
+  // The language: a caption, then one button per choice (the desktop's, Korean, English).
+  {
+    const SceneValues l = opt.Table("language");
+    pf::GameObject* row = Node(s, "OptionLanguageRow", box, l.Vec("pos"));
+    AddText(s, "OptionLanguageCaption", row, l.Vec("captionPos"), Size2(l.Size("captionSize")),
+            Localized(l, "caption", korean), l.FontSize("fontSize"), l.Color("textColor"), pf::TextAlign::Left);
+    const std::vector<float> xs = l.Floats("buttonX");
+    if (xs.size() != OptionsCtrl::kLanguageChoices.size())
+      throw SceneValueError(l.source() + ": shell.option.language.buttonX: expected 3 places (auto, ko, en)");
+    const std::string captions[] = {Localized(l, "auto", korean), l.String("korean"), l.String("english")};
+    const char* names[] = {"OptionLanguageAuto", "OptionLanguageKo", "OptionLanguageEn"};
+    const pf::Vec2 size = Size2(l.Size("buttonSize"));
+    ctrl->languageColor = l.Color("color");
+    ctrl->languageChosenColor = l.Color("chosenColor");
+    for (size_t i = 0; i < xs.size(); ++i) {
+      const std::string choice = OptionsCtrl::kLanguageChoices[i];
+      pf::Button* b = MakeButton(s, names[i], row, {xs[i], 0, 0}, size, ctrl->languageColor,
+                                 [ctrl, choice] { ctrl->ChooseLanguage(choice); }, l.String("sprite"));
+      ctrl->languageButtons[i] = static_cast<pf::Image*>(b->targetGraphic);
+      AddText(s, std::string(names[i]) + "Label", b->gameObject, {}, size, captions[i], l.FontSize("fontSize"),
+              l.Color("textColor"));
+    }
+  }
+
   // The two volumes.
   const SceneValues look = opt.Table("volume");
   ctrl->volumeSteps = look.Int("steps", 1, 100);
@@ -126,6 +150,8 @@ OptionsCtrl* BuildOptions(pf::Scene& s, const SceneValues& v, const ShellObjects
     ctrl->importedFormat = Localized(m, "imported", korean);
     ctrl->importFailedFormat = Localized(m, "importFailed", korean);
     ctrl->noSaveFolderText = Localized(m, "noSaveFolder", korean);
+    ctrl->languageSetText = {Localized(m, "languageSet", true), Localized(m, "languageSet", false)};
+    ctrl->languageOverriddenFormat = Localized(m, "languageOverridden", korean);
   }
   return ctrl;
 }

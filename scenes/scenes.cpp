@@ -25,6 +25,7 @@
 #include "platform/time.h"
 #include "presentation/Language_Ctrl.h"
 #include "presentation/bg_sound_ctrl.h"
+#include "presentation/language_choice.h"
 #include "progression/level_pass_controller.h"
 #include "progression/lv_pass_info.h"
 #include "progression/quest_manager.h"
@@ -49,10 +50,14 @@ void RegisterScenes(pf::Engine& engine, const GameOptions& options) {
   engine.RegisterScene("Demo", BuildDemoScene);
   engine.RegisterScene("Play_01", [bot = options.bot, dev = options.dev, recovery = options.recovery,
                                         report = options.report](pf::Scene& s) {
+    ApplyStoredLanguageChoice();
     BuildPlay01(s, bot, dev, recovery.get());
     if (report) AddBalanceRecorder(s, report);
   });
-  engine.RegisterScene("Main_0", BuildMain0);
+  engine.RegisterScene("Main_0", [](pf::Scene& s) {
+    ApplyStoredLanguageChoice();
+    BuildMain0(s);
+  });
 }
 
 std::string StartScene(const pf::Engine& engine) {
@@ -193,7 +198,8 @@ std::string Summary(const pf::Engine& engine) {
     out += fmt::format("bulk buy: {} a press\n", kAmounts[static_cast<int>(bulk->amount())]);
   }
   if (Language_Ctrl::instance)
-    out += fmt::format("language: {}\n", Language_Ctrl::instance->Korean() ? "ko" : "en");
+    out += fmt::format("language: {}{}\n", Language_Ctrl::instance->Korean() ? "ko" : "en",
+                       engine.app().languageChoice().empty() ? "" : " (chosen in the options)");
   if (const BGSoundCtrl* snd = BGSoundCtrl::instance) {
     auto level = [&](float position) {
       return position > 0 ? fmt::format("{:.0f}% ({:.0f} dB)", position * 100, 20 * std::log10(pf::FaderGain(position, snd->faderFloorDb)))

@@ -10,7 +10,10 @@
 #include "platform/engine.h"
 #include "platform/headless/world.h"
 #include "platform/widgets.h"
+#include "platform/log.h"
 #include "presentation/Language_Ctrl.h"
+#include "presentation/options_ctrl.h"
+#include "tests/play_harness.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ using pf::headless::World;
 // Sets the locale variables for one test and puts the old ones back.
 class LocaleEnv {
  public:
-  LocaleEnv(const char* lcAll, const char* lcMessages, const char* lang) {
+  LocaleEnv(const char* lcAll, const char* lcMessages, const char* lang, const char* language = nullptr) {
     for (const char* v : kVars) {
       const char* old = std::getenv(v);
       saved_.push_back(old ? std::optional<std::string>(old) : std::nullopt);
@@ -28,6 +31,7 @@ class LocaleEnv {
     Set("LC_ALL", lcAll);
     Set("LC_MESSAGES", lcMessages);
     Set("LANG", lang);
+    Set("LANGUAGE", language);
   }
   ~LocaleEnv() {
     for (size_t i = 0; i < saved_.size(); ++i) Set(kVars[i], saved_[i] ? saved_[i]->c_str() : nullptr);
@@ -38,7 +42,7 @@ class LocaleEnv {
     if (value) setenv(var, value, 1);
     else unsetenv(var);
   }
-  static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
   std::vector<std::optional<std::string>> saved_;
 };
 
@@ -179,6 +183,34 @@ TEST(LanguageCtrlTest, LanguageComesFromTheDeviceUnlessTheSceneOrLangForcesIt) {
     EXPECT_EQ(Language_Ctrl::instance, &s.ctrl());
   }
   EXPECT_EQ(Language_Ctrl::instance, nullptr) << "the last scene is gone";
+}
+
+// LANGUAGE is a desktop's list of choices, first one first; as in gettext it counts only under a
+// real locale, and its entries the game is not written in are passed over.
+TEST(LanguageCtrlTest, TheFirstLanguageOfLANGUAGETheGameSpeaksWins) {
+  struct Case {
+    const char* lcAll;
+    const char* lang;
+    const char* language;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, "en_US.UTF-8", "ko", "ko"},
+      {nullptr, "en_US.UTF-8", "ko_KR:en", "ko"},
+      {nullptr, "ko_KR.UTF-8", "en_GB:ko", "en"},
+      {nullptr, "en_US.UTF-8", "ja:fr:ko", "ko"},     // the first one the game speaks
+      {nullptr, "ko_KR.UTF-8", "ja:fr", "ko"},        // none it speaks: the locale decides
+      {nullptr, "en_US.UTF-8", "", "en"},
+      {nullptr, "en_US.UTF-8", "::ko", "ko"},          // empty entries are skipped
+      {"C", "ko_KR.UTF-8", "ko", "en"},               // the C locale turns translations off
+      {nullptr, nullptr, "ko", "en"},                 // no locale at all is the C locale
+      {"ko_KR.UTF-8", "en_US.UTF-8", "en", "en"},     // LANGUAGE also beats LC_ALL
+  };
+  for (const Case& c : cases) {
+    LocaleEnv env(c.lcAll, nullptr, c.lang, c.language);
+    EXPECT_EQ(pf::Application::LanguageFromEnvironment(), c.expected)
+        << "LC_ALL=" << (c.lcAll ? c.lcAll : "-") << " LANG=" << (c.lang ? c.lang : "-") << " LANGUAGE=" << c.language;
+  }
 }
 
 TEST(LanguageCtrlTest, OnlyThePrimaryLanguageTagCounts) {
@@ -378,6 +410,98 @@ TEST(LanguageCtrlTest, AnUnknownWarningTypeChangesNothing) {
     EXPECT_FALSE(s.bar()->activeSelf()) << type;
     EXPECT_EQ(s.barLabel()->text, LanguageScene::kUnset) << type;
   }
+}
+
+// --- the choice in the options --------------------------------------------------------------
+
+class LanguageChoiceTest : public ::testing::Test {
+ protected:
+  LocaleEnv env_{nullptr, nullptr, "en_US.UTF-8"};
+
+  static pf::GameObject* Find(clockout::testing::PlayHarness& h, const std::string& name) {
+    pf::GameObject* o = h.scene().FindIncludingInactive(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o;
+  }
+  static std::string TextOf(clockout::testing::PlayHarness& h, const std::string& name) {
+    return Find(h, name)->GetComponent<pf::Text>()->text;
+  }
+  static void OpenOptions(clockout::testing::PlayHarness& h) {
+    h.StepSeconds(2.5f);
+    ASSERT_TRUE(h.world().Click("OptionButton"));
+    h.Step();
+  }
+  // Which of the three buttons is lit: "" auto, "ko", "en".
+  static std::string Lit() {
+    const clockout::OptionsCtrl& o = *clockout::OptionsCtrl::instance;
+    std::string lit = "none";
+    for (size_t i = 0; i < o.languageButtons.size(); ++i)
+      if (o.languageButtons[i]->color == o.languageChosenColor) lit = clockout::OptionsCtrl::kLanguageChoices[i];
+    return lit;
+  }
+};
+
+TEST_F(LanguageChoiceTest, AChoiceRebuildsTheSceneInItsLanguageAndIsRemembered) {
+  clockout::testing::PlayHarness h;
+  OpenOptions(h);
+  EXPECT_FALSE(Language_Ctrl::instance->Korean());
+  EXPECT_EQ(Lit(), "");
+  EXPECT_EQ(TextOf(h, "OptionLanguageCaption"), "Language");
+
+  ASSERT_TRUE(h.world().Click("OptionLanguageKo"));
+  h.StepSeconds(0.5f);
+  EXPECT_EQ(h.store().GetString(h.Key("language")), "ko");
+  ASSERT_TRUE(Language_Ctrl::instance->Korean()) << "the scene was built again in Korean";
+  EXPECT_EQ(Language_Ctrl::instance->QuestTitleStr, "퀘스트 ");
+  EXPECT_EQ(TextOf(h, "OptionLanguageCaption"), "언어");
+  EXPECT_TRUE(Find(h, "OptionPanel")->activeSelf()) << "the panel is open again, saying what changed";
+  EXPECT_EQ(clockout::OptionsCtrl::instance->message(), "이제 한국어로 표시합니다.");
+  EXPECT_EQ(Lit(), "ko");
+
+  // A new start on an English desktop keeps the choice.
+  h.Reload();
+  h.Step();
+  EXPECT_TRUE(Language_Ctrl::instance->Korean());
+  EXPECT_EQ(Lit(), "ko");
+
+  // Back to the desktop's language.
+  OpenOptions(h);
+  ASSERT_TRUE(h.world().Click("OptionLanguageAuto"));
+  h.StepSeconds(0.5f);
+  EXPECT_FALSE(Language_Ctrl::instance->Korean());
+  EXPECT_EQ(h.store().GetString(h.Key("language"), "unset"), "");
+  EXPECT_EQ(clockout::OptionsCtrl::instance->message(), "The texts are now in English.");
+
+  // Choosing the language already shown stores it and builds nothing again.
+  h.StepSeconds(2.5f);  // the loading cover of the new scene
+  const Language_Ctrl* before = Language_Ctrl::instance;
+  ASSERT_TRUE(h.world().Click("OptionLanguageEn"));
+  h.StepSeconds(0.5f);
+  EXPECT_EQ(Language_Ctrl::instance, before);
+  EXPECT_EQ(h.store().GetString(h.Key("language")), "en");
+  EXPECT_EQ(Lit(), "en");
+}
+
+TEST_F(LanguageChoiceTest, LangHoldsForItsRunAndAStrangeStoredChoiceFollowsTheDesktop) {
+  {
+    pf::headless::WorldOptions o;
+    o.language = "en";
+    clockout::testing::PlayHarness h(o);
+    OpenOptions(h);
+    ASSERT_TRUE(h.world().Click("OptionLanguageKo"));
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(Language_Ctrl::instance->Korean());
+    EXPECT_EQ(h.store().GetString(h.Key("language")), "ko") << "kept for a start without --lang";
+    EXPECT_EQ(clockout::OptionsCtrl::instance->message(), "Saved for the next start: --lang en holds for this run.");
+  }
+  clockout::testing::PlayHarness h;
+  h.store().SetString(h.Key("language"), "fr\x1b[2J");  // edited by hand
+  pf::log::ClearHistory();
+  h.Reload();
+  h.Step();
+  EXPECT_FALSE(Language_Ctrl::instance->Korean());
+  EXPECT_EQ(pf::log::CountContaining("stored language choice"), 1);
+  EXPECT_EQ(Lit(), "") << "read as the desktop's";
 }
 
 }  // namespace

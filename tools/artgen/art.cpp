@@ -161,6 +161,22 @@ namespace {
 // Paints colour c over the clip minus the path shifted by (dx,dy): a crescent along one side.
 void crescent(cairo_t* cr, cairo_path_t* path, double dx, double dy, Col c, double strength) {
   if (strength <= 0) return;
+  // A vector target would turn the cleared group into an embedded bitmap: there the crescent is
+  // the clip less the shifted shape, filled even-odd (the same for the simple shapes of an icon).
+  if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_SVG) {
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2);
+    cairo_translate(cr, dx, dy);
+    cairo_append_path(cr, path);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * strength);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return;
+  }
   cairo_push_group(cr);
   source(cr, c);
   cairo_paint(cr);

@@ -1,6 +1,10 @@
 // Interface pictures: currency tokens, panels and buttons (light and neutral so the game can
 // tint them; flat along their edges so they stretch as 9-slices), bars, icons, bricks, dice.
+#include <cairo-svg.h>
+
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "art.h"
@@ -371,9 +375,12 @@ void die(cairo_t* cr, int n) {
 const Col kKindColours[6] = {hex(0xdc4e4e), hex(0xf08a3c), hex(0xf6c945), hex(0x6cbf5c), hex(0x4a8fd9), hex(0x8e5cc7)};
 
 // The desktop icon, drawn on a 256-unit grid and scaled to each size: a sunset tile (the after-work
-// sky of the game) with a wall clock at five past six and the warrior's sword across it.
+// sky of the game) with a wall clock at five past six and the warrior's sword across it. Up to 32
+// pixels the lines stay at least a pixel wide and only the quarter marks are drawn.
 void app_icon(cairo_t* cr, int size) {
   const double k = size / 256.0;
+  const bool small = size <= 32;
+  const double px = 1 / k;  // one pixel in grid units
   cairo_scale(cr, k, k);
   rrect(cr, 12, 12, 232, 232, 48);
   cairo_pattern_t* sky = cairo_pattern_create_linear(0, 12, 0, 244);
@@ -383,12 +390,12 @@ void app_icon(cairo_t* cr, int size) {
   cairo_set_source(cr, sky);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(sky);
-  stroke(cr, pal::ink, 8);
+  stroke(cr, pal::ink, std::max(8.0, px));
   circle(cr, 128, 124, 78);
-  fill(cr, pal::white, {.line = 8});
-  for (int h = 0; h < 12; ++h) {
+  fill(cr, pal::white, {.line = std::max(8.0, px)});
+  for (int h = 0; h < 12; h += small ? 3 : 1) {
     const double a = h * kPi / 6;
-    circle(cr, 128 + 62 * std::sin(a), 124 - 62 * std::cos(a), h % 3 == 0 ? 7 : 4);
+    circle(cr, 128 + 62 * std::sin(a), 124 - 62 * std::cos(a), h % 3 == 0 ? std::max(7.0, 0.6 * px) : 4);
     flat(cr, pal::ink);
   }
   // Hands at 6:05: the hour hand just past six, the minute hand on the one.
@@ -396,10 +403,10 @@ void app_icon(cairo_t* cr, int size) {
   const double hour = kPi + kPi / 72, minute = kPi / 6;
   cairo_move_to(cr, 128, 124);
   cairo_line_to(cr, 128 + 38 * std::sin(hour), 124 - 38 * std::cos(hour));
-  stroke(cr, pal::ink, 12);
+  stroke(cr, pal::ink, std::max(12.0, 1.5 * px));
   cairo_move_to(cr, 128, 124);
   cairo_line_to(cr, 128 + 56 * std::sin(minute), 124 - 56 * std::cos(minute));
-  stroke(cr, pal::red, 8);
+  stroke(cr, pal::red, std::max(8.0, 1.2 * px));
   circle(cr, 128, 124, 9);
   flat(cr, pal::ink);
   icon_sword(cr, 196, 190, kPi / 4, 1.5, hex(0xd8dfe8));
@@ -407,8 +414,19 @@ void app_icon(cairo_t* cr, int size) {
 
 void add_ui_jobs(std::vector<Job>& jobs) {
   job(jobs, "UI/AppIcon", 256, 256, [](cairo_t* cr) { app_icon(cr, 256); });
-  for (int size : {48, 64, 128, 256})
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
     job(jobs, "Icon/clockout_" + std::to_string(size), size, size, [size](cairo_t* cr) { app_icon(cr, size); });
+  // The same drawing as vectors, for the desktop's scalable icon.
+  jobs.push_back({"Icon/clockout", ".svg", [](const std::string& file) {
+                    cairo_surface_t* svg = cairo_svg_surface_create(file.c_str(), 256, 256);
+                    cairo_t* cr = cairo_create(svg);
+                    app_icon(cr, 256);
+                    cairo_destroy(cr);
+                    cairo_surface_finish(svg);
+                    const cairo_status_t st = cairo_surface_status(svg);
+                    cairo_surface_destroy(svg);
+                    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(cairo_status_to_string(st));
+                  }});
   job(jobs, "UI/Coin", 64, 64, coin);
   job(jobs, "UI/Gem", 64, 64, gem);
   job(jobs, "UI/Panel", 256, 256, panel);
