@@ -2,13 +2,14 @@
 # `make soak` kills the bot-played game 1,000 times at random, `make sweep` checks the save at every
 # write point of a long run; `make install` installs (PREFIX, default /usr/local; DESTDIR for staging).
 # `make fuzz` runs the fuzz targets (FUZZ_SECONDS each, all at once), `make asan` the whole suite
-# under ASan and UBSan.
+# under ASan and UBSan. `make deb` builds the Debian package into build-deb/ and checks it with
+# lintian; `make screenshots` draws the software centre's screenshots into docs/screenshots/.
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play test bench build deps clean install soak sweep fuzz asan
+.PHONY: play test bench build deps clean install soak sweep fuzz asan deb screenshots
 
 deps:
 	@bash scripts/deps.sh
@@ -44,6 +45,14 @@ sweep: build
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+DEB_DIR ?= build-deb
+deb:
+	@bash scripts/deps.sh deb
+	bash scripts/deb.sh $(DEB_DIR) $(JOBS)
+
+screenshots: build
+	bash scripts/screenshots.sh $(BUILD_DIR)
+
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?= csv big_number stored_value replay date_time scene_values
@@ -70,4 +79,4 @@ asan: deps
 	  xvfb-run -a ./$(ASAN_DIR)/clockout --seconds 3 --save-dir $$tmp/save; rc=$$?; rm -rf $$tmp; exit $$rc
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(ASAN_DIR) $(DEB_DIR)

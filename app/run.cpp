@@ -78,7 +78,10 @@ constexpr const char* kExitCodes = R"(Exit codes:
   104  a flag given a value it cannot take (--headless=maybe)
   105  an option value out of its range: --seconds not 0 to 1000000 (nan, inf, negative, a
        word), --seed not a whole number 0 to 18446744073709551615 (-1, 23 digits), --lang not ko/en,
-       --sessions not NxLEN fitting in a day, --seeds not A-B, --jobs not 1 to 1024
+       --sessions not NxLEN fitting in a day, --seeds not A-B, --jobs not 1 to 1024, --window not
+       WIDTHxHEIGHT from 180x320 to 16384x16384, an empty file or folder name
+  108  two options that do not go together: --window with a run without a window (--headless,
+       --screenshot, --input, --bot, --report)
   109  an unknown option or a stray argument
   114  an option without its value (--seconds at the end))";
 
@@ -213,6 +216,15 @@ std::string CheckSeconds(const std::string& text) {
   if (ec != std::errc{} || p != e || !std::isfinite(v) || v < 0 || v > kMostGameSeconds)
     return fmt::format("{:?} is not a number of game seconds from 0 to {:.0f}", text, kMostGameSeconds);
   return {};
+}
+
+// "WIDTHxHEIGHT" within the window's limits.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+  int w = 0, h = 0;
+  char tail;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 180 || h < 320 || w > 16384 || h > 16384)
+    return std::nullopt;
+  return std::pair{w, h};
 }
 
 // A seed is a whole number from 0 to 2^64 - 1, written in decimal digits only: "-1" or a number
@@ -466,11 +478,7 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   wo.heightFraction = settings.heightFraction;
   if (settings.remember) RestoreGeometry(store, app, wo);
   if (!o.windowSize.empty()) {
-    int w = 0, h = 0;
-    char tail;
-    if (std::sscanf(o.windowSize.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 180 || h < 320 || w > 16384 ||
-        h > 16384)
-      return Fail(2, "--window: expected WIDTHxHEIGHT, at least 180x320, not '" + o.windowSize + "'");
+    const auto [w, h] = *ParseWindowSize(o.windowSize);  // checked on the command line
     wo.width = w;
     wo.height = h;
     wo.fullscreen = false;
@@ -613,15 +621,20 @@ int RunMain(int argc, char** argv) {
   std::string seedText;
   CLI::App cli{"ClockOut: an office worker fights his way home after work."};
   cli.set_version_flag("--version", std::string("clockout ") + CO_VERSION);
-  cli.add_flag("--headless", o.headless, "no window, no audio; fixed 1/60 s steps as fast as possible");
+  auto* headless = cli.add_flag("--headless", o.headless, "no window, no audio; fixed 1/60 s steps as fast as possible");
   cli.add_option("--seconds", o.seconds, "game seconds to run, then exit cleanly (headless default 10; at most 1000000)")
       ->check(CLI::Validator([](std::string& v) { return CheckSeconds(v); }, "SECONDS"));
-  cli.add_option("--screenshot", o.screenshot, "render off-screen to this PNG at the end (implies --headless)");
-  cli.add_option("--dump", o.dump, "write the scene tree as JSON to this file at exit");
-  cli.add_option("--input", o.input, "replay input events from this file (headless)");
+  // An empty name would silently mean "not given".
+  const CLI::Validator named(
+      [](std::string& v) { return v.empty() ? std::string("a file or folder name is needed, not \"\"") : std::string(); },
+      "PATH");
+  auto* screenshot = cli.add_option("--screenshot", o.screenshot, "render off-screen to this PNG at the end (implies --headless)")
+                         ->check(named);
+  cli.add_option("--dump", o.dump, "write the scene tree as JSON to this file at exit")->check(named);
+  auto* input = cli.add_option("--input", o.input, "replay input events from this file (headless)")->check(named);
   cli.add_option("--start-time", o.startTime, "headless: wall clock start, YYYY-MM-DD HH:MM:SS[.ffffff] local");
   cli.add_option("--lang", o.lang, "text language")->check(CLI::IsMember({"ko", "en"}));
-  cli.add_option("--save-dir", o.saveDir, "where save.db lives (default: the XDG data directory)");
+  cli.add_option("--save-dir", o.saveDir, "where save.db lives (default: the XDG data directory)")->check(named);
   cli.add_option("--scene", o.scene, "start scene (default: the game)");
   cli.add_option("--seed", seedText, "seed for the random source, 0 to 18446744073709551615")
       ->check(CLI::Validator(
@@ -629,9 +642,10 @@ int RunMain(int argc, char** argv) {
             return ParseSeed(v) ? std::string() : fmt::format("{:?} is not a whole number from 0 to 2^64 - 1", v);
           },
           "SEED"));
-  cli.add_option("--report", o.reportDir,
-                 "headless: write a balance report to this folder (timeline.csv, summary.txt, report.png); "
-                 "without --save-dir it plays a new save of its own, kept in memory");
+  auto* report = cli.add_option("--report", o.reportDir,
+                                "headless: write a balance report to this folder (timeline.csv, summary.txt, "
+                                "report.png); without --save-dir it plays a new save of its own, kept in memory")
+                     ->check(named);
   cli.add_option("--sessions", o.sessions,
                  "headless: play in sittings, NxLEN a day (2x30m: two sittings of 30 minutes, away the rest); "
                  "--seconds counts the days through, absences included")
@@ -651,14 +665,27 @@ int RunMain(int argc, char** argv) {
           "A-B"));
   cli.add_option("--jobs", o.jobs, "--seeds: runs at once (default: one per core)")->check(CLI::Range(1, 1024));
   cli.add_flag("--force", o.force, "--report: write into a folder that already holds files (they are replaced)");
-  cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
+  auto* bot = cli.add_flag("--bot", o.bot, "headless: press buttons as an engaged player would");
   cli.add_flag("--dev", o.dev, "developer panels: a DEV button opens the number testers and the balance numbers; "
                                "hold S to count the Korean-units tester up");
   cli.add_flag("--verbose", o.verbose, "log to stderr too");
-  cli.add_option("--export", o.exportTo, "write the whole progress to this new file (a ClockOut save), then exit");
+  cli.add_option("--export", o.exportTo, "write the whole progress to this new file (a ClockOut save), then exit")
+      ->check(named);
   cli.add_option("--import", o.importFrom,
-                 "replace the progress with this exported file, after a backup of the current one, then exit");
-  cli.add_option("--window", o.windowSize, "window size WIDTHxHEIGHT (default: from the screen, then as last left)");
+                 "replace the progress with this exported file, after a backup of the current one, then exit")
+      ->check(named);
+  cli.add_option("--window", o.windowSize, "window size WIDTHxHEIGHT (default: from the screen, then as last left)")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            return ParseWindowSize(v) ? std::string()
+                                      : fmt::format("{:?} is not WIDTHxHEIGHT from 180x320 to 16384x16384", v);
+          },
+          "WxH"))
+      ->excludes(headless)
+      ->excludes(screenshot)
+      ->excludes(input)
+      ->excludes(bot)
+      ->excludes(report);
   cli.footer(kExitCodes);
   try {
     cli.parse(argc, argv);

@@ -2,7 +2,7 @@
 # The window's frame cost, side by side with a minimal SDL2 program, in one run on one virtual
 # display: CPU share of a core over BENCH_SECONDS (default 30) while the game fights in the
 # foreground, while it is unfocused and while it is minimised (unmapped), its RSS, and the time
-# from start to the first presented frame. The minimal program (../shared/bench/min_sdl.c, or
+# from start to the first presented frame. The minimal program (bench/min_sdl.c, or
 # $MIN_SDL_SRC) is built here and measured the same way, first.
 #
 #   bench/frame_cost.sh [BUILD_DIR]      (make bench runs it)
@@ -14,7 +14,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="$(cd "${1:-$ROOT/build}" && pwd)"
 SECONDS_EACH="${BENCH_SECONDS:-30}"
 SETTLE="${BENCH_SETTLE:-3}"
-MIN_SRC="${MIN_SDL_SRC:-$ROOT/../shared/bench/min_sdl.c}"
+MIN_SRC="${MIN_SDL_SRC:-$ROOT/bench/min_sdl.c}"
 GAME="$BUILD_DIR/clockout"
 
 if [ -z "${FRAME_COST_INNER:-}" ]; then

@@ -11,6 +11,9 @@ namespace pf {
 namespace {
 struct LogState {
   std::ofstream file;
+  std::filesystem::path path;
+  std::uintmax_t limit = 0;
+  std::uintmax_t size = 0;  // of the file, as this process has seen and written it
   bool verbose = false;
   std::deque<std::string> history;  // bounded: tests look at recent lines only
   std::string last;
@@ -75,11 +78,35 @@ std::string EscapeControl(std::string_view text) {
 }
 
 namespace log {
-bool OpenFile(const std::filesystem::path& file) {
+namespace {
+// FILE becomes FILE.1; where it cannot be renamed, it starts again empty, so it stays bounded.
+void Rotate(LogState& s) {
+  s.file.close();
+  std::error_code ec;
+  std::filesystem::path old = s.path;
+  old += ".1";
+  std::filesystem::rename(s.path, old, ec);
+  s.file.open(s.path, ec ? std::ios::trunc : std::ios::app);
+  s.size = 0;
+}
+}  // namespace
+
+bool OpenFile(const std::filesystem::path& file, std::uintmax_t limit) {
+  auto& s = S();
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  S().file.open(file, std::ios::app);
-  return S().file.is_open();
+  s.file.close();
+  s.path = file;
+  s.limit = limit;
+  s.file.open(file, std::ios::app);
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  s.size = ec ? 0 : size;
+  if (s.file.is_open() && s.size >= limit) Rotate(s);
+  return s.file.is_open();
+}
+void CloseFile() {
+  S().file.close();
+  S().path.clear();
 }
 void SetVerbose(bool verbose) { S().verbose = verbose; }
 void Write(LogLevel level, std::string_view line) {
@@ -90,7 +117,11 @@ void Write(LogLevel level, std::string_view line) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
   std::string full = fmt::format("{} [{}] {}", stamp, LevelName(level), EscapeControl(line));
-  if (s.file.is_open()) s.file << full << '\n' << std::flush;
+  if (s.file.is_open()) {
+    s.file << full << '\n' << std::flush;
+    s.size += full.size() + 1;
+    if (s.size >= s.limit) Rotate(s);
+  }
   if (s.verbose) std::fprintf(stderr, "%s\n", full.c_str());
   s.last = std::string(line);
   s.history.emplace_back(line);

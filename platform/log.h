@@ -2,6 +2,7 @@
 // Diagnostic log: a file under the state directory, and stderr with --verbose. Never the screen.
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,7 +18,11 @@ std::string EscapeControl(std::string_view text);
 
 namespace log {
 // Every line is written with its control characters escaped (EscapeControl). Opens (appending) the log file; until then lines only go to stderr when verbose.
-bool OpenFile(const std::filesystem::path& file);
+// The file stays under kFileLimit bytes: past it, it becomes FILE.1 (replacing the one before)
+// and a new FILE starts, at the open and while the run writes.
+inline constexpr std::uintmax_t kFileLimit = 1 << 20;
+bool OpenFile(const std::filesystem::path& file, std::uintmax_t limit = kFileLimit);
+void CloseFile();
 void SetVerbose(bool verbose);
 void Write(LogLevel level, std::string_view line);
 // Last lines written, for tests that check a read was logged.

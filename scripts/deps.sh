@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages ClockOut builds and runs with; does nothing when all are present.
-# `deps.sh fuzz` adds what the fuzz targets need (clang and its sanitizer and libFuzzer runtimes).
+# `deps.sh fuzz` adds what the fuzz targets need (clang and its sanitizer and libFuzzer runtimes);
+# `deps.sh deb` what `make deb` needs (debhelper, lintian).
 set -euo pipefail
 
 PACKAGES=(
@@ -10,9 +11,13 @@ PACKAGES=(
   libtomlplusplus-dev libcli11-dev libfmt-dev libfontconfig-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
+  appstream desktop-file-utils groff-base sox
 )
 if [ "${1:-}" = fuzz ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = deb ]; then
+  PACKAGES+=(dpkg-dev debhelper fakeroot lintian)
 fi
 
 missing=()

@@ -255,6 +255,13 @@ TEST(ProgramTest, BadArgumentsAreRefusedWithAClearMessageAndTheirExitCode) {
       {{"--lang", "\x1b[2Jko"}, 105, "--lang: \\x1b[2Jko not in {ko,en}"},
       {{"--start-time", "\x1b]0;x\x07"}, 2, "--start-time: cannot read '\\x1b]0;x\\x07'"},
       {{"--seconds"}, 114, "--seconds"},
+      {{"--window", "100x100"}, 105, "--window: \"100x100\" is not WIDTHxHEIGHT from 180x320 to 16384x16384"},
+      {{"--window", "abc"}, 105, "--window: \"abc\" is not WIDTHxHEIGHT"},
+      {{"--window", "450x800x2"}, 105, "is not WIDTHxHEIGHT"},
+      {{"--window", "450x800"}, 108, "--window"},  // no window in a headless run
+      {{"--export", ""}, 105, "--export: a file or folder name is needed"},
+      {{"--import", ""}, 105, "--import: a file or folder name is needed"},
+      {{"--screenshot", ""}, 105, "--screenshot: a file or folder name is needed"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {CO_BINARY, "--headless", "--scene", "Demo", "--save-dir", dir.string()};
@@ -279,7 +286,7 @@ TEST(ProgramTest, HelpAndReadmeListEveryExitCode) {
   std::string help;
   ASSERT_EQ(RunProgram({CO_BINARY, "--help"}, &help), 0);
   const std::string readme = pf::Resources(CO_RESOURCE_DIRS).LoadText("README.md");
-  for (const char* code : {"0", "1", "2", "104", "105", "109", "114"}) {
+  for (const char* code : {"0", "1", "2", "104", "105", "108", "109", "114"}) {
     EXPECT_NE(help.find("\n  " + std::string(code) + " "), std::string::npos) << code << " missing in --help";
     EXPECT_NE(readme.find("| " + std::string(code) + " |"), std::string::npos) << code << " missing in README";
   }

@@ -21,6 +21,7 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/widgets.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -249,8 +250,11 @@ TEST(ApplicationTest, LanguageComesFromTheEnvironmentUnlessOverridden) {
   const char* savedAll = std::getenv("LC_ALL");
   const char* savedMsg = std::getenv("LC_MESSAGES");
   const char* savedLang = std::getenv("LANG");
-  std::string a = savedAll ? savedAll : "", m = savedMsg ? savedMsg : "", l = savedLang ? savedLang : "";
+  const char* savedList = std::getenv("LANGUAGE");
+  std::string a = savedAll ? savedAll : "", m = savedMsg ? savedMsg : "", l = savedLang ? savedLang : "",
+              list = savedList ? savedList : "";
   unsetenv("LC_MESSAGES");
+  unsetenv("LANGUAGE");
   for (auto& c : cases) {
     setenv("LC_ALL", c.lcAll, 1);
     setenv("LANG", c.lang, 1);
@@ -262,6 +266,7 @@ TEST(ApplicationTest, LanguageComesFromTheEnvironmentUnlessOverridden) {
   savedAll ? setenv("LC_ALL", a.c_str(), 1) : unsetenv("LC_ALL");
   savedMsg ? setenv("LC_MESSAGES", m.c_str(), 1) : unsetenv("LC_MESSAGES");
   savedLang ? setenv("LANG", l.c_str(), 1) : unsetenv("LANG");
+  savedList ? setenv("LANGUAGE", list.c_str(), 1) : unsetenv("LANGUAGE");
 }
 
 TEST(ApplicationTest, OpensOnlyWebAddressesAndNeverThroughAShell) {
@@ -293,6 +298,34 @@ TEST(LogTest, ControlCharactersAndBrokenUtf8AreWrittenOut) {
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(pf::EscapeControl(text), shown) << shown;
+}
+
+// The log keeps to its limit and one old file, whether it starts over the limit or grows past it.
+TEST(LogTest, TheFileStaysBoundedWithOneOldFile) {
+  namespace fs = std::filesystem;
+  clockout::testing::TempDir dir("log");
+  const fs::path file = dir.path / "state" / "clockout.log", old = dir.path / "state" / "clockout.log.1";
+  constexpr std::uintmax_t kLimit = 4096;
+  const std::string line(100, 'x');
+  ASSERT_TRUE(pf::log::OpenFile(file, kLimit));
+  for (int i = 0; i < 200; ++i) pf::log::Info("{} {}", i, line);
+  pf::log::CloseFile();
+  EXPECT_LT(fs::file_size(file), kLimit);
+  EXPECT_LT(fs::file_size(old), kLimit + 200);
+  EXPECT_GT(fs::file_size(old), kLimit - 200) << "the old file holds the lines before";
+  const std::string both = clockout::testing::ReadFile(old) + clockout::testing::ReadFile(file);
+  EXPECT_LT(both.find("] 198 x"), both.find("] 199 x")) << "the newest lines, in order";
+  EXPECT_FALSE(fs::exists(dir.path / "state" / "clockout.log.2"));
+  // A log left over its limit by an earlier run (or another program) is moved aside at the open.
+  {
+    std::ofstream(file, std::ios::app) << std::string(kLimit, 'y') << '\n';
+  }
+  ASSERT_TRUE(pf::log::OpenFile(file, kLimit));
+  pf::log::Info("new run");
+  pf::log::CloseFile();
+  EXPECT_EQ(clockout::testing::ReadFile(file).find('y'), std::string::npos);
+  EXPECT_NE(clockout::testing::ReadFile(file).find("new run"), std::string::npos);
+  EXPECT_NE(clockout::testing::ReadFile(old).find(std::string(100, 'y')), std::string::npos);
 }
 
 // The opener is started without a shell, the address as its one argument, and reaped by the game
