@@ -106,9 +106,10 @@ TEST(InstallTest, AStagedTreeIsCompleteValidAndRunsOnItsOwnData) {
 
   const std::string id = CO_APP_ID;
   const fs::path share = prefix / "share";
-  const fs::path data = share / "clockout";
+  const fs::path data = prefix / CO_INSTALL_GAMEDATADIR;  // share/clockout, share/games/clockout in the package
+  const fs::path binary = prefix / CO_INSTALL_BINDIR / "clockout";
   std::vector<fs::path> expected = {
-      prefix / "bin" / "clockout",
+      binary,
       data / "scenes" / "Play_01.toml",
       data / "DataTable" / "QuestTableLoad.csv",
       data / "DataTable" / "README.md",
@@ -135,7 +136,7 @@ TEST(InstallTest, AStagedTreeIsCompleteValidAndRunsOnItsOwnData) {
   EXPECT_EQ(Shell("appstreamcli validate-tree --no-net --no-color " + Quoted(stage.path), &out), 0) << out;
 
   // The staged binary plays on the staged data: a broken staged table stops it, naming the file.
-  const std::string run = "env -u CLOCKOUT_DATA_DIR " + Quoted(prefix / "bin" / "clockout") +
+  const std::string run = "env -u CLOCKOUT_DATA_DIR " + Quoted(binary) +
                           " --headless --seconds 2 --save-dir " + Quoted(stage.path / "save") + " 2>&1";
   ASSERT_EQ(Shell(run, &out), 0) << out;
   EXPECT_NE(out.find("scene: Play_01"), std::string::npos) << out;
@@ -186,7 +187,7 @@ class ReadmeExampleTest : public ::testing::TestWithParam<ReadmeBlock> {};
 
 // Each block runs as pasted into a shell at the top of a clone (here a new folder whose build/ is
 // this build), every command of it to a zero exit, with the saves, log and documents folder in
-// that folder. The make targets are the build and the maintainers' long runs, done elsewhere:
+// that folder and no display. The make targets are the build and the maintainers' long runs, done elsewhere:
 // here they must exist and parse (make -n).
 TEST_P(ReadmeExampleTest, RunsAsWritten) {
   const ReadmeBlock& b = GetParam();
@@ -195,6 +196,9 @@ TEST_P(ReadmeExampleTest, RunsAsWritten) {
   const std::string script = "set -euo pipefail\n"
                              "cd " + Quoted(dir.path) + "\n"
                              "export HOME=\"$PWD/home\" XDG_DATA_HOME=\"$PWD/home/data\" XDG_STATE_HOME=\"$PWD/home/state\"\n"
+                             // An example that opens the window would wait for a player: without a
+                             // display it stops at once, and says so.
+                             "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER\n"
                              "make() { command make --no-print-directory -n -C " + Quoted(kSource) + " \"$@\" >/dev/null; }\n" +
                              b.script;
   std::string out;
