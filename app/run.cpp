@@ -633,7 +633,9 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--dump", o.dump, "write the scene tree as JSON to this file at exit")->check(named);
   auto* input = cli.add_option("--input", o.input, "replay input events from this file (headless)")->check(named);
   cli.add_option("--start-time", o.startTime, "headless: wall clock start, YYYY-MM-DD HH:MM:SS[.ffffff] local");
-  cli.add_option("--lang", o.lang, "text language")->check(CLI::IsMember({"ko", "en"}));
+  cli.add_option("--lang", o.lang, "text language for this run (default: the options' choice, else LANGUAGE, LC_ALL, "
+                                   "LC_MESSAGES, LANG)")
+      ->check(CLI::IsMember({"ko", "en"}));
   cli.add_option("--save-dir", o.saveDir, "where save.db lives (default: the XDG data directory)")->check(named);
   cli.add_option("--scene", o.scene, "start scene (default: the game)");
   cli.add_option("--seed", seedText, "seed for the random source, 0 to 18446744073709551615")
@@ -674,7 +676,8 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--import", o.importFrom,
                  "replace the progress with this exported file, after a backup of the current one, then exit")
       ->check(named);
-  cli.add_option("--window", o.windowSize, "window size WIDTHxHEIGHT (default: from the screen, then as last left)")
+  cli.add_option("--window", o.windowSize,
+                 "window size WIDTHxHEIGHT, 180x320 to 16384x16384 (default: from the screen, then as last left)")
       ->check(CLI::Validator(
           [](std::string& v) {
             return ParseWindowSize(v) ? std::string()
