@@ -1,6 +1,11 @@
 // What ships beside the binary: the man page kept in step with --help, the installed tree (data
 // found from the binary, the desktop entry and software centre entry valid, icons, documents), the
 // version in every file that names it, and the README's shell examples run as written.
+
+// GCC 12 under the sanitizers warns of an uninitialised std::function inside <regex> itself.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <gtest/gtest.h>
 
 #include <algorithm>
