@@ -66,8 +66,7 @@ void TurnedCorners(const SDL_Rect& r, SDL_FPoint pivot, float degrees, SDL_FPoin
 constexpr float kTurnPad = 2;
 
 // `src` (premultiplied ARGB32) resampled to w×h, mirrored when asked, as a straight-alpha
-// ARGB8888 surface. Cairo's good filter averages the texels under each pixel when shrinking and
-// interpolates when growing; the edges are padded, so opaque stays opaque to the rim.
+// ARGB8888 surface; the edges are padded, so opaque stays opaque to the rim.
 SDL_Surface* Resample(cairo_surface_t* src, int w, int h, bool flip) {
   const int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
   cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -78,7 +77,12 @@ SDL_Surface* Resample(cairo_surface_t* src, int w, int h, bool flip) {
   }
   cairo_scale(cr, static_cast<double>(w) / sw, static_cast<double>(h) / sh);
   cairo_set_source_surface(cr, src, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), w == sw && h == sh ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  // Down to half size, interpolation already weighs every texel; smaller needs the averaging
+  // filter, which costs several times more.
+  const double shrink = std::min(static_cast<double>(w) / sw, static_cast<double>(h) / sh);
+  cairo_pattern_set_filter(cairo_get_source(cr), w == sw && h == sh ? CAIRO_FILTER_NEAREST
+                                                 : shrink >= 0.5    ? CAIRO_FILTER_BILINEAR
+                                                                    : CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
