@@ -97,7 +97,8 @@ act() {
     dice:start) click "$d" "$win" "$w" "$h" DiceCounter; sleep 0.5; click "$d" "$win" "$w" "$h" DiceRollButton ;;
     dice:tick) click "$d" "$win" "$w" "$h" DiceRollButton ;;
     roulette:start) click "$d" "$win" "$w" "$h" RouletteButton ;;
-    roulette:measure) click "$d" "$win" "$w" "$h" RouleSpinButton; sleep 0.3 ;;
+    # A prize the bot left waiting is collected first; then the spin.
+    roulette:measure) for _ in 1 2; do click "$d" "$win" "$w" "$h" RouleSpinButton; sleep 0.6; done ;;
     unfocused:start)
       DISPLAY=$d xdotool windowfocus "$(DISPLAY=$d xwininfo -root | awk '/Window id/ {print $4}')" 2>/dev/null || true ;;
     minimised:start) DISPLAY=$d xdotool windowunmap --sync "$win" ;;
@@ -119,7 +120,7 @@ run_case() {
     rm -rf "$WORK/run" "$WORK/runstate"; cp -r "$WORK/$save" "$WORK/run"; mkdir -p "$WORK/runstate"
     local args=(--save-dir "$WORK/run" --lang en)
     [ "$size" != default ] && args+=(--window "$size")
-    local total=$((SETTLE + secs + 15))
+    local total=$((SETTLE + secs + 60))
     start_game() {
       rm -f "$WORK/game.first"
       GT0=$(date +%s.%N)
@@ -164,6 +165,11 @@ run_case() {
       sleep "$secs"
     fi
     g1=$(cpu_ticks "$GPID"); m1=$(cpu_ticks "$MPID")
+    if ! kill -0 "$GPID" 2>/dev/null || ! kill -0 "$MPID" 2>/dev/null; then
+      echo "frame_cost: $name run $rep: a program ended before its time; the run is left out" >&2
+      kill "$GPID" "$MPID" "$x1" "$x2" 2>/dev/null || true; wait "$GPID" "$MPID" "$x1" "$x2" 2>/dev/null || true
+      continue
+    fi
     # BENCH_SHOTS=DIR keeps a picture of each case's game display as it was measured.
     [ -n "${BENCH_SHOTS:-}" ] && mkdir -p "$BENCH_SHOTS" && import -display "$dg" -window root "$BENCH_SHOTS/$name-$rep.png" 2>/dev/null || true
     local gc mc

@@ -742,3 +742,34 @@ TEST_F(SdlWindowTest, SpaceAndTheDigitsAreHeldKeysAndADroppedFileReachesInput) {
   EXPECT_EQ(pf::Input::droppedFile, "");  // for one frame
 }
 }  // namespace
+
+// A remembered window on the screen it opens on: as big as it was if that fits with its frame,
+// else shrunk in its shape; moved in until the whole frame, title bar first, is on the screen.
+TEST(WindowFit, RememberedWindowIsFittedToTheScreenItOpensOn) {
+  using pf::sdl::WindowGeometry;
+  const pf::sdl::WindowFrame openbox{1, 21, 1, 1}, none{};
+  struct Case {
+    const char* what;
+    WindowGeometry was;
+    SDL_Rect usable;
+    pf::sdl::WindowFrame frame;
+    WindowGeometry want;
+  };
+  const Case cases[] = {
+      {"fits: left as it was", {396, 77, 516, 918}, {0, 0, 1920, 1080}, openbox, {396, 77, 516, 918}},
+      {"a tall window from a portrait screen", {100, 50, 1080, 1920}, {0, 0, 1280, 1024}, openbox, {100, 0, 563, 1002}},
+      {"above the screen: the title bar comes back", {300, -200, 450, 800}, {0, 0, 1920, 1080}, openbox, {300, 0, 450, 800}},
+      {"off the right and bottom edges", {1700, 900, 450, 800}, {0, 0, 1920, 1080}, openbox, {1468, 258, 450, 800}},
+      {"a panel at the top of the screen", {10, 0, 450, 800}, {0, 40, 1920, 1040}, openbox, {10, 40, 450, 800}},
+      {"no window manager", {0, 0, 720, 1280}, {0, 0, 1366, 768}, none, {0, 0, 432, 768}},
+      {"a second screen to the right", {2000, 100, 450, 800}, {1920, 0, 1280, 1024}, openbox, {2000, 100, 450, 800}},
+  };
+  for (const Case& c : cases) {
+    const WindowGeometry got = pf::sdl::FitToScreen(c.was, c.usable, c.frame);
+    EXPECT_EQ(got, c.want) << c.what << ": got " << got.x << "," << got.y << " " << got.width << "×" << got.height;
+  }
+  // Shrunk no narrower than the readable minimum, which fits.
+  const WindowGeometry got = pf::sdl::FitToScreen({0, 0, 1080, 1920}, {0, 0, 1920, 1080}, openbox, 700, 1000);
+  EXPECT_EQ(got.width, 700);
+  EXPECT_EQ(got.height, 1058);
+}

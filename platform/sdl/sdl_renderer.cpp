@@ -500,8 +500,12 @@ void SdlRenderer::DrawQuad(const DrawCmd& c) {
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
     if (Unrotated(c.rotation)) {
+      // An opaque copy is a plain copy: the software renderer then moves rows instead of
+      // blending every pixel.
+      SDL_SetTextureBlendMode(tex, s->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderCopy(r_, tex, &src, &dst);
     } else {
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // the turned corners let the rest through
       const SDL_FRect fd = ToF(dst);
       SDL_RenderCopyExF(r_, tex, &src, &fd, -c.rotation, &pivot, SDL_FLIP_NONE);
     }
