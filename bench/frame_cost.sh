@@ -4,8 +4,8 @@
 # size, and the CPU both take over the same BENCH_SECONDS (default 10) is read from /proc. Every
 # case is run BENCH_REPS times (default 3), with the two programs' displays and start order
 # swapped between runs; the table gives the median and the spread (lowest to highest) of the
-# game's CPU share of a core, the baseline's, their ratio, the game's frame rate and its time from
-# start to the first frame over the baseline's.
+# game's CPU share of a core, the baseline's, their ratio, both frame rates and the game's time
+# from start to the first frame over the baseline's.
 #
 #   bench/frame_cost.sh [BUILD_DIR]      (make bench runs it; BENCH_CASES="fight-450 pass" picks cases)
 #
@@ -111,7 +111,7 @@ spread() { sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%s-%s", lo, h
 # case NAME SCREEN WINDOW(WxH|default) SAVE ACTION SECONDS
 run_case() {
   local name=$1 screen=$2 size=$3 save=$4 action=$5 secs=$6
-  : >"$WORK/$name.g"; : >"$WORK/$name.m"; : >"$WORK/$name.r"; : >"$WORK/$name.f"; : >"$WORK/$name.t"
+  : >"$WORK/$name.g"; : >"$WORK/$name.m"; : >"$WORK/$name.r"; : >"$WORK/$name.f"; : >"$WORK/$name.t"; : >"$WORK/$name.b"
   for rep in $(seq "$REPS"); do
     local dg dm gx mx
     start_display "$screen"; local d1=$DISP x1=$XPID
@@ -178,6 +178,7 @@ run_case() {
     echo "$gc" >>"$WORK/$name.g"; echo "$mc" >>"$WORK/$name.m"
     awk -v a="$gc" -v b="$mc" 'BEGIN {printf "%.2f\n", (b > 0 ? a / b : 99)}' >>"$WORK/$name.r"
     grep -o 'frames: [0-9.]* a second' "$WORK/runstate/clockout/clockout.log" 2>/dev/null | tail -n1 | awk '{print $2}' >>"$WORK/$name.f" || true
+    awk '/^fps/ {f = $2} END {if (f != "") print f}' "$WORK/min.out" >>"$WORK/$name.b"
     SIZE_SEEN="${GW}x${GH}"
     # Start to first presented frame, game over baseline.
     awk -v g0="$GT0" -v m0="$MT0" -v g="$(cat "$WORK/game.first" 2>/dev/null)" -v m="$(cat "$WORK/min.first" 2>/dev/null)" \
@@ -185,10 +186,10 @@ run_case() {
     kill "$GPID" "$MPID" 2>/dev/null || true; wait "$GPID" "$MPID" 2>/dev/null || true
     kill "$x1" "$x2" 2>/dev/null || true; wait "$x1" "$x2" 2>/dev/null || true
   done
-  printf '%-22s %-10s %-16s %-16s %-16s %-6s %s\n' "$name" "$SIZE_SEEN" \
+  printf '%-22s %-10s %-16s %-16s %-16s %-6s %-9s %s\n' "$name" "$SIZE_SEEN" \
     "$(median <"$WORK/$name.g") ($(spread <"$WORK/$name.g"))" "$(median <"$WORK/$name.m") ($(spread <"$WORK/$name.m"))" \
     "$(median <"$WORK/$name.r") ($(spread <"$WORK/$name.r"))" "$( [ -s "$WORK/$name.f" ] && median <"$WORK/$name.f" || echo -)" \
-    "$(median <"$WORK/$name.t")"
+    "$( [ -s "$WORK/$name.b" ] && median <"$WORK/$name.b" || echo -)" "$(median <"$WORK/$name.t")"
   median <"$WORK/$name.r" >"$WORK/$name.median"
 }
 
@@ -211,7 +212,7 @@ CASES=(
 
 echo "frame cost: $REPS runs a case, ${SECS} s each, game and baseline at once on displays of their own"
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores; baseline renderer: see below"
-printf '\n%-22s %-10s %-16s %-16s %-16s %-6s %s\n' case window "game CPU %" "baseline CPU %" ratio fps "1st frame ratio"
+printf '\n%-22s %-10s %-16s %-16s %-16s %-6s %-9s %s\n' case window "game CPU %" "baseline CPU %" ratio fps "base fps" "1st frame ratio"
 for c in "${CASES[@]}"; do
   read -r name screen size save action secs <<<"$c"
   if [ -n "${BENCH_CASES:-}" ] && [[ " $BENCH_CASES " != *" $name "* ]]; then continue; fi

@@ -245,10 +245,11 @@ void AddDirty(std::vector<SDL_Rect>& dirty, SDL_Rect r) {
 }  // namespace
 
 long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
-  bounds_.clear();
-  for (const DrawCmd& c : cmds) bounds_.push_back(Bounds(c));
+  const size_t n = cmds.size(), m = last_.size();
+  bounds_.assign(n, SDL_Rect{0, 0, 0, 0});
   dirty_.clear();
   if (full || last_.empty()) {
+    for (size_t i = 0; i < n; ++i) bounds_[i] = Bounds(cmds[i]);
     // The letterbox bars too: a new output holds nothing of the last frame.
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
@@ -257,13 +258,17 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
   } else {
     // Walk both lists in order; a command found a little further on in the other list means
     // the ones skipped were added or removed. Pixels outside the dirty areas are covered by the
-    // same commands in the same order as last frame, so they are left as they are.
+    // same commands in the same order as last frame, so they are left as they are. A command
+    // unchanged keeps the bounds it had.
     constexpr size_t kLookAhead = 24;
+    auto added = [&](size_t i) {
+      bounds_[i] = Bounds(cmds[i]);
+      AddDirty(dirty_, bounds_[i]);
+    };
     size_t i = 0, j = 0;
-    const size_t n = cmds.size(), m = last_.size();
     while (i < n || j < m) {
       if (i < n && j < m && SameLook(cmds[i], last_[j])) {
-        ++i, ++j;
+        bounds_[i++] = lastBounds_[j++];
         continue;
       }
       size_t ahead = 0;  // cmds[i] found at last_[j + ahead]: last_[j .. j+ahead) went away
@@ -284,11 +289,11 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
           break;
         }
       if (back) {
-        for (size_t k = 0; k < back; ++k) AddDirty(dirty_, bounds_[i + k]);
+        for (size_t k = 0; k < back; ++k) added(i + k);
         i += back;
         continue;
       }
-      if (i < n) AddDirty(dirty_, bounds_[i++]);
+      if (i < n) added(i++);
       if (j < m) AddDirty(dirty_, lastBounds_[j++]);
     }
   }
