@@ -92,6 +92,7 @@ struct WindowSettings {
   float maxFps = 60;
   float unfocusedFps = 10;
   float minimisedPollSeconds = 0.5f;
+  float smallestTextPx = 12;
 };
 
 WindowSettings LoadWindowSettings(pf::Resources& resources) {
@@ -102,6 +103,7 @@ WindowSettings LoadWindowSettings(pf::Resources& resources) {
   w.maxFps = v.Float("maxFps");
   w.unfocusedFps = v.Float("unfocusedFps");
   w.minimisedPollSeconds = v.Float("minimisedPollSeconds");
+  w.smallestTextPx = v.Float("smallestTextPx");
   auto check = [](bool ok, const char* what) {
     if (!ok) throw SceneValueError(std::string("scenes/Settings.toml: window.") + what);
   };
@@ -109,6 +111,7 @@ WindowSettings LoadWindowSettings(pf::Resources& resources) {
   check(w.maxFps >= 1 && w.maxFps <= 1000, "maxFps: expected 1 to 1000");
   check(w.unfocusedFps >= 1 && w.unfocusedFps <= w.maxFps, "unfocusedFps: expected 1 to maxFps");
   check(w.minimisedPollSeconds > 0 && w.minimisedPollSeconds <= 5, "minimisedPollSeconds: expected above 0, up to 5");
+  check(w.smallestTextPx >= 1 && w.smallestTextPx <= 64, "smallestTextPx: expected 1 to 64");
   return w;
 }
 
@@ -519,9 +522,9 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     long frames = 0;
     double redrawn = 0;
     Clock::time_point since = Clock::now();
-    void Add(long pixels) {
+    void Add(double share) {
       ++frames;
-      redrawn += static_cast<double>(pixels) / (pf::kCanvasWidth * pf::kCanvasHeight);
+      redrawn += share;
       double s = std::chrono::duration<double>(Clock::now() - since).count();
       if (s < (std::getenv("CO_STATS_FAST") ? 5 : 60)) return;
       pf::log::Info("frames: {:.1f} a second, {:.1f} % of the canvas drawn again on average", frames / s,
@@ -529,6 +532,18 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
       *this = FrameStats{};
     }
   } stats;
+  // The window shrinks no further than keeps the scene's smallest text readable; a size asked for
+  // on the command line is kept.
+  int minimumFor = -1;
+  auto keepTextReadable = [&] {
+    minimumFor = engine.sceneLoads();
+    const int smallest = pf::SmallestTextSize(engine.scene());
+    if (smallest <= 0) return;
+    const double k = settings.smallestTextPx / smallest;
+    int mw = static_cast<int>(std::ceil(pf::kCanvasWidth * k - 1e-3)), mh = static_cast<int>(std::ceil(pf::kCanvasHeight * k - 1e-3));
+    if (wo.width > 0 && !o.windowSize.empty()) mw = std::min(mw, wo.width), mh = std::min(mh, wo.height);
+    window->SetMinimumSize(std::max(mw, 180), std::max(mh, 320));
+  };
   std::vector<pf::DrawCmd> cmds;
   auto last = Clock::now();
   auto nextFrame = last;
@@ -547,10 +562,11 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     last = now;
     float dt = std::min(real, 0.1f);  // a stall does not turn into one huge game step
     engine.Frame(dt, real);
+    if (engine.sceneLoads() != minimumFor) keepTextReadable();
     cmds.clear();
     pf::BuildDrawList(engine.scene(), cmds);
     window->Present(cmds);
-    stats.Add(window->redrawnPixels());
+    stats.Add(window->redrawnShare());
     saves.Check();
     if (o.seconds && pf::Time::timeD >= *o.seconds) break;
     // Our own pacing: vsync may be missing (virtual displays) or broken, and a spinning loop

@@ -238,4 +238,18 @@ void BuildDrawList(const Scene& scene, std::vector<DrawCmd>& out) {
   out.resize(n);
 }
 
+int SmallestTextSize(const Scene& scene) {
+  int smallest = 0;
+  auto take = [&](int size) {
+    if (size > 0 && (smallest == 0 || size < smallest)) smallest = size;
+  };
+  for (const GameObject* o : scene.Objects())
+    for (const auto& c : o->components()) {
+      const unsigned kind = draw_order::KindOf(*c);
+      if (kind & draw_order::kText) take(static_cast<const Text*>(c.get())->fontSize);
+      if (kind & draw_order::kTextMesh) take(static_cast<const TextMesh*>(c.get())->fontSize);
+    }
+  return smallest;
+}
+
 }  // namespace pf

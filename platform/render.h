@@ -44,6 +44,9 @@ struct SortingLayers {
 // hierarchy order. Inactive objects and disabled components draw nothing.
 void BuildDrawList(const Scene& scene, std::vector<DrawCmd>& out);
 
+// The smallest font size (canvas pixels) of any text in the scene, shown or hidden; 0 without text.
+int SmallestTextSize(const Scene& scene);
+
 class Renderer {
  public:
   virtual ~Renderer() = default;

@@ -246,14 +246,13 @@ TEST_F(SdlDrawTest, DrawingChangesOverAKeptFrameMatchesAWholeDrawing) {
       std::string error;
       SurfacePtr whole(pf::sdl::RenderToSurface(frames[f], font_->file, &error));
       ASSERT_TRUE(whole) << error;
-      // Scaled blits cut at an area's edge may sample a texel apart: allow a trace of that.
       long off = 0;
       for (int y = 0; y < 1280; ++y)
         for (int x = 0; x < 720; ++x) {
           SDL_Color a = PixelAt(kept.get(), x, y), b = PixelAt(whole.get(), x, y);
-          if (std::abs(a.r - b.r) > 40 || std::abs(a.g - b.g) > 40 || std::abs(a.b - b.b) > 40) ++off;
+          off += a.r != b.r || a.g != b.g || a.b != b.b;
         }
-      EXPECT_LT(off, 720 * 1280 / 1000) << off << " pixels differ";
+      EXPECT_EQ(off, 0) << off << " pixels differ";
     }
   }
   SDL_DestroyRenderer(r);
@@ -480,8 +479,8 @@ class SdlWindowTest : public ::testing::Test {
     if (!offscreen) GTEST_SKIP() << "this SDL has no offscreen video driver";
     std::string error;
     pf::sdl::WindowOptions o;
-    o.width = 450;
-    o.height = 800;
+    o.width = 360;  // fits the offscreen driver's 1024×768 screen
+    o.height = 640;
     window_ = pf::sdl::SdlWindow::Open(o, &error);
     ASSERT_TRUE(window_) << error;
     world_.engine().RegisterScene("Empty", [](pf::Scene&) {});
@@ -526,17 +525,17 @@ class SdlWindowTest : public ::testing::Test {
 TEST_F(SdlWindowTest, PointerArrivesInWorldUnitsThroughTheLetterbox) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_->window(), &w, &h);
-  ASSERT_EQ(w, 450);
-  ASSERT_EQ(h, 800);
-  // Window (350, 250) is canvas (560, 400) at 450/720 scale: world (2, 2.4).
-  PushMouse(SDL_MOUSEBUTTONDOWN, 350, 250);
+  ASSERT_EQ(w, 360);
+  ASSERT_EQ(h, 640);
+  // Window (280, 200) is canvas (560, 400) at half scale: world (2, 2.4).
+  PushMouse(SDL_MOUSEBUTTONDOWN, 280, 200);
   Poll();
   world_.Step();
   EXPECT_NEAR(pf::Input::pointerPosition.x, 2.0f, 0.02f);
   EXPECT_NEAR(pf::Input::pointerPosition.y, 2.4f, 0.02f);
   EXPECT_TRUE(pf::Input::pointerHeld);
-  PushMouse(SDL_MOUSEMOTION, 225, 400);  // the window centre is the world origin
-  PushMouse(SDL_MOUSEBUTTONUP, 225, 400);
+  PushMouse(SDL_MOUSEMOTION, 180, 320);  // the window centre is the world origin
+  PushMouse(SDL_MOUSEBUTTONUP, 180, 320);
   Poll();
   world_.Step();
   EXPECT_NEAR(pf::Input::pointerPosition.x, 0.0f, 0.02f);
@@ -568,19 +567,19 @@ TEST_F(SdlWindowTest, KeptFrameRedrawsOnlyWhatChanged) {
   const std::vector<DrawCmd> still{Quad({0, 0}, {7.2f, 12.8f}, {0.2f, 0.3f, 0.4f, 1}),
                                    Quad({-2, 3}, {1, 1}, {1, 0, 0, 1})};
   window_->Present(still);
-  EXPECT_EQ(window_->redrawnPixels(), 720L * 1280L) << "the first frame is drawn whole";
+  EXPECT_EQ(window_->redrawnShare(), 1.0) << "the first frame is drawn whole";
   window_->Present(still);
-  EXPECT_EQ(window_->redrawnPixels(), 0) << "nothing changed";
+  EXPECT_EQ(window_->redrawnShare(), 0) << "nothing changed";
   std::vector<DrawCmd> moved = still;
   moved[1].center = {-1.9f, 3};
   window_->Present(moved);
-  EXPECT_GT(window_->redrawnPixels(), 0);
-  EXPECT_LT(window_->redrawnPixels(), 720L * 1280L / 20) << "only around the moved square";
+  EXPECT_GT(window_->redrawnShare(), 0);
+  EXPECT_LT(window_->redrawnShare(), 0.05) << "only around the moved square";
   // A square put in front of the first (a new command in the middle) is found as an insertion.
   std::vector<DrawCmd> inserted = moved;
   inserted.insert(inserted.begin() + 1, Quad({2, -3}, {0.5f, 0.5f}, {0, 1, 0, 1}));
   window_->Present(inserted);
-  EXPECT_LT(window_->redrawnPixels(), 720L * 1280L / 20);
+  EXPECT_LT(window_->redrawnShare(), 0.05);
 }
 
 TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndCloseQuits) {
@@ -743,3 +742,34 @@ TEST_F(SdlWindowTest, SpaceAndTheDigitsAreHeldKeysAndADroppedFileReachesInput) {
   EXPECT_EQ(pf::Input::droppedFile, "");  // for one frame
 }
 }  // namespace
+
+// A remembered window on the screen it opens on: as big as it was if that fits with its frame,
+// else shrunk in its shape; moved in until the whole frame, title bar first, is on the screen.
+TEST(WindowFit, RememberedWindowIsFittedToTheScreenItOpensOn) {
+  using pf::sdl::WindowGeometry;
+  const pf::sdl::WindowFrame openbox{1, 21, 1, 1}, none{};
+  struct Case {
+    const char* what;
+    WindowGeometry was;
+    SDL_Rect usable;
+    pf::sdl::WindowFrame frame;
+    WindowGeometry want;
+  };
+  const Case cases[] = {
+      {"fits: left as it was", {396, 77, 516, 918}, {0, 0, 1920, 1080}, openbox, {396, 77, 516, 918}},
+      {"a tall window from a portrait screen", {100, 50, 1080, 1920}, {0, 0, 1280, 1024}, openbox, {100, 0, 563, 1002}},
+      {"above the screen: the title bar comes back", {300, -200, 450, 800}, {0, 0, 1920, 1080}, openbox, {300, 0, 450, 800}},
+      {"off the right and bottom edges", {1700, 900, 450, 800}, {0, 0, 1920, 1080}, openbox, {1468, 258, 450, 800}},
+      {"a panel at the top of the screen", {10, 0, 450, 800}, {0, 40, 1920, 1040}, openbox, {10, 40, 450, 800}},
+      {"no window manager", {0, 0, 720, 1280}, {0, 0, 1366, 768}, none, {0, 0, 432, 768}},
+      {"a second screen to the right", {2000, 100, 450, 800}, {1920, 0, 1280, 1024}, openbox, {2000, 100, 450, 800}},
+  };
+  for (const Case& c : cases) {
+    const WindowGeometry got = pf::sdl::FitToScreen(c.was, c.usable, c.frame);
+    EXPECT_EQ(got, c.want) << c.what << ": got " << got.x << "," << got.y << " " << got.width << "×" << got.height;
+  }
+  // Shrunk no narrower than the readable minimum, which fits.
+  const WindowGeometry got = pf::sdl::FitToScreen({0, 0, 1080, 1920}, {0, 0, 1920, 1080}, openbox, 700, 1000);
+  EXPECT_EQ(got.width, 700);
+  EXPECT_EQ(got.height, 1058);
+}

@@ -1,9 +1,11 @@
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL_image.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/log.h"
@@ -13,8 +15,6 @@ namespace {
 
 Uint8 To255(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
 SDL_Color ToSdl(Color c) { return {To255(c.r), To255(c.g), To255(c.b), To255(c.a)}; }
-
-constexpr SDL_Rect kCanvasPx{0, 0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)};
 
 bool Unrotated(float degrees) { return std::fabs(std::remainder(degrees, 360.0f)) < 1e-4f; }
 
@@ -40,6 +40,78 @@ int TtfAlign(TextAlign a) {
   return TTF_WRAPPED_ALIGN_CENTER;
 }
 
+SDL_FRect ToF(const SDL_Rect& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+// The smallest whole-pixel rect around points.
+SDL_Rect Around(const SDL_FPoint* p, int n, float pad) {
+  float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+  for (int k = 0; k < n; ++k) l = std::min(l, p[k].x), r = std::max(r, p[k].x), t = std::min(t, p[k].y), b = std::max(b, p[k].y);
+  SDL_Rect out{static_cast<int>(std::floor(l - pad)), static_cast<int>(std::floor(t - pad)), 0, 0};
+  out.w = static_cast<int>(std::ceil(r + pad)) - out.x;
+  out.h = static_cast<int>(std::ceil(b + pad)) - out.y;
+  return out;
+}
+
+// The corners of `r` turned about `pivot` (output pixels).
+void TurnedCorners(const SDL_Rect& r, SDL_FPoint pivot, float degrees, SDL_FPoint out[4]) {
+  ScreenRotation rot(degrees);
+  const float l = static_cast<float>(r.x), t = static_cast<float>(r.y), rr = l + r.w, b = t + r.h;
+  const float xs[4] = {l, rr, rr, l}, ys[4] = {t, t, b, b};
+  for (int k = 0; k < 4; ++k) out[k] = rot.About(pivot, xs[k] - pivot.x, ys[k] - pivot.y);
+}
+
+// Smoothing of a turned copy reaches about a pixel past its edges.
+constexpr float kTurnPad = 2;
+
+// `src` (premultiplied ARGB32) resampled to w×h, mirrored when asked, as a straight-alpha
+// ARGB8888 surface; the edges are padded, so opaque stays opaque to the rim.
+SDL_Surface* Resample(cairo_surface_t* src, int w, int h, bool flip) {
+  const int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+  cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(dst);
+  if (flip) {
+    cairo_translate(cr, w, 0);
+    cairo_scale(cr, -1, 1);
+  }
+  cairo_scale(cr, static_cast<double>(w) / sw, static_cast<double>(h) / sh);
+  cairo_set_source_surface(cr, src, 0, 0);
+  // Down to half size, interpolation already weighs every texel; smaller needs the averaging
+  // filter, which costs several times more.
+  const double shrink = std::min(static_cast<double>(w) / sw, static_cast<double>(h) / sh);
+  cairo_pattern_set_filter(cairo_get_source(cr), w == sw && h == sh ? CAIRO_FILTER_NEAREST
+                                                 : shrink >= 0.5    ? CAIRO_FILTER_BILINEAR
+                                                                    : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(dst);
+  SDL_Surface* out = nullptr;
+  if (cairo_surface_status(dst) == CAIRO_STATUS_SUCCESS)
+    out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (out) {
+    const unsigned char* in = cairo_image_surface_get_data(dst);
+    const int inStride = cairo_image_surface_get_stride(dst);
+    for (int y = 0; y < h; ++y) {
+      const auto* s = reinterpret_cast<const Uint32*>(in + y * inStride);
+      auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+      for (int x = 0; x < w; ++x) {
+        const Uint32 p = s[x], a = p >> 24;
+        if (a == 255 || a == 0) {
+          d[x] = a ? p : 0;
+          continue;
+        }
+        auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+        d[x] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+      }
+    }
+  }
+  cairo_surface_destroy(dst);
+  return out;
+}
+
 }  // namespace
 
 SDL_FRect CanvasRect(Vec2 center, Vec2 size) {
@@ -56,6 +128,27 @@ Vec2 WorldFromCanvas(float px, float py) {
   return {(px - kCanvasWidth * 0.5f) / kPixelsPerUnit, (kCanvasHeight * 0.5f - py) / kPixelsPerUnit};
 }
 
+CanvasView CanvasView::For(int outW, int outH) {
+  CanvasView v;
+  v.outW = std::max(1, outW);
+  v.outH = std::max(1, outH);
+  const double s = std::min(v.outW / static_cast<double>(kCanvasWidth), v.outH / static_cast<double>(kCanvasHeight));
+  const int w = std::clamp(static_cast<int>(std::lround(kCanvasWidth * s)), 1, v.outW);
+  const int h = std::clamp(static_cast<int>(std::lround(kCanvasHeight * s)), 1, v.outH);
+  v.canvas = {(v.outW - w) / 2, (v.outH - h) / 2, w, h};
+  return v;
+}
+
+SDL_Rect CanvasView::Snap(const SDL_FRect& f) const {
+  const SDL_FPoint a = Output({f.x, f.y}), b = Output({f.x + f.w, f.y + f.h});
+  SDL_Rect r{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), 0, 0};
+  r.w = static_cast<int>(std::lround(b.x)) - r.x;
+  r.h = static_cast<int>(std::lround(b.y)) - r.y;
+  if (f.w > 0 && r.w <= 0) r.w = 1;
+  if (f.h > 0 && r.h <= 0) r.h = 1;
+  return r;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* r, std::string fontFile) : r_(r), fontFile_(std::move(fontFile)) {
   if (TTF_Init() != 0) {
     log::Error("SDL_ttf could not start: {}", TTF_GetError());
@@ -67,8 +160,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, std::string fontFile) : r_(r), fontFil
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [file, s] : sprites_)
-    if (s.tex) SDL_DestroyTexture(s.tex);
+  DropScaled();
+  for (auto& [file, s] : sources_)
+    if (s.image) cairo_surface_destroy(s.image);
   for (auto& t : textLru_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto* m : {&fonts_, &outlineFonts_})
@@ -77,19 +171,39 @@ SdlRenderer::~SdlRenderer() {
   TTF_Quit();  // counted: only the last user shuts SDL_ttf down
 }
 
+void SdlRenderer::SetOutput(int width, int height) {
+  CanvasView v = CanvasView::For(width, height);
+  if (v == view_) return;
+  if (v.canvas.w != view_.canvas.w || v.canvas.h != view_.canvas.h) {
+    // What was made for the old size would not be drawn again.
+    DropScaled();
+    for (auto& t : textLru_)
+      if (t.tex) SDL_DestroyTexture(t.tex);
+    textLru_.clear();
+    textIndex_.clear();
+  }
+  view_ = v;
+  last_.clear();  // the next DrawChanges draws everything
+}
+
+void SdlRenderer::DropScaled() {
+  for (auto& s : scaledLru_) SDL_DestroyTexture(s.tex);
+  scaledLru_.clear();
+  scaledIndex_.clear();
+  scaledBytes_ = 0;
+}
+
 void SdlRenderer::Draw(const std::vector<DrawCmd>& cmds) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  SDL_RenderSetClipRect(r_, nullptr);
   clipOn_ = false;
   areaOn_ = false;
-  for (size_t k = FirstVisible(cmds, kCanvasPx); k < cmds.size(); ++k) {
+  for (size_t k = FirstVisible(cmds, view_.canvas); k < cmds.size(); ++k) {
     const DrawCmd& c = cmds[k];
-    // Nothing off the canvas is drawn.
     SDL_Rect b = Bounds(c);
     if (SDL_RectEmpty(&b)) continue;
     DrawOne(c);
   }
-  if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
+  SDL_RenderSetClipRect(r_, nullptr);
   clipOn_ = false;
 }
 
@@ -131,21 +245,30 @@ void AddDirty(std::vector<SDL_Rect>& dirty, SDL_Rect r) {
 }  // namespace
 
 long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
-  bounds_.clear();
-  for (const DrawCmd& c : cmds) bounds_.push_back(Bounds(c));
+  const size_t n = cmds.size(), m = last_.size();
+  bounds_.assign(n, SDL_Rect{0, 0, 0, 0});
   dirty_.clear();
   if (full || last_.empty()) {
-    dirty_.push_back(kCanvasPx);
+    for (size_t i = 0; i < n; ++i) bounds_[i] = Bounds(cmds[i]);
+    // The letterbox bars too: a new output holds nothing of the last frame.
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
+    SDL_RenderClear(r_);
+    dirty_.push_back(view_.canvas);
   } else {
     // Walk both lists in order; a command found a little further on in the other list means
     // the ones skipped were added or removed. Pixels outside the dirty areas are covered by the
-    // same commands in the same order as last frame, so they are left as they are.
+    // same commands in the same order as last frame, so they are left as they are. A command
+    // unchanged keeps the bounds it had.
     constexpr size_t kLookAhead = 24;
+    auto added = [&](size_t i) {
+      bounds_[i] = Bounds(cmds[i]);
+      AddDirty(dirty_, bounds_[i]);
+    };
     size_t i = 0, j = 0;
-    const size_t n = cmds.size(), m = last_.size();
     while (i < n || j < m) {
       if (i < n && j < m && SameLook(cmds[i], last_[j])) {
-        ++i, ++j;
+        bounds_[i++] = lastBounds_[j++];
         continue;
       }
       size_t ahead = 0;  // cmds[i] found at last_[j + ahead]: last_[j .. j+ahead) went away
@@ -166,17 +289,16 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
           break;
         }
       if (back) {
-        for (size_t k = 0; k < back; ++k) AddDirty(dirty_, bounds_[i + k]);
+        for (size_t k = 0; k < back; ++k) added(i + k);
         i += back;
         continue;
       }
-      if (i < n) AddDirty(dirty_, bounds_[i++]);
+      if (i < n) added(i++);
       if (j < m) AddDirty(dirty_, lastBounds_[j++]);
     }
   }
 
   long drawn = 0;
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   for (const SDL_Rect& d : dirty_) {
     area_ = d;
     areaOn_ = true;
@@ -207,74 +329,53 @@ size_t SdlRenderer::FirstVisible(const std::vector<DrawCmd>& cmds, const SDL_Rec
         ToSdl(c.color).a != 255)
       continue;
     if (c.sprite) {
-      const SpriteTex* t = SpriteTexture(*c.sprite);
-      if (!t || !t->opaque) continue;
+      const SpriteSource* s = Source(*c.sprite);
+      if (!s || !s->opaque) continue;
     }
-    const SDL_FRect f = CanvasRect(c.center, c.size);
-    // Only whole pixels inside the quad count as hidden.
-    const float l = std::ceil(f.x), t = std::ceil(f.y), r = std::floor(f.x + f.w), b = std::floor(f.y + f.h);
-    if (l <= area.x && t <= area.y && r >= area.x + area.w && b >= area.y + area.h) return k;
+    // Copies are one texel a pixel, so the snapped rect is exactly what the quad covers.
+    const SDL_Rect q = view_.Snap(CanvasRect(c.center, c.size));
+    if (q.x <= area.x && q.y <= area.y && q.x + q.w >= area.x + area.w && q.y + q.h >= area.y + area.h) return k;
   }
   return 0;
 }
 
 SDL_Rect SdlRenderer::Bounds(const DrawCmd& c) {
-  SDL_FRect f;
-  SDL_FPoint pivot;
-  float rotation = c.rotation;
+  SDL_Rect out;
   if (c.kind == DrawCmd::Kind::Text) {
     if (c.text.empty() || ToSdl(c.color).a == 0 || !hasFont()) return {0, 0, 0, 0};
     const TextTex* t = nullptr;
-    SDL_FRect box;
-    if (!PlaceText(c, &t, &f, &box)) return {0, 0, 0, 0};
-    pivot = {box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+    SDL_FPoint pivot;
+    if (!PlaceText(c, &t, &out, &pivot)) return {0, 0, 0, 0};
+    if (!Unrotated(c.rotation)) {
+      SDL_FPoint p[4];
+      TurnedCorners(out, pivot, c.rotation, p);
+      out = Around(p, 4, kTurnPad);
+    }
   } else {
     if (ToSdl(c.color).a == 0 || c.size.x <= 0 || c.size.y <= 0) return {0, 0, 0, 0};
-    f = CanvasRect(c.center, c.size);
-    pivot = {f.x + f.w * 0.5f, f.y + f.h * 0.5f};
-  }
-  float l = f.x, t = f.y, r = f.x + f.w, b = f.y + f.h;
-  if (!Unrotated(rotation)) {
-    ScreenRotation rot(rotation);
-    const float xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
-    l = t = 1e9f;
-    r = b = -1e9f;
-    for (int k = 0; k < 4; ++k) {
-      SDL_FPoint p = rot.About(pivot, xs[k] - pivot.x, ys[k] - pivot.y);
-      l = std::min(l, p.x), r = std::max(r, p.x), t = std::min(t, p.y), b = std::max(b, p.y);
+    out = view_.Snap(CanvasRect(c.center, c.size));
+    if (!Unrotated(c.rotation)) {
+      SDL_FPoint p[4];
+      TurnedCorners(out, {out.x + out.w * 0.5f, out.y + out.h * 0.5f}, c.rotation, p);
+      out = Around(p, 4, kTurnPad);
     }
   }
-  // Filtering reaches a pixel or two beyond the edge at any scale.
-  constexpr float kPad = 3;
-  SDL_Rect out{static_cast<int>(std::floor(l - kPad)), static_cast<int>(std::floor(t - kPad)), 0, 0};
-  out.w = static_cast<int>(std::ceil(r + kPad)) - out.x;
-  out.h = static_cast<int>(std::ceil(b + kPad)) - out.y;
   if (c.clip) {
-    SDL_FRect cf = CanvasRect(c.clipRect.center, c.clipRect.size);
-    SDL_Rect cr{static_cast<int>(std::floor(cf.x)), static_cast<int>(std::floor(cf.y)),
-                static_cast<int>(std::ceil(cf.w)) + 1, static_cast<int>(std::ceil(cf.h)) + 1};
+    SDL_Rect cr = view_.Snap(CanvasRect(c.clipRect.center, c.clipRect.size));
     if (!SDL_IntersectRect(&out, &cr, &out)) return {0, 0, 0, 0};
   }
   SDL_Rect hit;
-  if (!SDL_IntersectRect(&out, &kCanvasPx, &hit)) return {0, 0, 0, 0};
+  if (!SDL_IntersectRect(&out, &view_.canvas, &hit)) return {0, 0, 0, 0};
   return hit;
 }
 
 bool SdlRenderer::ApplyClip(const DrawCmd& c) {
-  SDL_Rect rect;
-  if (!c.clip) {
-    if (!areaOn_) {
-      if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
-      clipOn_ = false;
-      return true;
-    }
-    rect = area_;
-  } else {
-    SDL_FRect f = CanvasRect(c.clipRect.center, c.clipRect.size);
-    int l = static_cast<int>(std::lround(f.x)), t = static_cast<int>(std::lround(f.y));
-    rect = {l, t, static_cast<int>(std::lround(f.x + f.w)) - l, static_cast<int>(std::lround(f.y + f.h)) - t};
-    if (rect.w <= 0 || rect.h <= 0) return false;  // nothing shows through an empty clip
-    if (areaOn_ && !SDL_IntersectRect(&rect, &area_, &rect)) return false;
+  // Nothing reaches into the letterbox bars.
+  SDL_Rect rect = areaOn_ ? area_ : view_.canvas;
+  if (c.clip) {
+    SDL_Rect cr = view_.Snap(CanvasRect(c.clipRect.center, c.clipRect.size));
+    if (cr.w <= 0 || cr.h <= 0) return false;  // nothing shows through an empty clip
+    if (!SDL_IntersectRect(&rect, &cr, &rect)) return false;
   }
   if (!clipOn_ || !SDL_RectEquals(&rect, &clip_)) {
     SDL_RenderSetClipRect(r_, &rect);
@@ -284,105 +385,146 @@ bool SdlRenderer::ApplyClip(const DrawCmd& c) {
   return true;
 }
 
-const SdlRenderer::SpriteTex* SdlRenderer::SpriteTexture(const pf::Sprite& s) {
-  const std::string& key = s.file.native();
-  if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
-  SpriteTex t;
+const SdlRenderer::SpriteSource* SdlRenderer::Source(const pf::Sprite& sprite) {
+  const std::string& key = sprite.file.native();
+  if (auto it = sources_.find(key); it != sources_.end()) return it->second.image ? &it->second : nullptr;
+  SpriteSource s;
   SDL_Surface* loaded = IMG_Load(key.c_str());
   SDL_Surface* surf = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   if (loaded) SDL_FreeSurface(loaded);
-  if (surf) {
-    t.tex = SDL_CreateTextureFromSurface(r_, surf);
-    if (SDL_LockSurface(surf) == 0) {
-      const auto* px = static_cast<const Uint32*>(surf->pixels);
-      const int stride = surf->pitch / 4;
-      const Uint32 first = px[0];
-      bool same = (first >> 24) == 0xff, opaque = true;
-      for (int y = 0; opaque && y < surf->h; ++y)
-        for (int x = 0; x < surf->w; ++x) {
-          const Uint32 p = px[y * stride + x];
-          same = same && p == first;
-          if ((p >> 24) != 0xff) {
-            opaque = false;
-            break;
-          }
-        }
-      SDL_UnlockSurface(surf);
-      t.opaque = opaque;
-      if (same) {
-        t.solid = true;
-        t.texel = {static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8), static_cast<Uint8>(first), 255};
+  if (surf && SDL_LockSurface(surf) == 0) {
+    s.w = surf->w;
+    s.h = surf->h;
+    s.image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.w, s.h);
+    if (cairo_surface_status(s.image) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(s.image);
+      s.image = nullptr;
+    }
+  }
+  if (s.image) {
+    unsigned char* out = cairo_image_surface_get_data(s.image);
+    const int outStride = cairo_image_surface_get_stride(s.image);
+    const Uint32 first = *static_cast<const Uint32*>(surf->pixels);
+    bool same = (first >> 24) == 0xff, opaque = true;
+    for (int y = 0; y < s.h; ++y) {
+      const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surf->pixels) + y * surf->pitch);
+      auto* d = reinterpret_cast<Uint32*>(out + y * outStride);
+      for (int x = 0; x < s.w; ++x) {
+        const Uint32 p = px[x], a = p >> 24;
+        same = same && p == first;
+        opaque = opaque && a == 0xff;
+        auto pre = [a](Uint32 c) { return (c * a + 127) / 255; };
+        d[x] = (a << 24) | (pre((p >> 16) & 255) << 16) | (pre((p >> 8) & 255) << 8) | pre(p & 255);
       }
     }
+    cairo_surface_mark_dirty(s.image);
+    s.opaque = opaque;
+    if (same) {
+      s.solid = true;
+      s.texel = {static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8), static_cast<Uint8>(first), 255};
+    }
+  }
+  if (surf) {
+    SDL_UnlockSurface(surf);
     SDL_FreeSurface(surf);
   }
-  if (!t.tex) {
-    log::Warn("sprite \"{}\" could not be loaded from \"{}\": {}; it is not drawn", s.path, key, IMG_GetError());
-  } else {
-    SDL_QueryTexture(t.tex, nullptr, nullptr, &t.w, &t.h);
-    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+  if (!s.image)
+    log::Warn("sprite \"{}\" could not be loaded from \"{}\": {}; it is not drawn", sprite.path, key, IMG_GetError());
+  SpriteSource& slot = sources_[key] = s;
+  return slot.image ? &slot : nullptr;
+}
+
+SDL_Texture* SdlRenderer::ScaledTexture(const SpriteSource& s, int w, int h, bool flip) {
+  const ScaledKey key{&s, w, h, flip};
+  if (auto it = scaledIndex_.find(key); it != scaledIndex_.end()) {
+    scaledLru_.splice(scaledLru_.begin(), scaledLru_, it->second);
+    return scaledLru_.front().tex;
   }
-  SpriteTex& slot = sprites_[key] = t;
-  return slot.tex ? &slot : nullptr;
+  SDL_Surface* surf = Resample(s.image, w, h, flip);
+  SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(r_, surf) : nullptr;
+  if (surf) SDL_FreeSurface(surf);
+  if (!tex) {
+    log::Warn("a sprite could not be scaled to {}×{}: {}", w, h, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  // Only turned copies are filtered; a straight one is texel for pixel either way.
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  scaledLru_.push_front({key, tex});
+  scaledIndex_[key] = scaledLru_.begin();
+  scaledBytes_ += static_cast<size_t>(w) * h * 4;
+  while (scaledBytes_ > kSpriteCacheBytes && scaledLru_.size() > 1) {
+    Scaled& old = scaledLru_.back();
+    scaledBytes_ -= static_cast<size_t>(old.key.w) * old.key.h * 4;
+    SDL_DestroyTexture(old.tex);  // SDL flushes first if this frame still uses it
+    scaledIndex_.erase(old.key);
+    scaledLru_.pop_back();
+  }
+  return tex;
 }
 
 void SdlRenderer::DrawQuad(const DrawCmd& c) {
   SDL_Color col = ToSdl(c.color);
   if (col.a == 0 || c.size.x <= 0 || c.size.y <= 0) return;
-  const SpriteTex* s = nullptr;
-  if (c.sprite && !(s = SpriteTexture(*c.sprite))) return;
-  if (c.fill == FillMethod::Radial360) return DrawRadial(c, s, col);
-
-  const SDL_FRect full = CanvasRect(c.center, c.size);
-  SDL_FRect dst = full;
-  SDL_Rect src{0, 0, s ? s->w : 0, s ? s->h : 0};
-  float amount = c.fill == FillMethod::None ? 1.0f : std::clamp(c.fillAmount, 0.0f, 1.0f);
-  if (amount <= 0) return;
-  if (amount < 1 && c.fill == FillMethod::Horizontal) {
-    bool fromRight = c.fillOrigin == 1;
-    dst.w = full.w * amount;
-    if (fromRight) dst.x = full.x + full.w - dst.w;
-    if (s) {
-      src.w = std::max(1, static_cast<int>(std::lround(s->w * amount)));
-      // A mirrored sprite shows its other end on that side.
-      if (fromRight != c.flipX) src.x = s->w - src.w;
-    }
-  } else if (amount < 1 && c.fill == FillMethod::Vertical) {
-    bool fromTop = c.fillOrigin == 1;
-    dst.h = full.h * amount;
-    if (!fromTop) dst.y = full.y + full.h - dst.h;
-    if (s) {
-      src.h = std::max(1, static_cast<int>(std::lround(s->h * amount)));
-      if (!fromTop) src.y = s->h - src.h;
-    }
-  }
-  // A cropped quad still turns about the centre of the whole one.
-  SDL_FPoint pivot{full.x + full.w * 0.5f - dst.x, full.y + full.h * 0.5f - dst.y};
-
+  const SpriteSource* s = nullptr;
+  if (c.sprite && !(s = Source(*c.sprite))) return;
+  const SDL_Rect full = view_.Snap(CanvasRect(c.center, c.size));
+  if (full.w <= 0 || full.h <= 0) return;
   if (s && s->solid) {
     // The tint times the one texel colour, as the texture would have given.
     col = {static_cast<Uint8>(col.r * s->texel.r / 255), static_cast<Uint8>(col.g * s->texel.g / 255),
            static_cast<Uint8>(col.b * s->texel.b / 255), col.a};
     s = nullptr;
   }
+  if (c.fill == FillMethod::Radial360) {
+    SDL_Texture* tex = s ? ScaledTexture(*s, full.w, full.h, false) : nullptr;
+    if (s && !tex) return;
+    return DrawRadial(c, full, tex, col);
+  }
+
+  // A fill shows the part of the whole quad on its origin side, in whole pixels.
+  SDL_Rect dst = full;
+  const float amount = c.fill == FillMethod::None ? 1.0f : std::clamp(c.fillAmount, 0.0f, 1.0f);
+  if (amount <= 0) return;
+  if (amount < 1 && c.fill == FillMethod::Horizontal) {
+    dst.w = static_cast<int>(std::lround(full.w * amount));
+    if (c.fillOrigin == 1) dst.x = full.x + full.w - dst.w;
+  } else if (amount < 1 && c.fill == FillMethod::Vertical) {
+    dst.h = static_cast<int>(std::lround(full.h * amount));
+    if (c.fillOrigin != 1) dst.y = full.y + full.h - dst.h;
+  }
+  if (dst.w <= 0 || dst.h <= 0) return;
+  // A cropped quad still turns about the centre of the whole one.
+  const SDL_FPoint pivot{full.x + full.w * 0.5f - dst.x, full.y + full.h * 0.5f - dst.y};
+
   if (s) {
-    SDL_SetTextureColorMod(s->tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(s->tex, col.a);
-    SDL_RenderCopyExF(r_, s->tex, &src, &dst, -c.rotation, &pivot, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    // Mirrored in the texture, so the crop is the same on either side.
+    SDL_Texture* tex = ScaledTexture(*s, full.w, full.h, c.flipX);
+    if (!tex) return;
+    const SDL_Rect src{dst.x - full.x, dst.y - full.y, dst.w, dst.h};
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    if (Unrotated(c.rotation)) {
+      // An opaque copy is a plain copy: the software renderer then moves rows instead of
+      // blending every pixel.
+      SDL_SetTextureBlendMode(tex, s->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(r_, tex, &src, &dst);
+    } else {
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // the turned corners let the rest through
+      const SDL_FRect fd = ToF(dst);
+      SDL_RenderCopyExF(r_, tex, &src, &fd, -c.rotation, &pivot, SDL_FLIP_NONE);
+    }
     return;
   }
   SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
   if (Unrotated(c.rotation)) {
-    SDL_RenderFillRectF(r_, &dst);
+    SDL_RenderFillRect(r_, &dst);
     return;
   }
-  ScreenRotation rot(c.rotation);
-  SDL_FPoint mid{dst.x + pivot.x, dst.y + pivot.y};
+  SDL_FPoint p[4];
+  TurnedCorners(dst, {dst.x + pivot.x, dst.y + pivot.y}, c.rotation, p);
   SDL_Vertex v[4];
-  const float xs[4] = {dst.x, dst.x + dst.w, dst.x + dst.w, dst.x};
-  const float ys[4] = {dst.y, dst.y, dst.y + dst.h, dst.y + dst.h};
-  for (int i = 0; i < 4; ++i) v[i] = {rot.About(mid, xs[i] - mid.x, ys[i] - mid.y), col, {0, 0}};
+  for (int i = 0; i < 4; ++i) v[i] = {p[i], col, {0, 0}};
   const int idx[6] = {0, 1, 2, 2, 3, 0};
   SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
 }
@@ -390,12 +532,11 @@ void SdlRenderer::DrawQuad(const DrawCmd& c) {
 // A fan from the centre to the rim of the unit square, clockwise from the origin side (0 bottom,
 // 1 right, 2 top, 3 left). Rim points every 45° land on edge midpoints and corners, so the
 // straight edges between them are exact.
-void SdlRenderer::DrawRadial(const DrawCmd& c, const SpriteTex* s, SDL_Color col) {
+void SdlRenderer::DrawRadial(const DrawCmd& c, const SDL_Rect& full, SDL_Texture* tex, SDL_Color col) {
   float amount = std::clamp(c.fillAmount, 0.0f, 1.0f);
   if (amount <= 0) return;
   static constexpr float kStart[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
   const float* start = kStart[std::clamp(c.fillOrigin, 0, 3)];
-  const SDL_FRect full = CanvasRect(c.center, c.size);
   const SDL_FPoint mid{full.x + full.w * 0.5f, full.y + full.h * 0.5f};
   ScreenRotation rot(c.rotation);
 
@@ -421,12 +562,12 @@ void SdlRenderer::DrawRadial(const DrawCmd& c, const SpriteTex* s, SDL_Color col
     if (a >= end) break;
   }
   for (int i = 1; i + 1 < static_cast<int>(verts_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
-  if (s) {
+  if (tex) {
     // Vertex colours carry the tint here.
-    SDL_SetTextureColorMod(s->tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(s->tex, 255);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
   }
-  SDL_RenderGeometry(r_, s ? s->tex : nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+  SDL_RenderGeometry(r_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }
 
@@ -524,28 +665,26 @@ const SdlRenderer::TextTex* SdlRenderer::TextTexture(const DrawCmd& c, int size,
   return &textLru_.front();
 }
 
-// The text is rendered at the size it shows in output pixels (the window's, not the canvas's),
-// so it is drawn one texel a pixel: sharp at any window size, with no scaling.
-bool SdlRenderer::PlaceText(const DrawCmd& c, const TextTex** tex, SDL_FRect* dst, SDL_FRect* box) {
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(r_, &sx, &sy);
-  const float k = sx > 0.05f ? sx : 1.0f;
+// The text is rendered at the size it shows in output pixels, so it is drawn one texel a pixel:
+// sharp at any window size, with no scaling.
+bool SdlRenderer::PlaceText(const DrawCmd& c, const TextTex** tex, SDL_Rect* dst, SDL_FPoint* pivot) {
+  const float k = view_.scale();
   const int size = std::clamp(static_cast<int>(std::lround(c.fontSize * k)), 1, 512);
   const int wrapPx =
       c.wrap && c.size.x > 0 ? std::max(1, static_cast<int>(std::lround(c.size.x * kPixelsPerUnit * k))) : 0;
   const TextTex* t = TextTexture(c, size, ToSdl(c.color), wrapPx);
   if (!t || !t->tex) return false;
   // Place the ink (not the outline margin) in the box; a zero-width box anchors at its centre.
-  *box = CanvasRect(c.center, c.size);
-  const float inkW = static_cast<float>(t->w - 2 * t->pad) / k, inkH = static_cast<float>(t->h - 2 * t->pad) / k;
-  float x = box->x;
-  if (c.align == TextAlign::Center) x = box->x + (box->w - inkW) * 0.5f;
-  if (c.align == TextAlign::Right) x = box->x + box->w - inkW;
-  float y = box->y + (box->h - inkH) * 0.5f;
+  const SDL_FRect cb = CanvasRect(c.center, c.size);
+  const SDL_FPoint a = view_.Output({cb.x, cb.y}), b = view_.Output({cb.x + cb.w, cb.y + cb.h});
+  const float inkW = static_cast<float>(t->w - 2 * t->pad), inkH = static_cast<float>(t->h - 2 * t->pad);
+  float x = a.x;
+  if (c.align == TextAlign::Center) x = (a.x + b.x - inkW) * 0.5f;
+  if (c.align == TextAlign::Right) x = b.x - inkW;
+  const float y = (a.y + b.y - inkH) * 0.5f;
   // Whole output pixels keep the glyphs sharp.
-  x = std::round(x * k) / k - static_cast<float>(t->pad) / k;
-  y = std::round(y * k) / k - static_cast<float>(t->pad) / k;
-  *dst = {x, y, static_cast<float>(t->w) / k, static_cast<float>(t->h) / k};
+  *dst = {static_cast<int>(std::lround(x)) - t->pad, static_cast<int>(std::lround(y)) - t->pad, t->w, t->h};
+  *pivot = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
   *tex = t;
   return true;
 }
@@ -560,11 +699,17 @@ void SdlRenderer::DrawText(const DrawCmd& c) {
     return;
   }
   const TextTex* t = nullptr;
-  SDL_FRect dst, box;
-  if (!PlaceText(c, &t, &dst, &box)) return;
-  SDL_FPoint pivot{box.x + box.w * 0.5f - dst.x, box.y + box.h * 0.5f - dst.y};
+  SDL_Rect dst;
+  SDL_FPoint pivot;
+  if (!PlaceText(c, &t, &dst, &pivot)) return;
   SDL_SetTextureAlphaMod(t->tex, col.a);
-  SDL_RenderCopyExF(r_, t->tex, nullptr, &dst, -c.rotation, &pivot, SDL_FLIP_NONE);
+  if (Unrotated(c.rotation)) {
+    SDL_RenderCopy(r_, t->tex, nullptr, &dst);
+    return;
+  }
+  const SDL_FRect fd = ToF(dst);
+  const SDL_FPoint around{pivot.x - fd.x, pivot.y - fd.y};
+  SDL_RenderCopyExF(r_, t->tex, nullptr, &fd, -c.rotation, &around, SDL_FLIP_NONE);
 }
 
 }  // namespace pf::sdl

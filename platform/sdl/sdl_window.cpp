@@ -80,10 +80,25 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
     }
     return nullptr;
   }
+  // The display the remembered window was mostly on; a place on no display is forgotten.
+  bool placed = o.x != WindowOptions::kUnplaced && o.y != WindowOptions::kUnplaced;
+  int display = 0;
+  if (placed) {
+    const int w0 = o.width > 0 ? o.width : 64, h0 = o.height > 0 ? o.height : 64;
+    long best = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect b, r{o.x, o.y, w0, h0}, hit;
+      if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_IntersectRect(&b, &r, &hit) && long{hit.w} * hit.h > best) {
+        best = long{hit.w} * hit.h;
+        display = i;
+      }
+    }
+    placed = best > 0;
+  }
+  SDL_Rect usable{0, 0, 800, 1000};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
   int width = o.width, height = o.height;
   if (width <= 0 || height <= 0) {
-    SDL_Rect usable{0, 0, 800, 1000};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     height = std::max(320, static_cast<int>(std::lround(usable.h * std::clamp(o.heightFraction, 0.2f, 1.0f))));
     width = static_cast<int>(std::lround(height * kCanvasWidth / kCanvasHeight));
     if (width > usable.w && usable.w > 0) {  // a screen narrower than tall enough
@@ -91,22 +106,21 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
       height = static_cast<int>(std::lround(width * kCanvasHeight / kCanvasWidth));
     }
   }
-  int x = o.x == WindowOptions::kUnplaced ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : o.x;
-  int y = o.y == WindowOptions::kUnplaced ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : o.y;
-  if (o.x != WindowOptions::kUnplaced && o.y != WindowOptions::kUnplaced) {
-    // A remembered place on a screen that is gone (or smaller now) would open the window out of reach.
-    bool onScreen = false;
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-      SDL_Rect b, r{o.x, o.y, width, height}, hit;
-      if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_IntersectRect(&b, &r, &hit) && hit.w >= 64 && hit.h >= 64)
-        onScreen = true;
-    }
-    if (!onScreen) x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
-  }
+  // A window remembered from a larger screen, or partly off this one, is brought within it; its
+  // frame is not known before the window manager has framed it (Settle looks again then).
+  WindowGeometry g = FitToScreen({placed ? o.x : usable.x, placed ? o.y : usable.y, width, height, false}, usable, {});
+  const int x = placed ? g.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  const int y = placed ? g.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   std::unique_ptr<SdlWindow> w(new SdlWindow);
-  w->window_ = SDL_CreateWindow(o.title.c_str(), x, y, width, height, SDL_WINDOW_RESIZABLE);
+  // Hidden until the first frame is drawn: no black window while the scene loads, and the
+  // minimum size is known by then.
+  w->window_ = SDL_CreateWindow(o.title.c_str(), x, y, g.width, g.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!w->window_) return fail("could not open the window");
-  w->windowed_ = {x, y, width, height, false};
+  w->wanted_ = {g.x, g.y, g.width, g.height, false};
+  w->placed_ = placed;
+  w->windowed_ = w->wanted_;
+  width = g.width;
+  height = g.height;
   if (!o.iconFile.empty()) {
     if (SDL_Surface* icon = IMG_Load(o.iconFile.c_str())) {
       SDL_SetWindowIcon(w->window_, icon);
@@ -114,6 +128,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
     }
   }
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
+  w->minW_ = 180;
+  w->minH_ = 320;
   // The dummy and some virtual drivers refuse vsync; fall back rather than fail.
   // Without a DRM device there is no GPU, and GL would be drawn by the CPU: no need to start it
   // only to find that out (it costs a tenth of a second before the first frame).
@@ -151,7 +167,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
   SDL_GetRendererInfo(w->sdlRenderer_, &info);
   w->keepsFrame_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   w->targets_ = !w->keepsFrame_ && SDL_RenderTargetSupported(w->sdlRenderer_) == SDL_TRUE;
-  SDL_RenderSetLogicalSize(w->sdlRenderer_, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
 
   std::string fontFile = o.fontFile;
   if (fontFile.empty() && !o.fontLater) {
@@ -226,7 +241,58 @@ WindowGeometry SdlWindow::geometry() const {
   WindowGeometry g;
   SDL_GetWindowPosition(window_, &g.x, &g.y);
   SDL_GetWindowSize(window_, &g.width, &g.height);
+  // SDL gives the inside's place; the window manager places the frame.
+  const WindowFrame f = Frame();
+  g.x -= f.left;
+  g.y -= f.top;
   return g;
+}
+
+WindowFrame SdlWindow::Frame() const {
+  WindowFrame f;
+  if (SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right) != 0) f = {};
+  return f;
+}
+
+SDL_Rect SdlWindow::UsableBounds() const {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  return usable;
+}
+
+void SdlWindow::SetMinimumSize(int width, int height) {
+  askedMinW_ = width;
+  askedMinH_ = height;
+  const SDL_Rect usable = UsableBounds();
+  const WindowFrame f = Frame();
+  const int roomW = usable.w - f.left - f.right, roomH = usable.h - f.top - f.bottom;
+  if (roomW > 0 && roomH > 0 && (width > roomW || height > roomH)) {
+    // Readable text asks for more than the screen holds: as large as fits, in the same shape.
+    const double s = std::min(roomW / static_cast<double>(width), roomH / static_cast<double>(height));
+    width = static_cast<int>(width * s);
+    height = static_cast<int>(height * s);
+  }
+  minW_ = std::max(1, width);
+  minH_ = std::max(1, height);
+  SDL_SetWindowMinimumSize(window_, minW_, minH_);
+}
+
+void SdlWindow::Settle() {
+  const WindowFrame f = Frame();
+  const bool framed = f.left || f.top || f.right || f.bottom;
+  if (!framed && SDL_GetTicks() < settleBy_) return;  // the window manager has not framed it yet
+  settleBy_ = 0;
+  if (fullscreen_) return;
+  if (askedMinW_) SetMinimumSize(askedMinW_, askedMinH_);  // now with the frame's room taken off
+  const WindowGeometry now = geometry();
+  WindowGeometry want = now;
+  if (placed_) want.x = wanted_.x, want.y = wanted_.y;
+  want = FitToScreen(want, UsableBounds(), f, minW_, minH_);
+  if (want.width != now.width || want.height != now.height) SDL_SetWindowSize(window_, want.width, want.height);
+  // SDL places the inside; where the frame should be, the inside is that far in.
+  if (want.x != now.x || want.y != now.y) SDL_SetWindowPosition(window_, want.x + f.left, want.y + f.top);
+  if (!(want == now)) log::Info("window moved to {},{} ({}×{}) to be where it was and on the screen", want.x, want.y, want.width, want.height);
 }
 
 void SdlWindow::SetMinimised(bool m, Engine& engine) {
@@ -252,9 +318,14 @@ std::optional<Key> HeldKey(SDL_Keycode sym) {
 }  // namespace
 
 void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
-  // With a logical size SDL has already mapped mouse events to canvas pixels.
+  // Window coordinates to output pixels to the letterboxed canvas.
   auto pointer = [&](PointerEvent::Type type, int x, int y) {
-    lastPointer_ = WorldFromCanvas(static_cast<float>(x), static_cast<float>(y));
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    const float kx = ww > 0 ? static_cast<float>(ow) / ww : 1, ky = wh > 0 ? static_cast<float>(oh) / wh : 1;
+    const SDL_FPoint c = CanvasView::For(ow, oh).Canvas(x * kx, y * ky);
+    lastPointer_ = WorldFromCanvas(c.x, c.y);
     engine.PushPointer({type, lastPointer_, 0});
   };
   switch (e.type) {
@@ -323,6 +394,12 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           focused_ = false;
           break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          // Even at the size it had, the software renderer is handed a new, black window surface.
+          forceFull_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -330,7 +407,9 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
           // Window managers differ in which of these follow a restore; the flags tell the truth.
-          if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) SetMinimised(false, engine);
+          // (Hidden is how the window waits for its first frame.)
+          if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | (shown_ ? SDL_WINDOW_HIDDEN : 0))))
+            SetMinimised(false, engine);
           break;
         default:
           break;
@@ -366,57 +445,74 @@ bool SdlWindow::WaitWhileMinimised(Engine& engine, bool& quit, int pollMs) {
 }
 
 void SdlWindow::Present(const std::vector<DrawCmd>& cmds) {
-  // The frame is kept in a texture of the window's pixel size, and only what changed since the
-  // last frame is drawn into it again: an idle fight changes a few small areas a frame, while
-  // the backdrop, the panels and the HUD stay as they were. Without render targets every
-  // frame is drawn whole.
+  if (!shown_) {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+    settleBy_ = SDL_GetTicks() + 1500;
+  }
+  if (settleBy_) Settle();
+  // Only what changed since the last frame is drawn again, over the frame kept in the software
+  // renderer's window surface or in the GL frame texture: an idle fight changes a few small
+  // areas a frame, while the backdrop, the panels and the HUD stay as they were.
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-  const float scale = std::min(ow / kCanvasWidth, oh / kCanvasHeight);
-  const int tw = std::max(1, static_cast<int>(std::lround(kCanvasWidth * scale)));
-  const int th = std::max(1, static_cast<int>(std::lround(kCanvasHeight * scale)));
-  bool full = forceFull_;
-  if (targets_ && (!screen_ || tw != screenW_ || th != screenH_)) {
+  draw_->SetOutput(ow, oh);
+  bool full = forceFull_ || ow != outW_ || oh != outH_;
+  outW_ = ow;
+  outH_ = oh;
+  forceFull_ = false;
+  if (targets_ && (!screen_ || ow > screenW_ || oh > screenH_)) {
+    // The display's size, or grown to a window larger than that: SDL keeps a framebuffer for
+    // every target size it has seen until the renderer goes.
+    SDL_DisplayMode mode{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) mode.w = mode.h = 0;
+    const int tw = std::max({ow, screenW_, mode.w}), th = std::max({oh, screenH_, mode.h});
     if (screen_) SDL_DestroyTexture(screen_);
     screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (!screen_) {
       log::Warn("no frame texture ({}); every frame is drawn whole", SDL_GetError());
       targets_ = false;
+      screenW_ = screenH_ = 0;
     } else {
       SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);  // one texel a pixel
+      SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
       screenW_ = tw;
       screenH_ = th;
       full = true;
     }
   }
-  SDL_SetRenderDrawColor(sdlRenderer_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
+  long drawn = 0;
   if (keepsFrame_) {
-    // The software renderer draws into the window surface, which holds the last frame until
-    // the window changes size.
-    if (ow != screenW_ || oh != screenH_ || forceFull_) {
-      screenW_ = ow;
-      screenH_ = oh;
-      full = true;
-      SDL_RenderClear(sdlRenderer_);
-    }
-    forceFull_ = false;
-    redrawnPixels_ = draw_->DrawChanges(cmds, full);
-  } else if (targets_ && screen_ && SDL_SetRenderTarget(sdlRenderer_, screen_) == 0) {
-    SDL_RenderSetLogicalSize(sdlRenderer_, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
-    redrawnPixels_ = draw_->DrawChanges(cmds, full);
-    forceFull_ = false;
-    SDL_SetRenderTarget(sdlRenderer_, nullptr);  // the window's logical size comes back with it
+    drawn = draw_->DrawChanges(cmds, full);
+  } else if (targets_ && SDL_SetRenderTarget(sdlRenderer_, screen_) == 0) {
+    drawn = draw_->DrawChanges(cmds, full);
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    const SDL_Rect part{0, 0, ow, oh};
+    SDL_RenderCopy(sdlRenderer_, screen_, &part, &part);
+  } else {
     SDL_SetRenderDrawColor(sdlRenderer_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
     SDL_RenderClear(sdlRenderer_);
-    SDL_Rect all{0, 0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)};
-    SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdlRenderer_, screen_, nullptr, &all);
-  } else {
-    SDL_RenderClear(sdlRenderer_);
     draw_->Draw(cmds);
-    redrawnPixels_ = static_cast<long>(kCanvasWidth * kCanvasHeight);
+    drawn = long{draw_->view().canvas.w} * draw_->view().canvas.h;
   }
+  const SDL_Rect& cv = draw_->view().canvas;
+  redrawnShare_ = static_cast<double>(drawn) / std::max(1L, long{cv.w} * cv.h);
   SDL_RenderPresent(sdlRenderer_);
+}
+
+WindowGeometry FitToScreen(WindowGeometry g, const SDL_Rect& usable, const WindowFrame& f, int minW, int minH) {
+  if (usable.w <= 0 || usable.h <= 0) return g;
+  const int roomW = usable.w - f.left - f.right, roomH = usable.h - f.top - f.bottom;
+  if (roomW > 0 && roomH > 0 && (g.width > roomW || g.height > roomH)) {
+    const double s = std::min(roomW / static_cast<double>(g.width), roomH / static_cast<double>(g.height));
+    g.width = std::min(roomW, std::max(static_cast<int>(g.width * s), minW));
+    g.height = std::min(roomH, std::max(static_cast<int>(g.height * s), minH));
+  }
+  const int outerW = g.width + f.left + f.right, outerH = g.height + f.top + f.bottom;
+  g.x = std::clamp(g.x, usable.x, std::max(usable.x, usable.x + usable.w - outerW));
+  g.y = std::clamp(g.y, usable.y, std::max(usable.y, usable.y + usable.h - outerH));
+  return g;
 }
 
 }  // namespace pf::sdl

@@ -1,0 +1,271 @@
+// The real window on a virtual X display of its own (Xvfb), on both paths a player gets: GL
+// (forced with SDL_RENDER_DRIVER=opengl, drawn by Mesa on the CPU here) and SDL's software
+// renderer. What the window shows is read back from the X server.
+#include <SDL.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render.h"
+#include "platform/sdl/sdl_window.h"
+#include "tests/play_harness.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the names above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// An Xvfb on a display number it picks itself, so tests running side by side never meet.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    std::string number;
+    char c;
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+
+long RssKiB() {
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  long v = 0;
+  while (in >> key)
+    if (key == "VmRSS:" && in >> v) return v;
+  return 0;
+}
+
+// What the X server holds for the window: 0xRRGGBB per pixel, row by row.
+std::vector<uint32_t> Capture(SDL_Window* w, int* width, int* height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  std::vector<uint32_t> px;
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return px;
+  Display* d = info.info.x11.display;
+  XWindowAttributes a{};
+  for (int i = 0; i < 200; ++i) {  // the server maps and sizes it in its own time
+    XSync(d, False);
+    if (XGetWindowAttributes(d, info.info.x11.window, &a) && a.map_state == IsViewable) break;
+    SDL_Delay(10);
+  }
+  if (a.map_state != IsViewable) return px;
+  *width = a.width;
+  *height = a.height;
+  XImage* img = XGetImage(d, info.info.x11.window, 0, 0, *width, *height, AllPlanes, ZPixmap);
+  if (!img) return px;
+  px.resize(static_cast<size_t>(*width) * *height);
+  for (int y = 0; y < *height; ++y)
+    for (int x = 0; x < *width; ++x) px[static_cast<size_t>(y) * *width + x] = XGetPixel(img, x, y) & 0xffffff;
+  XDestroyImage(img);
+  return px;
+}
+
+uint32_t Rgb(SDL_Color c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+
+class X11WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+    display_ = std::make_unique<VirtualDisplay>();
+    ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+    env_.push_back(std::make_unique<ScopedEnv>("DISPLAY", display_->name().c_str()));
+    env_.push_back(std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", "x11"));
+    env_.push_back(std::make_unique<ScopedEnv>("WAYLAND_DISPLAY", nullptr));
+  }
+  void TearDown() override {
+    window_.reset();
+    env_.clear();
+    display_.reset();
+  }
+  void Open(const char* driver, int w, int h) {
+    ScopedEnv render("SDL_RENDER_DRIVER", driver);
+    pf::sdl::WindowOptions o;
+    o.width = w;
+    o.height = h;
+    std::string error;
+    window_ = pf::sdl::SdlWindow::Open(o, &error);
+    ASSERT_TRUE(window_) << error;
+    ASSERT_STREQ(window_->rendererName(), driver);
+    // The X server hands back only what is on its screen.
+    SDL_SetWindowPosition(window_->window(), 0, 0);
+    Show({});
+  }
+  void Pump(int rounds = 5) {
+    bool quit = false;
+    for (int i = 0; i < rounds; ++i) {
+      window_->PollEvents(game_.world().engine(), quit);
+      SDL_Delay(5);
+    }
+  }
+  // Presents and waits until the X server has the window at its new size.
+  void Show(const std::vector<pf::DrawCmd>& cmds) {
+    Pump();
+    window_->Present(cmds);
+    Pump();
+  }
+  void Resize(int w, int h) {
+    SDL_SetWindowSize(window_->window(), w, h);
+    for (int i = 0; i < 400; ++i) {
+      Pump(1);
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(SDL_GetRenderer(window_->window()), &ow, &oh);
+      if (ow == w && oh == h) return;
+    }
+    FAIL() << "the window did not become " << w << "×" << h;
+  }
+  std::vector<pf::DrawCmd> GameFrame() {
+    std::vector<pf::DrawCmd> cmds;
+    pf::BuildDrawList(game_.scene(), cmds);
+    return cmds;
+  }
+
+  std::unique_ptr<VirtualDisplay> display_;
+  std::vector<std::unique_ptr<ScopedEnv>> env_;
+  clockout::testing::PlayHarness game_;
+  std::unique_ptr<pf::sdl::SdlWindow> window_;
+};
+
+// Every pixel of the canvas is the canvas's, every other one the letterbox's: no line of black at
+// the canvas's edge, at sizes whose scale rounds either way.
+TEST_F(X11WindowTest, GlCanvasReachesItsEdgesAtOddSizes) {
+  Open("opengl", 450, 800);
+  const pf::Color white = pf::Color::White();
+  pf::DrawCmd all;
+  all.center = {0, 0};
+  all.size = {pf::kCanvasWidth / pf::kPixelsPerUnit, pf::kCanvasHeight / pf::kPixelsPerUnit};
+  all.color = white;
+  const std::pair<int, int> sizes[] = {{516, 918}, {451, 802}, {453, 805}, {517, 919}, {401, 713}, {601, 1000},
+                                       {700, 700}, {333, 777}, {577, 1023}, {389, 691}, {611, 999}, {455, 811}};
+  for (auto [w, h] : sizes) {
+    Resize(w, h);
+    window_->Present({all});
+    Pump();
+    int cw = 0, ch = 0;
+    std::vector<uint32_t> px = Capture(window_->window(), &cw, &ch);
+    ASSERT_EQ(px.size(), static_cast<size_t>(w) * h);
+    const SDL_Rect canvas = pf::sdl::CanvasView::For(w, h).canvas;
+    long wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const SDL_Point p{x, y};
+        const uint32_t want = SDL_PointInRect(&p, &canvas) ? 0xffffff : Rgb(pf::sdl::kLetterboxColor);
+        wrong += px[static_cast<size_t>(y) * w + x] != want;
+      }
+    EXPECT_EQ(wrong, 0) << w << "×" << h;
+  }
+}
+
+// One frame texture for every window size: memory stays where it was after the first sizes.
+TEST_F(X11WindowTest, GlMemoryStaysFlatOverManySizes) {
+  Open("opengl", 450, 800);
+  const std::vector<pf::DrawCmd> cmds = GameFrame();
+  long settled = 0;
+  for (int i = 0; i < 200; ++i) {
+    Resize(400 + (i * 37) % 500, 700 + (i * 53) % 300);
+    window_->Present(cmds);
+    if (i == 20) settled = RssKiB();
+  }
+  const SDL_Point frame = window_->frameTextureSize();
+  EXPECT_EQ(frame.x, 1280);  // the display's size: every window here fits in it
+  EXPECT_EQ(frame.y, 1024);
+  EXPECT_LT(RssKiB() - settled, 40 * 1024) << "KiB grown over 180 window sizes";
+}
+
+// A size event that ends at the size the window had hands the software renderer a new, black
+// window surface: the frame is drawn whole again. And both paths draw the same picture.
+TEST_F(X11WindowTest, SameSizeEventRedrawsAndBothPathsDrawTheSamePicture) {
+  const std::vector<pf::DrawCmd> cmds = GameFrame();
+  Open("opengl", 450, 800);
+  Show(cmds);
+  int w = 0, h = 0;
+  const std::vector<uint32_t> gl = Capture(window_->window(), &w, &h);
+  window_.reset();
+
+  Open("software", 450, 800);
+  Show(cmds);
+  Show(cmds);
+  const std::vector<uint32_t> before = Capture(window_->window(), &w, &h);
+  ASSERT_EQ(before.size(), 450u * 800u);
+  SDL_SetWindowSize(window_->window(), 470, 800);
+  Pump();
+  Resize(450, 800);
+  Show(cmds);  // nothing in the list changed
+  const std::vector<uint32_t> after = Capture(window_->window(), &w, &h);
+  ASSERT_EQ(after.size(), before.size());
+  long changed = 0, apart = 0;
+  auto far = [](uint32_t a, uint32_t b) {
+    for (int s = 0; s < 24; s += 8)
+      if (std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255)) > 8) return true;
+    return false;
+  };
+  for (size_t i = 0; i < after.size(); ++i) {
+    changed += after[i] != before[i];
+    apart += far(before[i], gl[i]);
+  }
+  EXPECT_EQ(changed, 0) << "pixels lost after the size event";
+  // Turned copies are smoothed by each path its own way; everything else is copied texel for pixel.
+  EXPECT_LT(apart, static_cast<long>(before.size() / 200)) << "pixels where GL and software differ";
+}
+
+}  // namespace
