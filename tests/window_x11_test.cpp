@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,13 +57,16 @@ class VirtualDisplay {
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // a crashed test leaves no server behind
       close(fds[0]);
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, 1);
       dup2(quiet, 2);
       const std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+             // No reset when the last client leaves: a window opened right after another closed
+             // would find the server regenerating and be refused.
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -190,6 +194,7 @@ class X11WindowTest : public ::testing::Test {
 // the canvas's edge, at sizes whose scale rounds either way.
 TEST_F(X11WindowTest, GlCanvasReachesItsEdgesAtOddSizes) {
   Open("opengl", 450, 800);
+  if (HasFatalFailure()) return;
   const pf::Color white = pf::Color::White();
   pf::DrawCmd all;
   all.center = {0, 0};
@@ -219,6 +224,7 @@ TEST_F(X11WindowTest, GlCanvasReachesItsEdgesAtOddSizes) {
 // One frame texture for every window size: memory stays where it was after the first sizes.
 TEST_F(X11WindowTest, GlMemoryStaysFlatOverManySizes) {
   Open("opengl", 450, 800);
+  if (HasFatalFailure()) return;
   const std::vector<pf::DrawCmd> cmds = GameFrame();
   long settled = 0;
   for (int i = 0; i < 200; ++i) {
@@ -237,12 +243,14 @@ TEST_F(X11WindowTest, GlMemoryStaysFlatOverManySizes) {
 TEST_F(X11WindowTest, SameSizeEventRedrawsAndBothPathsDrawTheSamePicture) {
   const std::vector<pf::DrawCmd> cmds = GameFrame();
   Open("opengl", 450, 800);
+  if (HasFatalFailure()) return;
   Show(cmds);
   int w = 0, h = 0;
   const std::vector<uint32_t> gl = Capture(window_->window(), &w, &h);
   window_.reset();
 
   Open("software", 450, 800);
+  if (HasFatalFailure()) return;
   Show(cmds);
   Show(cmds);
   const std::vector<uint32_t> before = Capture(window_->window(), &w, &h);
