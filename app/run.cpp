@@ -410,33 +410,38 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   ReplayRunner replay(std::move(events));
   auto wallStart = std::chrono::steady_clock::now();
   std::string err;
-  while (pf::Time::timeD + 1e-9 < seconds) {
-    if (!replay.Apply(world, &err)) return Fail(2, o.input + ": " + err);
-    if (world.engine().paused()) {
-      if (!replay.pending()) break;  // paused for good: nothing more can happen
-      continue;
-    }
-    world.Step();
-    saves.Check();
-    if (sittings && pf::Time::timeD + 1e-9 >= sittingStart + sittings->seconds) {
-      // The player puts the game away until the next sitting and then starts it again: the
-      // wall clock and the report's time run on through the absence, no frame is played.
-      const double away = sittings->period() - sittings->seconds;
-      world.engine().SetPaused(true);
-      if (away > 0) {
-        world.clock().Advance(std::chrono::microseconds(static_cast<int64_t>(away * 1e6)));
-        pf::Time::timeD += away;
-        pf::Time::time = static_cast<float>(pf::Time::timeD);
+  {
+    pf::SaveCommits commits(store);
+    while (pf::Time::timeD + 1e-9 < seconds) {
+      if (!replay.Apply(world, &err)) return Fail(2, o.input + ": " + err);
+      if (world.engine().paused()) {
+        if (!replay.pending()) break;  // paused for good: nothing more can happen
+        continue;
       }
-      sittingStart += sittings->period();
-      if (pf::Time::timeD + 1e-9 >= seconds) break;
-      try {
-        world.engine().LoadSceneNow(start);
-      } catch (const std::exception& e) {
-        return Fail(1, e.what());
-      }
-      world.engine().SetPaused(false);
+      world.Step();
+      commits.FrameEnd();
       saves.Check();
+      if (sittings && pf::Time::timeD + 1e-9 >= sittingStart + sittings->seconds) {
+        // The player puts the game away until the next sitting and then starts it again: the
+        // wall clock and the report's time run on through the absence, no frame is played.
+        commits.Now();  // as the game's own exit would
+        const double away = sittings->period() - sittings->seconds;
+        world.engine().SetPaused(true);
+        if (away > 0) {
+          world.clock().Advance(std::chrono::microseconds(static_cast<int64_t>(away * 1e6)));
+          pf::Time::timeD += away;
+          pf::Time::time = static_cast<float>(pf::Time::timeD);
+        }
+        sittingStart += sittings->period();
+        if (pf::Time::timeD + 1e-9 >= seconds) break;
+        try {
+          world.engine().LoadSceneNow(start);
+        } catch (const std::exception& e) {
+          return Fail(1, e.what());
+        }
+        world.engine().SetPaused(false);
+        saves.Check();
+      }
     }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -548,12 +553,14 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   auto last = Clock::now();
   auto nextFrame = last;
   bool quit = false;
+  pf::SaveCommits commits(store);
   while (!quit) {
     window->PollEvents(engine, quit);
     if (quit) break;
     if (window->minimised()) {
       // Paused as a phone in the background: no frames, no spinning.
       window->WaitWhileMinimised(engine, quit, minimisedPollMs);
+      commits.FrameEnd();
       last = nextFrame = Clock::now();
       continue;
     }
@@ -567,6 +574,7 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     pf::BuildDrawList(engine.scene(), cmds);
     window->Present(cmds);
     stats.Add(window->redrawnShare());
+    commits.FrameEnd();
     saves.Check();
     if (o.seconds && pf::Time::timeD >= *o.seconds) break;
     // Our own pacing: vsync may be missing (virtual displays) or broken, and a spinning loop

@@ -186,10 +186,11 @@ bool SameValue(const DecodedValue& a, const DecodedValue& b) {
   return false;
 }
 
-// A save is kilobytes: check-point the WAL after a few dozen pages and cut it back afterwards, so
-// a nearly full disk has room and one failed write cannot leave a journal of megabytes behind.
-constexpr int kWalCheckpointPages = 64;
-constexpr long long kWalSizeLimitBytes = 256 * 1024;
+// A save is kilobytes: check-point the WAL after a few pages and cut it back to nothing each
+// time. A WAL left at its high-water mark holds space the file itself needs to grow into at the
+// next check-point, and on a nearly full disk neither could then move again.
+constexpr int kWalCheckpointPages = 16;
+constexpr long long kWalSizeLimitBytes = 0;
 
 // The store's view of a failure: what the player is told, from SQLite's code and the OS error.
 SaveTrouble TroubleOf(int rc, int sys_errno) {
@@ -484,7 +485,11 @@ class SqliteSaveStore final : public SaveStore {
     undo_.clear();
     undo_keys_.clear();
     undo_all_ = false;
-    return Flush();
+    return deferred_ ? Healthy() : Flush();
+  }
+  void SetDeferred(bool deferred) override {
+    deferred_ = deferred;
+    if (!deferred) Flush();
   }
 
   bool Flush() override {
@@ -588,7 +593,7 @@ class SqliteSaveStore final : public SaveStore {
 
   bool Changed() {
     ++revision_;
-    return depth_ > 0 ? Healthy() : Flush();
+    return depth_ > 0 || deferred_ ? Healthy() : Flush();
   }
 
   bool HasPending() const { return pending_clear_ || !pending_deletes_.empty() || !dirty_.empty(); }
@@ -694,14 +699,30 @@ class SqliteSaveStore final : public SaveStore {
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
     if (rc == SQLITE_OK) return true;
     sqlite3_free(err);
-    *why = Explain(db_, rc);
-    return false;
+    return Failed(rc, why);
   }
   bool Prepare(const char* sql, sqlite3_stmt** st, std::string* why) {
     int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
     if (rc == SQLITE_OK) return true;
+    return Failed(rc, why);
+  }
+  bool Failed(int rc, std::string* why) {
     *why = Explain(db_, rc);
+    if (trouble_ == SaveTrouble::None) trouble_ = TroubleOf(rc, sqlite3_system_errno(db_));
     return false;
+  }
+  // SQLite's own rule check-points after a count of pages. A save that is still growing (a new
+  // game fast-forwarded) also grows its file at the check-point: were the WAL allowed to hold more
+  // than the file, a nearly full disk could end up with no room for either.
+  static int AfterCommit(void* self, sqlite3* db, const char* name, int frames) {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 bytes = 0;
+    if (sqlite3_file_control(db, name, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file)
+      file->pMethods->xFileSize(file, &bytes);
+    const long long pages = bytes / static_cast<SqliteSaveStore*>(self)->page_size_;
+    if (frames >= kWalCheckpointPages || frames > pages)
+      sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
   }
   bool CheckSchema(bool* empty, std::string* why) { return CheckSchemaOf(db_, empty, why, &trouble_); }
   bool QuickCheck(std::string* why) { return QuickCheckOf(db_, why, &trouble_); }
@@ -726,6 +747,8 @@ class SqliteSaveStore final : public SaveStore {
   KeySet pending_deletes_;
   bool pending_clear_ = false;
   int depth_ = 0;
+  int page_size_ = 4096;
+  bool deferred_ = false;
   uint64_t revision_ = 0;
   std::vector<UndoStep> undo_;
   KeySet undo_keys_;
@@ -756,7 +779,7 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
       const unsigned char* t = sqlite3_column_text(st, 0);
       mode = t ? reinterpret_cast<const char*>(t) : "";
     }
-    if (rc != SQLITE_ROW) *why = Explain(db_, rc);
+    if (rc != SQLITE_ROW) Failed(rc, why);
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW) return false;
     if (mode != "wal") {
@@ -764,7 +787,11 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
       return false;
     }
     if (!Exec("PRAGMA synchronous=NORMAL", why)) return false;
-    sqlite3_wal_autocheckpoint(db_, kWalCheckpointPages);
+    if (sqlite3_stmt* ps = nullptr; Prepare("PRAGMA page_size", &ps, why)) {
+      if (sqlite3_step(ps) == SQLITE_ROW && sqlite3_column_int(ps, 0) > 0) page_size_ = sqlite3_column_int(ps, 0);
+      sqlite3_finalize(ps);
+    }
+    sqlite3_wal_hook(db_, &SqliteSaveStore::AfterCommit, this);
     if (!Exec(fmt::format("PRAGMA journal_size_limit={}", kWalSizeLimitBytes).c_str(), why)) return false;
   }
   if (empty && (!Exec(kCreateTable, why) || !Exec(fmt::format("PRAGMA user_version={}", kSaveFormatVersion).c_str(), why)))
@@ -833,6 +860,34 @@ std::unique_ptr<SaveStore> OpenDatabase(const std::string& where, const char* na
 }
 
 }  // namespace
+
+SaveCommits::SaveCommits(SaveStore& store, std::chrono::milliseconds every, WallClock now)
+    : store_(store), every_(every), now_(std::move(now)), last_(now_()), committed_revision_(store.revision()) {
+  store_.SetDeferred(true);
+}
+
+SaveCommits::~SaveCommits() { store_.SetDeferred(false); }
+
+void SaveCommits::Now() {
+  last_ = now_();
+  committed_revision_ = store_.revision();
+  ++commits_;
+  store_.Flush();
+}
+
+void SaveCommits::FrameEnd() {
+  const auto t = now_();
+  if (t - last_ < every_) return;
+  const bool failing = store_.status().unsaved;
+  // Nothing changed and nothing failed: no commit to make. A disk that refuses writes is asked
+  // again less often: each refused commit costs a check-point, and the mirror keeps everything.
+  if (store_.revision() == committed_revision_ && !failing) return;
+  if (failing && t - last_ < kRetryEvery) return;
+  last_ = t;
+  committed_revision_ = store_.revision();
+  ++commits_;
+  store_.Flush();
+}
 
 SaveGroup::SaveGroup(SaveStore& store) : store_(store), exceptions_(std::uncaught_exceptions()) { store_.BeginGroup(); }
 SaveGroup::~SaveGroup() { store_.EndGroup(std::uncaught_exceptions() == exceptions_); }

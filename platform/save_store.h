@@ -1,8 +1,10 @@
 #pragma once
 // Persistent key-value store: one SQLite file, one table, every set written at once.
 // Reads come from an in-memory mirror that every write goes through. One thread uses a store.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,7 +76,41 @@ class SaveStore {
 
   // Writes whatever the disk is missing; true when nothing is left unsaved.
   virtual bool Flush() = 0;
+  // Deferred, a complete change (a set outside a group, an outermost group's end) waits in the
+  // mirror for the next Flush instead of being written at once; several changes then reach the
+  // disk in one transaction, each still whole. Use SaveCommits rather than calling this by hand.
+  virtual void SetDeferred(bool deferred) = 0;
   virtual const SaveStatus& status() const = 0;
+};
+
+// When a running game's changes reach the disk: at the end of a frame, once `every` of wall time
+// has passed since the last commit, and when this ends. A kill then costs at most that much wall
+// time of play, and a fast-forward of thousands of frames a second commits a few dozen times.
+class SaveCommits {
+ public:
+  using WallClock = std::function<std::chrono::steady_clock::time_point()>;
+  static constexpr std::chrono::milliseconds kEvery{16};  // a frame of the window at 60 a second
+  static constexpr std::chrono::milliseconds kRetryEvery{1000};  // while the disk refuses writes
+
+  explicit SaveCommits(SaveStore& store, std::chrono::milliseconds every = kEvery,
+                       WallClock now = [] { return std::chrono::steady_clock::now(); });
+  ~SaveCommits();  // commits what is left and writes at once again
+  SaveCommits(const SaveCommits&) = delete;
+  SaveCommits& operator=(const SaveCommits&) = delete;
+
+  // Called between frames only: a frame's changes are never split.
+  void FrameEnd();
+  // Commits what is pending at once, between frames (the end of a sitting, as an exit would).
+  void Now();
+  long long commits() const { return commits_; }
+
+ private:
+  SaveStore& store_;
+  std::chrono::milliseconds every_;
+  WallClock now_;
+  std::chrono::steady_clock::time_point last_;
+  uint64_t committed_revision_;
+  long long commits_ = 0;
 };
 
 // Whether a store changed since the last look: what only shows stored values refreshes then.

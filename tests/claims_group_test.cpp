@@ -50,6 +50,7 @@ class WatchedStore final : public pf::SaveStore {
     return Done(real->EndGroup(commit));
   }
   bool Flush() override { return real->Flush(); }
+  void SetDeferred(bool d) override { real->SetDeferred(d); }
   bool CopyTo(const std::filesystem::path& f, std::string* e) override { return real->CopyTo(f, e); }
   const pf::SaveStatus& status() const override { return real->status(); }
 

@@ -49,6 +49,8 @@ class RecordingStore final : public pf::SaveStore {
   std::function<void()> onRecord;
   bool Showed(const std::string& serialised) const { return states_.count(std::hash<std::string>{}(serialised)) > 0; }
   size_t shown() const { return states_.size(); }
+  // What the game holds now, as the disk would hold it.
+  const SaveState& model() const { return model_; }
 
   int GetInt(std::string_view k, int d) const override { return real_.GetInt(k, d); }
   float GetFloat(std::string_view k, float d) const override { return real_.GetFloat(k, d); }
@@ -87,6 +89,7 @@ class RecordingStore final : public pf::SaveStore {
     return Done(real_.EndGroup(commit));
   }
   bool Flush() override { return real_.Flush(); }
+  void SetDeferred(bool d) override { real_.SetDeferred(d); }
   bool CopyTo(const std::filesystem::path& f, std::string* e) override { return real_.CopyTo(f, e); }
   const pf::SaveStatus& status() const override { return real_.status(); }
 
