@@ -604,9 +604,11 @@ int ExportImport(const Options& o, std::unique_ptr<pf::SaveStore>& store,
     return 0;
   }
   if (!pf::CheckSaveFile(fs::absolute(o.importFrom, ec), &err)) return Fail(2, "--import: " + err + "; nothing changed");
-  if (!pf::ImportSave(*store, backups, o.importFrom, pf::SystemClock().Now(), &err)) return Fail(1, "--import: " + err);
-  std::printf("progress imported from %s; the previous save is in %s\n", pf::EscapeControl(o.importFrom).c_str(),
-              pf::EscapeControl(backups.folder().string()).c_str());
+  fs::path kept;
+  if (!pf::ImportSave(*store, backups, o.importFrom, pf::SystemClock().Now(), &err, &kept))
+    return Fail(1, "--import: " + err);
+  std::printf("progress imported from %s; the previous save is kept as %s\n", pf::EscapeControl(o.importFrom).c_str(),
+              pf::EscapeControl(kept.string()).c_str());
   return 0;
 }
 
@@ -754,8 +756,9 @@ int RunMain(int argc, char** argv) {
   auto store = pf::OpenWithRecovery(saveDir, pf::SystemClock().Now(), &err, o.recovery.get());
   if (!store) return Fail(1, "cannot open the save store: " + err);
   if (o.recovery->happened)
-    std::fprintf(stderr, "clockout: the save was damaged (%s); it is kept as %s; %s\n",
-                 pf::EscapeControl(o.recovery->why).c_str(), pf::EscapeControl(o.recovery->damagedFile).c_str(),
+    std::fprintf(stderr, "clockout: %s%s; %s\n", pf::EscapeControl(o.recovery->why).c_str(),
+                 o.recovery->damagedFile.empty() ? ""
+                                                 : ("; it is kept as " + pf::EscapeControl(o.recovery->damagedFile)).c_str(),
                  o.recovery->restoredFrom.empty() ? "no backup could be read: a new game starts"
                                                   : ("restored the backup of " + o.recovery->restoredFrom).c_str());
   pf::SaveBackups backups(saveDir);

@@ -2,14 +2,24 @@
 
 #include <fmt/format.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <map>
+#include <functional>
+#include <set>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,27 +35,119 @@ namespace {
 
 constexpr const char* kPrefix = "save-";
 constexpr const char* kSuffix = ".db";
+constexpr size_t kStampSize = 15;  // YYYYMMDD-HHMMSS
 
-// "save-YYYYMMDD-HHMMSS.db": names sort by time.
-std::string NameFor(TimePoint now) {
+std::string Stamp(TimePoint now) {
   // Straight from seconds: through system_clock's nanoseconds, a clock past 2262 would overflow.
   const std::time_t tt = std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
   std::tm lt{};
   localtime_r(&tt, &lt);
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &lt);
-  return std::string(kPrefix) + buf + kSuffix;
+  return buf;
 }
 
-bool IsGeneration(const fs::path& p) {
+// "save-YYYYMMDD-HHMMSS-gN.db": the time is for the player, N orders the generations. The names
+// made before generations were numbered ("save-YYYYMMDD-HHMMSS.db") count as generation 0.
+std::string NameFor(TimePoint now, long long generation) {
+  return fmt::format("{}{}-g{}{}", kPrefix, Stamp(now), generation, kSuffix);
+}
+
+// The generation a backup's name gives; none when the name is not a backup's.
+std::optional<long long> GenerationOf(const fs::path& p) {
   const std::string n = p.filename().string();
-  return n.size() == std::string(kPrefix).size() + 15 + std::string(kSuffix).size() && n.rfind(kPrefix, 0) == 0 &&
-         n.ends_with(kSuffix);
+  const size_t head = std::string_view(kPrefix).size() + kStampSize;
+  if (n.size() < head + std::string_view(kSuffix).size() || n.rfind(kPrefix, 0) != 0 || !n.ends_with(kSuffix))
+    return std::nullopt;
+  for (size_t i = std::string_view(kPrefix).size(); i < head; ++i)
+    if (!(i == head - 7 ? n[i] == '-' : std::isdigit(static_cast<unsigned char>(n[i])))) return std::nullopt;
+  const std::string_view rest = std::string_view(n).substr(head, n.size() - head - std::string_view(kSuffix).size());
+  if (rest.empty()) return 0;
+  long long g = 0;
+  if (rest.size() < 3 || !rest.starts_with("-g")) return std::nullopt;
+  auto [p2, ec] = std::from_chars(rest.data() + 2, rest.data() + rest.size(), g);
+  if (ec != std::errc() || p2 != rest.data() + rest.size() || g < 0) return std::nullopt;
+  return g;
 }
 
-std::string Stamp(TimePoint now) {
-  std::string n = NameFor(now);
-  return n.substr(5, 15);  // YYYYMMDD-HHMMSS
+bool SyncFile(const fs::path& file, std::string* why) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || fsync(fd) != 0) {
+    *why = std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+// A rename reaches the disk only with its folder.
+void SyncFolder(const fs::path& dir) {
+  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (fsync(fd) != 0 && errno != EINVAL) log::Warn("cannot sync the folder {:?}: {}", dir.string(), std::strerror(errno));
+  close(fd);
+}
+
+// Without `replace` the rename refuses an existing name, also one that appeared meanwhile.
+bool RenameInto(const fs::path& from, const fs::path& to, bool replace, std::string* why) {
+  if (replace ? std::rename(from.c_str(), to.c_str()) == 0
+              : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (!replace && (errno == EINVAL || errno == ENOSYS)) {
+    // A file system without the no-replace rename: a hard link refuses an existing name too.
+    if (link(from.c_str(), to.c_str()) == 0) {
+      unlink(from.c_str());
+      return true;
+    }
+    if (errno == EPERM || errno == EOPNOTSUPP) {
+      std::error_code ec;
+      if (!fs::exists(to, ec) && std::rename(from.c_str(), to.c_str()) == 0) return true;
+      if (!ec && fs::exists(to, ec)) errno = EEXIST;
+    }
+  }
+  *why = errno == EEXIST ? "it exists already" : std::strerror(errno);
+  return false;
+}
+
+// The generation inside the copy, in its header's application id, besides its name.
+bool MarkGeneration(const fs::path& file, long long generation, std::string* why) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, fmt::format("PRAGMA application_id={}", static_cast<int>(generation & 0x7fffffff)).c_str(),
+                      nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) *why = fmt::format("cannot number the backup '{}': {}", file.string(), sqlite3_errmsg(db));
+  sqlite3_close_v2(db);
+  return rc == SQLITE_OK;
+}
+
+// A file written whole or not at all: `produce` writes it under a temporary name in the same
+// folder, which is then synced, renamed to `final` and the folder synced, so that neither a kill
+// nor a power cut leaves anything half-written under the final name. Without `replace`, an
+// existing `final` is never overwritten.
+bool WriteWholeFile(const fs::path& final, bool replace, const std::function<bool(const fs::path&, std::string*)>& produce,
+                    std::string* error) {
+  const fs::path part = final.string() + ".part";
+  std::error_code ec;
+  for (const char* j : {"", "-journal", "-wal"}) fs::remove(part.string() + j, ec);  // a killed write's
+  if (!produce(part, error)) {
+    fs::remove(part, ec);
+    return false;
+  }
+  std::string why;
+  if (!SyncFile(part, &why)) {
+    *error = fmt::format("cannot write '{}' to the disk: {}", final.string(), why);
+    fs::remove(part, ec);
+    return false;
+  }
+  if (!RenameInto(part, final, replace, &why)) {
+    *error = fmt::format("cannot name '{}': {}", final.string(), why);
+    fs::remove(part, ec);
+    return false;
+  }
+  SyncFolder(final.parent_path());
+  return true;
 }
 
 }  // namespace
@@ -53,21 +155,27 @@ std::string Stamp(TimePoint now) {
 SaveBackups::SaveBackups(fs::path saveDir, BackupPolicy policy) : folder_(std::move(saveDir) / "backups"), policy_(policy) {}
 
 std::vector<fs::path> SaveBackups::List() const {
-  std::vector<fs::path> out;
+  std::vector<std::pair<long long, fs::path>> found;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(folder_, ec))
-    if (e.is_regular_file(ec) && IsGeneration(e.path())) out.push_back(e.path());
-  std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
+    if (auto g = GenerationOf(e.path()); g && e.is_regular_file(ec)) found.emplace_back(*g, e.path());
+  // By generation, never by the clock, which may have been set back; among the unnumbered
+  // generations of old, by their names' times.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second.filename() > b.second.filename();
+  });
+  std::vector<fs::path> out;
+  for (auto& [g, p] : found) out.push_back(std::move(p));
   return out;
 }
 
 std::string SaveBackups::TimeOf(const fs::path& g) {
-  const std::string n = g.filename().string().substr(5, 15);
+  const std::string n = g.filename().string().substr(5, kStampSize);
   return fmt::format("{}-{}-{} {}:{}:{}", n.substr(0, 4), n.substr(4, 2), n.substr(6, 2), n.substr(9, 2), n.substr(11, 2),
                      n.substr(13, 2));
 }
 
-bool SaveBackups::Take(SaveStore& store, TimePoint now, std::string* error) {
+bool SaveBackups::Take(SaveStore& store, TimePoint now, std::string* error, fs::path* made) {
   last_ = now;
   std::error_code ec;
   fs::create_directories(folder_, ec);
@@ -75,24 +183,22 @@ bool SaveBackups::Take(SaveStore& store, TimePoint now, std::string* error) {
     *error = fmt::format("cannot make the backup folder '{}': {}", folder_.string(), ec.message());
     return false;
   }
-  const fs::path file = folder_ / NameFor(now);
-  if (fs::exists(file, ec)) return true;  // one a second is plenty
-  // Written under a temporary name: a kill mid-copy leaves no half generation that looks whole.
-  // What such a kill left (the half copy and its journal) goes now, or each crash would keep one.
+  // What a kill mid-copy left (a half copy and its journal under a temporary name) goes now, or
+  // each crash would keep one.
   std::vector<fs::path> stale;
   for (const auto& e : fs::directory_iterator(folder_, ec)) {
     const std::string n = e.path().filename().string();
     if (n.rfind(kPrefix, 0) == 0 && n.find(std::string(kSuffix) + ".part") != std::string::npos) stale.push_back(e.path());
   }
   for (const fs::path& p : stale) fs::remove(p, ec);
-  const fs::path part = file.string() + ".part";
-  if (!store.CopyTo(part, error)) return false;
-  fs::rename(part, file, ec);
-  if (ec) {
-    *error = fmt::format("cannot name the backup '{}': {}", file.string(), ec.message());
-    fs::remove(part, ec);
-    return false;
-  }
+  const std::vector<fs::path> all = List();
+  const long long generation = all.empty() ? 1 : *GenerationOf(all.front()) + 1;
+  const fs::path file = folder_ / NameFor(now, generation);
+  const bool ok = WriteWholeFile(file, false, [&](const fs::path& part, std::string* why) {
+    return store.CopyTo(part, why) && MarkGeneration(part, generation, why);
+  }, error);
+  if (!ok) return false;
+  if (made) *made = file;
   Prune();
   return true;
 }
@@ -103,16 +209,17 @@ void SaveBackups::Tick(SaveStore& store, TimePoint now) {
   if (!Take(store, now, &error)) log::Warn("backups: {}", error);
 }
 
-// The newest `recent`, and the newest of each of the last `days` days that have one.
+// The newest `recent` generations, and the newest of each of the last `days` days that have one
+// (the days as the names give them; which is newest, by generation).
 void SaveBackups::Prune() {
   const std::vector<fs::path> all = List();
-  std::map<std::string, bool> dayKept;
+  std::set<std::string> days;
   int n = 0;
   for (const fs::path& g : all) {
     const std::string day = g.filename().string().substr(5, 8);
     bool keep = n < policy_.recent;
-    if (!dayKept.count(day) && static_cast<int>(dayKept.size()) < policy_.days) {
-      dayKept[day] = true;
+    if (!days.count(day) && static_cast<int>(days.size()) < policy_.days) {
+      days.insert(day);
       keep = true;
     }
     ++n;
@@ -132,36 +239,90 @@ std::optional<fs::path> SaveBackups::NewestGood() const {
   return std::nullopt;
 }
 
+namespace {
+
+// Moves `file` (and its journals) aside under a name of its own: never over an earlier one.
+bool MoveAside(const fs::path& file, const std::string& stamp, std::string* moved, std::string* why) {
+  for (int n = 1; n < 1000; ++n) {
+    const fs::path to = file.string() + ".damaged-" + stamp + (n > 1 ? fmt::format("-{}", n) : "");
+    std::string err;
+    if (!RenameInto(file, to, false, &err)) {
+      if (err == "it exists already") continue;
+      *why = err;
+      return false;
+    }
+    std::error_code ec;
+    for (const char* j : {"-wal", "-shm", "-journal"})
+      if (fs::exists(file.string() + j, ec)) fs::rename(file.string() + j, to.string() + j, ec);
+    SyncFolder(file.parent_path());
+    *moved = to.string();
+    return true;
+  }
+  *why = "too many damaged saves of the same second";
+  return false;
+}
+
+// What is wrong with DIR/save.db before SQLite opens it: "" when it looks like a save (or none
+// is there and no backup could stand in for it).
+std::string MissingOrEmpty(const fs::path& dir, bool* missing) {
+  const fs::path db = dir / "save.db";
+  struct stat st{};
+  *missing = false;
+  if (lstat(db.c_str(), &st) != 0) {
+    *missing = errno == ENOENT;
+    return *missing ? "the save file is missing" : "";
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size > 0) return "";
+  // Empty, but a first commit may sit in its WAL still.
+  struct stat wal{};
+  if (stat((dir / "save.db-wal").c_str(), &wal) == 0 && wal.st_size > 0) return "";
+  return "the save file is empty";
+}
+
+}  // namespace
+
 std::unique_ptr<SaveStore> OpenWithRecovery(const fs::path& dir, TimePoint now, std::string* error,
                                             SaveRecovery* recovery) {
+  SaveBackups backups(dir);
   SaveTrouble trouble = SaveTrouble::None;
   std::string why;
-  if (auto store = SaveStore::Open(dir, &why, &trouble)) return store;
-  if (trouble != SaveTrouble::Damaged) {
-    *error = why;
-    return nullptr;
+  bool missing = false;
+  std::string absent = MissingOrEmpty(dir, &missing);
+  std::optional<fs::path> good;
+  // A missing or empty save beside backups is a lost save, not a new game.
+  if (!absent.empty()) good = backups.NewestGood();
+  if (absent.empty() || !good) {
+    if (auto store = SaveStore::Open(dir, &why, &trouble)) return store;
+    if (trouble != SaveTrouble::Damaged) {
+      *error = why;
+      return nullptr;
+    }
+    good = backups.NewestGood();
+  } else {
+    why = absent;
   }
-  // Never deleted: the damaged save and its journal move aside, with the time in their names.
-  const std::string stamp = Stamp(now);
-  const fs::path damaged = dir / ("save.db.damaged-" + stamp);
-  std::error_code ec;
-  fs::rename(dir / "save.db", damaged, ec);
-  if (ec) {
-    *error = fmt::format("{}; and it cannot be moved aside: {}", why, ec.message());
-    return nullptr;
-  }
-  for (const char* j : {"-wal", "-shm", "-journal"})
-    if (fs::exists(dir / (std::string("save.db") + j), ec)) fs::rename(dir / (std::string("save.db") + j), damaged.string() + j, ec);
   recovery->happened = true;
   recovery->why = why;
-  recovery->damagedFile = damaged.string();
-  SaveBackups backups(dir);
-  if (auto good = backups.NewestGood()) {
-    fs::copy_file(*good, dir / "save.db", ec);
-    if (!ec) recovery->restoredFrom = SaveBackups::TimeOf(*good);
-    else log::Error("backups: cannot restore {}: {}", good->string(), ec.message());
+  if (!missing) {
+    // Never deleted: the damaged save and its journal move aside, with the time in their names.
+    std::string err;
+    if (!MoveAside(dir / "save.db", Stamp(now), &recovery->damagedFile, &err)) {
+      *error = fmt::format("{}; and it cannot be moved aside: {}", why, err);
+      return nullptr;
+    }
   }
-  log::Warn("save store: {}; moved to {}; {}", why, damaged.string(),
+  if (good) {
+    std::string err;
+    const bool restored = WriteWholeFile(dir / "save.db", true, [&](const fs::path& part, std::string* e) {
+      std::error_code ec;
+      fs::copy_file(*good, part, ec);
+      if (ec) *e = ec.message();
+      return !ec;
+    }, &err);
+    if (restored) recovery->restoredFrom = SaveBackups::TimeOf(*good);
+    else log::Error("backups: cannot restore {}: {}", good->string(), err);
+  }
+  log::Warn("save store: {}; {}{}", why, recovery->damagedFile.empty() ? "" : "moved to " + recovery->damagedFile + "; ",
             recovery->restoredFrom.empty() ? "starting a new game" : "restored the backup of " + recovery->restoredFrom);
   return SaveStore::Open(dir, error);
 }
@@ -179,15 +340,20 @@ fs::path Plain(const fs::path& file) {
 bool ExportSave(SaveStore& store, const fs::path& given, std::string* error) {
   const fs::path file = Plain(given);
   std::error_code ec;
-  if (fs::exists(file, ec)) {
+  if (fs::exists(fs::symlink_status(file, ec))) {
     if (error) *error = fmt::format("{} exists already; name a new file", file.string());
     return false;
   }
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  return store.CopyTo(file, error);
+  std::string err;
+  const bool ok = WriteWholeFile(file, false, [&](const fs::path& part, std::string* e) { return store.CopyTo(part, e); },
+                                 &err);
+  if (!ok && error) *error = err;
+  return ok;
 }
 
-bool ImportSave(SaveStore& store, SaveBackups& backups, const fs::path& given, TimePoint now, std::string* error) {
+bool ImportSave(SaveStore& store, SaveBackups& backups, const fs::path& given, TimePoint now, std::string* error,
+                fs::path* backupMade) {
   const fs::path file = Plain(given);
   std::string why;
   if (!CheckSaveFile(file, &why)) {
@@ -199,10 +365,12 @@ bool ImportSave(SaveStore& store, SaveBackups& backups, const fs::path& given, T
     if (error) *error = why + "; nothing changed";
     return false;
   }
-  if (!backups.Take(store, now, &why)) {
+  fs::path kept;
+  if (!backups.Take(store, now, &why, &kept)) {
     if (error) *error = "no backup of the current save could be taken (" + why + "); nothing changed";
     return false;
   }
+  if (backupMade) *backupMade = kept;
   {
     SaveGroup g(store);
     store.DeleteAll();
@@ -213,8 +381,8 @@ bool ImportSave(SaveStore& store, SaveBackups& backups, const fs::path& given, T
         case DecodedValue::Kind::Unusable: break;
       }
   }
-  log::Info("save imported from {:?}: {} keys; the previous save is backed up in {:?}", file.string(), rows.size(),
-            backups.folder().string());
+  log::Info("save imported from {:?}: {} keys; the previous save is backed up as {:?}", file.string(), rows.size(),
+            kept.string());
   if (!store.Flush()) {
     // The mirror holds the imported progress and keeps retrying; the backup holds the old one.
     if (error) *error = "the imported progress is not on disk yet: " + store.status().message;

@@ -24,11 +24,12 @@ class SaveBackups {
  public:
   explicit SaveBackups(std::filesystem::path saveDir, BackupPolicy policy = {});
 
-  // A new generation named after `now` (local time), checked; then the old ones are pruned.
-  bool Take(SaveStore& store, TimePoint now, std::string* error);
+  // A new generation, numbered one past the newest and named after `now` (local time), checked
+  // and written whole; then the old ones are pruned. *made names the new file.
+  bool Take(SaveStore& store, TimePoint now, std::string* error, std::filesystem::path* made = nullptr);
   // Takes one when the policy's interval has passed since the last one this run (or none yet).
   void Tick(SaveStore& store, TimePoint now);
-  // Every generation, newest first.
+  // Every generation, newest (highest number) first.
   std::vector<std::filesystem::path> List() const;
   // The newest generation that passes CheckSaveFile.
   std::optional<std::filesystem::path> NewestGood() const;
@@ -53,9 +54,10 @@ struct SaveRecovery {
   bool told = false;                   // the player has been shown it
 };
 
-// Opens DIR/save.db. A save that is damaged (no database, a failed integrity check) is moved aside
-// with the time in its name, the newest good generation is restored, and *recovery says so; with
-// no good generation the game starts fresh and the damaged file is kept all the same. A database
+// Opens DIR/save.db. A save that is damaged (no database, a failed integrity check) or empty is
+// moved aside with the time in its name (never over an earlier one), the newest good generation
+// is restored, and *recovery says so; with no good generation the game starts fresh and the
+// damaged file is kept all the same. A missing save beside a good generation is restored too. A database
 // of another program, a full disk or a read-only folder is refused as SaveStore::Open refuses it.
 std::unique_ptr<SaveStore> OpenWithRecovery(const std::filesystem::path& dir, TimePoint now, std::string* error,
                                             SaveRecovery* recovery);
@@ -69,7 +71,7 @@ bool ExportSave(SaveStore& store, const std::filesystem::path& file, std::string
 // every key is replaced in one change of the store. Refused or failed before the change: false,
 // *error says why, nothing changed.
 bool ImportSave(SaveStore& store, SaveBackups& backups, const std::filesystem::path& file, TimePoint now,
-                std::string* error);
+                std::string* error, std::filesystem::path* backupMade = nullptr);
 // The player's documents folder: `xdg-user-dir DOCUMENTS` (run without a shell), else
 // $HOME/Documents; empty when neither is known.
 std::filesystem::path DocumentsDir();

@@ -1,6 +1,8 @@
 #include "platform/save_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -892,13 +894,48 @@ void SaveCommits::FrameEnd() {
 SaveGroup::SaveGroup(SaveStore& store) : store_(store), exceptions_(std::uncaught_exceptions()) { store_.BeginGroup(); }
 SaveGroup::~SaveGroup() { store_.EndGroup(std::uncaught_exceptions() == exceptions_); }
 
-std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& dir, std::string* error, SaveTrouble* trouble) {
+namespace {
+// SQLite takes a name that starts with "file:" as a URI whose parameters change how and where it
+// opens; an absolute path never starts so.
+std::filesystem::path Absolute(const std::filesystem::path& p) {
+  std::error_code ec;
+  std::filesystem::path abs = std::filesystem::absolute(p, ec);
+  return ec ? std::filesystem::path("./") / p : abs;
+}
+
+// Opening a FIFO for reading waits for a writer, forever; a device or a folder is no save.
+// Looked at without blocking, before anything opens it for real.
+bool RegularFile(const std::filesystem::path& file, std::string* why, bool* absent = nullptr) {
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (absent) *absent = errno == ENOENT;
+    *why = fmt::format("it cannot be read: {}", std::strerror(errno));
+    return false;
+  }
+  struct stat st{};
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  if (!regular)
+    *why = S_ISFIFO(st.st_mode) ? "it is a pipe, not a file" : S_ISDIR(st.st_mode) ? "it is a folder, not a file"
+                                                                                     : "it is not a regular file";
+  return regular;
+}
+}  // namespace
+
+std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& given, std::string* error, SaveTrouble* trouble) {
+  const std::filesystem::path dir = Absolute(given);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return Fail(error, fmt::format("cannot create the save directory '{}': {}", dir.string(), ec.message()));
   if (!std::filesystem::is_directory(dir, ec))
     return Fail(error, fmt::format("the save directory '{}' is not a directory", dir.string()));
   std::string file = (dir / "save.db").string();
+  std::string why;
+  bool absent = false;
+  if (!RegularFile(file, &why, &absent) && !absent && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    if (trouble) *trouble = SaveTrouble::NotOurs;
+    return Fail(error, fmt::format("cannot open the save database '{}': {}", file, why));
+  }
   return OpenDatabase(file, file.c_str(), false, error, trouble);
 }
 
@@ -907,7 +944,13 @@ std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
   return OpenDatabase(":memory:", ":memory:", true, &error, nullptr);
 }
 
-bool CheckSaveFile(const std::filesystem::path& file, std::string* error, SaveRefusal* reason) {
+bool CheckSaveFile(const std::filesystem::path& given, std::string* error, SaveRefusal* reason) {
+  const std::filesystem::path file = Absolute(given);
+  if (std::string why; !RegularFile(file, &why)) {
+    if (reason) *reason = SaveRefusal::Unreadable;
+    if (error) *error = fmt::format("'{}' is not a sound ClockOut save: {}", file.string(), why);
+    return false;
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   bool ok = rc == SQLITE_OK;
@@ -933,7 +976,12 @@ bool CheckSaveFile(const std::filesystem::path& file, std::string* error, SaveRe
   return ok;
 }
 
-bool ReadSaveRows(const std::filesystem::path& file, std::vector<SavedRow>* rows, std::string* error) {
+bool ReadSaveRows(const std::filesystem::path& given, std::vector<SavedRow>* rows, std::string* error) {
+  const std::filesystem::path file = Absolute(given);
+  if (std::string why; !RegularFile(file, &why)) {
+    if (error) *error = fmt::format("cannot read '{}': {}", file.string(), why);
+    return false;
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_stmt* st = nullptr;

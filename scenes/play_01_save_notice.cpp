@@ -31,7 +31,9 @@ SaveNoticeCtrl* BuildSaveNotice(pf::Scene& s, const SceneValues& v, pf::SaveReco
   ctrl->notice->SetActive(false);
   if (recovery && recovery->happened && !recovery->told) {
     recovery->told = true;
-    std::string text = recovery->restoredFrom.empty() ? Localized(n, "recoveredFresh", korean) : Localized(n, "recovered", korean);
+    std::string text = recovery->restoredFrom.empty()   ? Localized(n, "recoveredFresh", korean)
+                       : recovery->damagedFile.empty() ? Localized(n, "recoveredMissing", korean)
+                                                       : Localized(n, "recovered", korean);
     auto put = [&](const std::string& field, const std::string& value) {
       if (auto at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
     };

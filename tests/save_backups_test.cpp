@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -15,6 +17,7 @@
 #include "platform/widgets.h"
 #include "platform/log.h"
 #include "scenes/scenes.h"
+#include "tests/fault_vfs.h"
 #include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +60,7 @@ TEST(SaveBackups, KeepTheNewestFiveAndOneADayForAWeek) {
   for (const fs::path& g : all) days.insert(g.filename().string().substr(5, 8));
   EXPECT_EQ(days.size(), 7u);
   EXPECT_EQ(all.size(), 5u + 6u);  // the last day's newest is among the five
-  EXPECT_EQ(all.front().filename(), "save-20261210-095030.db");
+  EXPECT_EQ(all.front().filename(), "save-20261210-095030-g120.db");
   for (const fs::path& g : all) EXPECT_TRUE(pf::CheckSaveFile(g, &error)) << error;
   TempDir restore;
   fs::copy_file(all.front(), restore.path / "save.db");
@@ -99,7 +102,7 @@ TEST(SaveBackups, AHalfCopyLeftByAKillIsClearedByTheNextBackup) {
   ASSERT_TRUE(backups.Take(*store, At("2026-12-02 08:00:00"), &error)) << error;
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(backups.folder())) names.insert(e.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"save-20261202-080000.db", "notes.txt"}));
+  EXPECT_EQ(names, (std::set<std::string>{"save-20261202-080000-g1.db", "notes.txt"}));
 }
 
 TEST(SaveBackups, ADamagedSaveIsMovedAsideAndTheNewestGoodBackupRestored) {
@@ -116,7 +119,7 @@ TEST(SaveBackups, ADamagedSaveIsMovedAsideAndTheNewestGoodBackupRestored) {
     store->SetInt("stage", 6);
   }
   // The newest generation is damaged too: the one before it is the newest good one.
-  Scramble(dir.path / "backups" / "save-20261221-100000.db");
+  Scramble(pf::SaveBackups(dir.path).List().front());
   Scramble(dir.path / "save.db");
   const std::string damaged = ReadFile(dir.path / "save.db");
   pf::SaveRecovery recovery;
@@ -139,6 +142,153 @@ TEST(SaveBackups, ADamagedSaveIsMovedAsideAndTheNewestGoodBackupRestored) {
   EXPECT_EQ(fresh.restoredFrom, "");
   EXPECT_FALSE(store->HasKey("stage"));
   EXPECT_TRUE(fs::exists(dir.path / "save.db.damaged-20261223-093100"));
+}
+
+// The clock set back: generations still go by their numbers. Recovery restores the latest save,
+// pruning keeps the newest, and the backup an import makes stays.
+TEST(SaveBackups, GenerationsGoByNumberNotByTheClock) {
+  TempDir dir;
+  std::string error;
+  auto store = pf::SaveStore::Open(dir.path, &error);
+  ASSERT_TRUE(store) << error;
+  pf::SaveBackups backups(dir.path, pf::BackupPolicy{2, 1, std::chrono::seconds(600)});
+  store->SetInt("stage", 15);
+  ASSERT_TRUE(backups.Take(*store, At("2026-12-20 10:00:00"), &error)) << error;
+  pf::TimePoint back = At("2026-12-01 10:00:00");  // set back nineteen days
+  for (int stage = 16; stage <= 19; ++stage) {
+    store->SetInt("stage", stage);
+    back += std::chrono::minutes(10);
+    ASSERT_TRUE(backups.Take(*store, back, &error)) << error;
+  }
+  auto list = backups.List();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_NE(list.front().filename().string().find("-g5.db"), std::string::npos) << list.front();
+
+  // An export made meanwhile comes back: the import's backup of stage 19 is the newest, kept.
+  const fs::path exported = dir.path / "old.db";
+  store->SetInt("stage", 3);
+  ASSERT_TRUE(pf::ExportSave(*store, exported, &error)) << error;
+  store->SetInt("stage", 19);
+  fs::path kept;
+  ASSERT_TRUE(pf::ImportSave(*store, backups, exported, back - std::chrono::hours(48), &error, &kept)) << error;
+  ASSERT_TRUE(fs::exists(kept)) << kept;
+  EXPECT_EQ(backups.List().front(), kept);
+  store.reset();
+
+  Scramble(dir.path / "save.db");
+  pf::SaveRecovery recovery;
+  store = pf::OpenWithRecovery(dir.path, At("2026-12-02 09:00:00"), &error, &recovery);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->GetInt("stage"), 19) << "the newest generation, not the latest clock time";
+}
+
+// A save that is gone or empty beside a good backup is a lost save: restored, with the notice.
+// Two recoveries in one second keep both damaged files; the restore writes no half save.
+TEST(SaveBackups, AMissingOrEmptySaveIsRestoredAndNoDamagedFileIsOverwritten) {
+  TempDir dir;
+  std::string error;
+  {
+    auto store = pf::SaveStore::Open(dir.path, &error);
+    ASSERT_TRUE(store) << error;
+    store->SetInt("stage", 7);
+    ASSERT_TRUE(pf::SaveBackups(dir.path).Take(*store, At("2026-12-20 10:00:00"), &error)) << error;
+  }
+  struct Case {
+    const char* what;
+    std::function<void()> lose;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"deleted", [&] { fs::remove(dir.path / "save.db"); }, "missing"},
+      {"emptied", [&] { std::ofstream(dir.path / "save.db", std::ios::trunc); }, "empty"},
+      {"scrambled", [&] { Scramble(dir.path / "save.db"); }, "damaged"},
+      {"scrambled again in the same second", [&] { Scramble(dir.path / "save.db"); }, "damaged"},
+  };
+  std::set<std::string> damagedFiles;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.lose();
+    pf::SaveRecovery recovery;
+    auto store = pf::OpenWithRecovery(dir.path, At("2026-12-23 09:30:00"), &error, &recovery);
+    ASSERT_TRUE(store) << error;
+    EXPECT_TRUE(recovery.happened);
+    EXPECT_NE(recovery.why.find(c.why), std::string::npos) << recovery.why;
+    EXPECT_EQ(recovery.restoredFrom, "2026-12-20 10:00:00");
+    EXPECT_EQ(store->GetInt("stage"), 7);
+    if (!recovery.damagedFile.empty()) {
+      EXPECT_TRUE(damagedFiles.insert(recovery.damagedFile).second) << "overwritten";
+    }
+  }
+  EXPECT_EQ(damagedFiles.size(), 3u);
+  for (const auto& e : fs::directory_iterator(dir.path))
+    EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
+}
+
+// An export killed at any of its writes leaves nothing under the export's own name: a second
+// try succeeds and the file it names is whole.
+TEST(SaveBackups, AnExportIsWholeUnderItsNameOrAbsent) {
+  TempDir dir;
+  clockout::testing::FaultVfs vfs;
+  std::string error;
+  auto store = pf::SaveStore::Open(dir.path / "save", &error);
+  ASSERT_TRUE(store) << error;
+  for (int i = 0; i < 40; ++i) store->SetString("k" + std::to_string(i), std::string(400, 'a' + i % 26));
+  const fs::path file = dir.path / "out" / "mine.db";
+  int writes = 0;
+  vfs.beforeWrite = [&](const std::string&) {
+    ++writes;
+    EXPECT_FALSE(fs::exists(file)) << "a half export under its name at write " << writes;
+  };
+  ASSERT_TRUE(pf::ExportSave(*store, file, &error)) << error;
+  vfs.beforeWrite = nullptr;
+  EXPECT_GT(writes, 5);
+  EXPECT_TRUE(pf::CheckSaveFile(file, &error)) << error;
+  // What a killed export left under its temporary name does not stand in the way.
+  fs::remove(file);
+  std::ofstream(file.string() + ".part") << "half";
+  ASSERT_TRUE(pf::ExportSave(*store, file, &error)) << error;
+  EXPECT_FALSE(fs::exists(file.string() + ".part"));
+  EXPECT_FALSE(pf::ExportSave(*store, file, &error));
+  EXPECT_NE(error.find("exists already"), std::string::npos) << error;
+}
+
+// A pipe, a folder or a device is refused at once, never opened to wait for a writer.
+TEST(SaveBackups, WhatIsNotARegularFileIsRefusedAtOnce) {
+  TempDir dir;
+  std::string error;
+  auto store = pf::SaveStore::Open(dir.path / "save", &error);
+  ASSERT_TRUE(store) << error;
+  pf::SaveBackups backups(dir.path / "save");
+  ASSERT_EQ(mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+  fs::create_directory(dir.path / "folder");
+  for (const fs::path& p : {dir.path / "pipe", dir.path / "folder", fs::path("/dev/zero")}) {
+    SCOPED_TRACE(p.string());
+    EXPECT_FALSE(pf::CheckSaveFile(p, &error));
+    EXPECT_FALSE(pf::ImportSave(*store, backups, p, At("2026-12-23 09:30:00"), &error));
+    EXPECT_NE(error.find("not a"), std::string::npos) << error;
+  }
+  store.reset();
+  fs::create_directory(dir.path / "piped");
+  ASSERT_EQ(mkfifo((dir.path / "piped" / "save.db").c_str(), 0600), 0);
+  pf::SaveTrouble trouble = pf::SaveTrouble::None;
+  EXPECT_FALSE(pf::SaveStore::Open(dir.path / "piped", &error, &trouble));
+  EXPECT_NE(error.find("a pipe"), std::string::npos) << error;
+  EXPECT_EQ(trouble, pf::SaveTrouble::NotOurs);
+}
+
+// A save folder named like an SQLite URI is a folder of that name, not a file elsewhere.
+TEST(SaveBackups, ASaveFolderThatLooksLikeAUriIsAFolder) {
+  TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path);
+  std::string error;
+  auto store = pf::SaveStore::Open("file:abc?x=", &error);
+  fs::current_path(before);
+  ASSERT_TRUE(store) << error;
+  store->SetInt("stage", 2);
+  store.reset();
+  EXPECT_TRUE(fs::exists(dir.path / "file:abc?x=" / "save.db"));
+  EXPECT_FALSE(fs::exists(dir.path / "abc"));
 }
 
 // Another program's database is not a damaged save of ours: refused, not moved, not touched.
