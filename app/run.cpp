@@ -171,7 +171,7 @@ class SaveReporter {
  public:
   // No backups: a save that is thrown away at the end.
   SaveReporter(pf::SaveStore& store, pf::SaveBackups* backups)
-      : store_(store), backups_(backups), seen_(store.status().changes) {}
+      : store_(store), backups_(backups), seen_(store.status().changes - (store.status().unsaved ? 1 : 0)) {}
   pf::SaveBackups* backups() { return backups_; }
   void UseClock(const pf::Clock& clock) {
     clock_ = &clock;

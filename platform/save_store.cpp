@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -602,6 +603,7 @@ class SqliteSaveStore final : public SaveStore {
 
   // Every pending change in one transaction (one statement needs none of its own).
   bool WritePending() {
+    if (!refused_.empty()) return Refused();
     // dirty_ may list a key twice (undone and set again) or a key no longer dirty or present.
     const size_t ops = (pending_clear_ ? 1 : 0) + pending_deletes_.size() + dirty_.size();
     const bool txn = ops > 1;
@@ -632,6 +634,17 @@ class SqliteSaveStore final : public SaveStore {
     pending_deletes_.clear();
     pending_clear_ = false;
     return true;
+  }
+
+  bool Refused() {
+    if (!status_.unsaved || status_.message != refused_) {
+      if (!status_.unsaved) log::Error("save store: {}", refused_);
+      status_.unsaved = true;
+      status_.trouble = SaveTrouble::ReadOnly;
+      status_.message = refused_;
+      ++status_.changes;
+    }
+    return false;
   }
 
   bool Saved() {
@@ -732,6 +745,11 @@ class SqliteSaveStore final : public SaveStore {
 
  public:
   SaveTrouble initTrouble() const { return trouble_; }
+  // Every write fails with `why`, told at once: a store on a place that cannot be written.
+  void Refuse(std::string why) {
+    refused_ = std::move(why);
+    Refused();
+  }
 
  private:
   bool Load(std::string* why);
@@ -750,6 +768,7 @@ class SqliteSaveStore final : public SaveStore {
   bool pending_clear_ = false;
   int depth_ = 0;
   int page_size_ = 4096;
+  std::string refused_;
   bool deferred_ = false;
   uint64_t revision_ = 0;
   std::vector<UndoStep> undo_;
@@ -771,7 +790,7 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
   bool empty = true;
   if (!CheckSchema(&empty, why)) return false;
   if (!empty && !QuickCheck(why)) return false;
-  if (!in_memory) {
+  if (!in_memory && !read_only) {
     // Only now, with the file known to be ours (or new), may the journal mode change its header.
     sqlite3_stmt* st = nullptr;
     if (!Prepare("PRAGMA journal_mode=WAL", &st, why)) return false;
@@ -837,10 +856,13 @@ std::unique_ptr<SaveStore> Fail(std::string* error, std::string msg) {
   return nullptr;
 }
 
-std::unique_ptr<SaveStore> OpenDatabase(const std::string& where, const char* name, bool in_memory,
-                                        std::string* error, SaveTrouble* trouble) {
+std::unique_ptr<SqliteSaveStore> OpenDatabase(const std::string& where, const char* name, bool in_memory,
+                                              std::string* error, SaveTrouble* trouble, bool read_only = false) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(name, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(name, &db,
+                           (read_only ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                               SQLITE_OPEN_NOMUTEX,
+                           nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = Explain(db, rc);
     // "unable to open database file" alone does not say why: most often the folder refuses files.
@@ -850,14 +872,47 @@ std::unique_ptr<SaveStore> OpenDatabase(const std::string& where, const char* na
     }
     if (trouble) *trouble = TroubleOf(rc, 0);
     sqlite3_close_v2(db);
-    return Fail(error, fmt::format("cannot open the save database '{}': {}", where, msg));
+    Fail(error, fmt::format("cannot open the save database '{}': {}", where, msg));
+    return nullptr;
   }
   auto store = std::make_unique<SqliteSaveStore>(db, where);
   std::string why;
   if (!store->Init(in_memory, &why)) {
     if (trouble) *trouble = store->initTrouble();
-    return Fail(error, fmt::format("cannot open the save database '{}': {}", where, why));
+    Fail(error, fmt::format("cannot open the save database '{}': {}", where, why));
+    return nullptr;
   }
+  return store;
+}
+
+// The nearest folder of `dir` that exists refuses new files (a read-only mount, no permission).
+bool Unwritable(std::filesystem::path dir) {
+  std::error_code ec;
+  while (dir.has_parent_path() && dir != dir.parent_path() && !std::filesystem::exists(dir, ec)) dir = dir.parent_path();
+  return access(dir.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES || errno == EPERM);
+}
+
+// A save in a place that refuses writes is played all the same: from the file when it can be
+// read, else as a new game, with the player told at once that nothing will be kept.
+std::unique_ptr<SaveStore> OpenUnwritable(const std::string& file, const std::string& cause, std::string* error) {
+  std::string why;
+  std::unique_ptr<SqliteSaveStore> store;
+  if (std::error_code ec; std::filesystem::is_regular_file(file, ec)) {
+    // Read as a file that cannot change: a WAL save needs no lock and no index file then, which
+    // a read-only folder could not hold. Every byte of the path is escaped, so it names the file
+    // and nothing else.
+    std::string uri = "file:";
+    for (unsigned char c : file)
+      uri += std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' ? std::string(1, static_cast<char>(c))
+                                                                             : fmt::format("%{:02X}", c);
+    store = OpenDatabase(file, (uri + "?immutable=1").c_str(), false, &why, nullptr, true);
+  }
+  if (!store) store = OpenDatabase(file, ":memory:", true, &why, nullptr);
+  if (!store) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  store->Refuse(fmt::format("{}; progress will not be kept: {}", TroubleWords(SaveTrouble::ReadOnly), cause));
   return store;
 }
 
@@ -925,18 +980,27 @@ bool RegularFile(const std::filesystem::path& file, std::string* why, bool* abse
 std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& given, std::string* error, SaveTrouble* trouble) {
   const std::filesystem::path dir = Absolute(given);
   std::error_code ec;
+  std::string file = (dir / "save.db").string();
   std::filesystem::create_directories(dir, ec);
+  if (ec && Unwritable(dir))
+    return OpenUnwritable(file, fmt::format("cannot create the save directory '{}': {}", dir.string(), ec.message()), error);
   if (ec) return Fail(error, fmt::format("cannot create the save directory '{}': {}", dir.string(), ec.message()));
   if (!std::filesystem::is_directory(dir, ec))
     return Fail(error, fmt::format("the save directory '{}' is not a directory", dir.string()));
-  std::string file = (dir / "save.db").string();
   std::string why;
   bool absent = false;
   if (!RegularFile(file, &why, &absent) && !absent && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
     if (trouble) *trouble = SaveTrouble::NotOurs;
     return Fail(error, fmt::format("cannot open the save database '{}': {}", file, why));
   }
-  return OpenDatabase(file, file.c_str(), false, error, trouble);
+  SaveTrouble t = SaveTrouble::None;
+  std::string failed;
+  if (auto store = OpenDatabase(file, file.c_str(), false, &failed, &t)) return store;
+  if (t != SaveTrouble::Damaged && t != SaveTrouble::NotOurs && Unwritable(dir))
+    return OpenUnwritable(file, fmt::format("the folder '{}' refuses new files", dir.string()), error);
+  if (trouble) *trouble = t;
+  if (error) *error = failed;
+  return nullptr;
 }
 
 std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {

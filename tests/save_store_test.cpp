@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -537,10 +538,17 @@ TEST(SaveStore, ReadOnlyPlacesAreReportedAndReadOnlyFilesKeepServingReads) {
   fs::create_directory(dir.path / "locked");
   fs::permissions(dir.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   std::string error;
-  EXPECT_FALSE(pf::SaveStore::Open(dir.path / "locked", &error));
-  EXPECT_NE(error.find((dir.path / "locked" / "save.db").string()), std::string::npos) << error;
-  EXPECT_NE(error.find("unable to open database file"), std::string::npos) << error;
-  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  {
+    // Played all the same, told at once that nothing is kept.
+    auto locked = pf::SaveStore::Open(dir.path / "locked", &error);
+    ASSERT_TRUE(locked) << error;
+    EXPECT_TRUE(locked->status().unsaved);
+    EXPECT_EQ(locked->status().trouble, pf::SaveTrouble::ReadOnly);
+    EXPECT_NE(locked->status().message.find((dir.path / "locked").string()), std::string::npos) << locked->status().message;
+    EXPECT_FALSE(locked->SetInt("lvl", 1));
+    EXPECT_EQ(locked->GetInt("lvl"), 1);
+  }
+  EXPECT_FALSE(fs::exists(dir.path / "locked" / "save.db"));
 
   {
     auto s = MustOpen(dir.path);
@@ -555,6 +563,31 @@ TEST(SaveStore, ReadOnlyPlacesAreReportedAndReadOnlyFilesKeepServingReads) {
   s.reset();
   s = MustOpen(dir.path);
   EXPECT_EQ(s->GetInt("lvl"), 3);
+}
+
+// A read-only mount (root is bound by one, unlike by permissions): the save is played from what
+// is on it, a folder that cannot be made is a new game kept in memory, and both say so at once.
+TEST(SaveStore, AReadOnlyMountIsPlayedAndTold) {
+  TempDir dir;
+  if (mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs mount: " << std::strerror(errno);
+  {
+    auto s = MustOpen(dir.path / "save");
+    ASSERT_TRUE(s->SetInt("lvl", 3));
+  }
+  ASSERT_EQ(mount(nullptr, dir.path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+  for (const char* folder : {"save", "other"}) {
+    SCOPED_TRACE(folder);
+    std::string error;
+    auto s = pf::SaveStore::Open(dir.path / folder, &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->GetInt("lvl"), folder == std::string("save") ? 3 : 0);
+    EXPECT_TRUE(s->status().unsaved);
+    EXPECT_EQ(s->status().trouble, pf::SaveTrouble::ReadOnly);
+    EXPECT_NE(s->status().message.find("read-only"), std::string::npos) << s->status().message;
+    EXPECT_FALSE(s->SetInt("lvl", 4));
+    EXPECT_EQ(s->GetInt("lvl"), 4);
+  }
+  umount(dir.path.c_str());
 }
 
 TEST(SaveStore, NanIsRefusedRatherThanStoredAsNull) {
