@@ -425,7 +425,7 @@ TEST(CrashTest, StoreSurvivesKillsAtRandomMoments) {
   fs::path dir = TempDir("kill");
   std::mt19937 rng(20261223);
   std::uniform_int_distribution<int> wait(150, 600);
-  int lastFrame = 0;
+  int lastFrame = -1;  // a kill before the first commit (a start slowed down) leaves no counter yet
   for (int i = 0; i < 20; ++i) {
     ASSERT_NO_FATAL_FAILURE(RunAndKill(
         {CO_BINARY, "--headless", "--scene", "Demo", "--seconds", "1000000", "--save-dir", dir.string()}, dir,
