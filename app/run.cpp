@@ -190,6 +190,10 @@ class SaveReporter {
     const pf::SaveStatus& st = store_.status();
     if (st.changes == seen_) return;
     seen_ = st.changes;
+    if (st.recreated != recreated_) {
+      recreated_ = st.recreated;
+      std::fprintf(stderr, "clockout: the save file was deleted while the game ran; it is written again in full\n");
+    }
     if (st.unsaved)
       std::fprintf(stderr, "clockout: progress is not being saved: %s\n", fmt::format("{:?}", st.message).c_str());
     else
@@ -208,6 +212,7 @@ class SaveReporter {
   pf::SaveBackups* backups_;
   const pf::Clock* clock_ = nullptr;
   unsigned seen_;
+  unsigned recreated_ = 0;
 };
 
 // A finite number of game seconds from 0 to the longest run; "" when it is one.

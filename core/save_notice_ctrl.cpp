@@ -26,8 +26,15 @@ void SaveNoticeCtrl::Update() {
   const pf::SaveStatus& st = store.status();
   if (st.changes == seen_) return;  // one integer compare a frame while nothing changes
   seen_ = st.changes;
+  if (st.recreated != recreatedSeen_) {
+    recreatedSeen_ = st.recreated;
+    if (!st.unsaved) {
+      ShowFor(recreatedMessage, recreatedSeconds);
+      return;
+    }
+  }
   if (!st.unsaved) {
-    if (notice) notice->SetActive(false);
+    if (notice && messageLeft_ <= 0) notice->SetActive(false);
     return;
   }
   size_t i = 3;

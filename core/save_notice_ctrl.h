@@ -16,6 +16,8 @@ class SaveNoticeCtrl : public pf::Component {
   // The messages by cause: disk full, read-only, not a save of ours, any other disk error.
   std::array<std::string, 4> messages;
   float retrySeconds = 0;  // how often a write is tried again while nothing else writes
+  std::string recreatedMessage;  // the save file was deleted under the game and written again
+  float recreatedSeconds = 0;
 
   void Update() override;
   // A message of its own (a recovered save) for a while; a saving trouble still wins.
@@ -24,6 +26,7 @@ class SaveNoticeCtrl : public pf::Component {
  private:
   float messageLeft_ = 0;
   unsigned seen_ = 0;
+  unsigned recreatedSeen_ = 0;
   float sinceRetry_ = 0;
 };
 

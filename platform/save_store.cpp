@@ -361,6 +361,10 @@ bool QuickCheckOf(sqlite3* db, std::string* why, SaveTrouble* trouble) {
 // Reads see every set at once; the disk catches up when a write or a group commits. What the
 // disk lacks is kept as `dirty` entries and pending deletes, and written in one transaction, so
 // the disk only ever moves from one whole state of the game to another.
+class SqliteSaveStore;
+std::unique_ptr<SqliteSaveStore> OpenDatabase(const std::string& where, const char* name, bool in_memory,
+                                              std::string* error, SaveTrouble* trouble, bool read_only = false);
+
 class SqliteSaveStore final : public SaveStore {
  public:
   SqliteSaveStore(sqlite3* db, std::string where) : db_(db), where_(std::move(where)) {}
@@ -498,6 +502,7 @@ class SqliteSaveStore final : public SaveStore {
   bool Flush() override {
     if (depth_ > 0) return true;  // the outermost group writes
     if (!HasPending()) return true;
+    if (watched_ && FileGone()) Recreate();
     if (WritePending()) return Saved();
     // A full disk often frees up once the WAL is check-pointed and cut back: try once more now.
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -636,6 +641,48 @@ class SqliteSaveStore final : public SaveStore {
     return true;
   }
 
+  // The file this store writes is not the one at its path any more (deleted, or its folder):
+  // writes would go to a file nobody will open again.
+  bool FileGone() const {
+    struct stat st{};
+    return stat(where_.c_str(), &st) != 0 || st.st_ino != ino_ || st.st_dev != dev_;
+  }
+
+  // A new file at the same path, holding everything the game holds, written by the next commit.
+  void Recreate() {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(where_).parent_path(), ec);
+    std::string why;
+    auto fresh = OpenDatabase(where_, where_.c_str(), false, &why, nullptr);
+    if (!fresh) {
+      refused_.clear();
+      status_.unsaved = true;
+      status_.trouble = SaveTrouble::Io;
+      status_.message = fmt::format("the save file was deleted and cannot be made again: {}", why);
+      ++status_.changes;
+      return;
+    }
+    std::swap(db_, fresh->db_);
+    for (auto [a, b] : {std::pair{&upsert_, &fresh->upsert_}, {&delete_, &fresh->delete_}, {&delete_all_, &fresh->delete_all_},
+                        {&begin_, &fresh->begin_}, {&commit_, &fresh->commit_}, {&rollback_, &fresh->rollback_}})
+      std::swap(*a, *b);
+    std::swap(ino_, fresh->ino_);
+    std::swap(dev_, fresh->dev_);
+    page_size_ = fresh->page_size_;
+    sqlite3_wal_hook(db_, &SqliteSaveStore::AfterCommit, this);
+    fresh->watched_ = false;
+    pending_deletes_.clear();
+    pending_clear_ = false;
+    for (auto& [k, e] : mirror_)
+      if (e.value.kind != Kind::Unusable && !e.dirty) {
+        e.dirty = true;
+        dirty_.push_back(k);
+      }
+    log::Warn("save store: {} was deleted while the game ran; it is written again with everything the game holds", where_);
+    ++status_.recreated;
+    ++status_.changes;
+  }
+
   bool Refused() {
     if (!status_.unsaved || status_.message != refused_) {
       if (!status_.unsaved) log::Error("save store: {}", refused_);
@@ -769,6 +816,9 @@ class SqliteSaveStore final : public SaveStore {
   int depth_ = 0;
   int page_size_ = 4096;
   std::string refused_;
+  bool watched_ = false;  // a file on disk whose deletion is looked for at each commit
+  ino_t ino_ = 0;
+  dev_t dev_ = 0;
   bool deferred_ = false;
   uint64_t revision_ = 0;
   std::vector<UndoStep> undo_;
@@ -826,6 +876,12 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
     return false;
   if (!Load(why)) return false;
   if (read_only) log::Warn("save store: {} is read-only; changes will not be kept", where_);
+  struct stat st{};
+  if (!in_memory && !read_only && stat(where_.c_str(), &st) == 0) {
+    watched_ = true;
+    ino_ = st.st_ino;
+    dev_ = st.st_dev;
+  }
   return true;
 }
 
@@ -857,7 +913,7 @@ std::unique_ptr<SaveStore> Fail(std::string* error, std::string msg) {
 }
 
 std::unique_ptr<SqliteSaveStore> OpenDatabase(const std::string& where, const char* name, bool in_memory,
-                                              std::string* error, SaveTrouble* trouble, bool read_only = false) {
+                                              std::string* error, SaveTrouble* trouble, bool read_only) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(name, &db,
                            (read_only ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |

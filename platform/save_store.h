@@ -24,7 +24,8 @@ struct SaveStatus {
   SaveTrouble trouble = SaveTrouble::None;  // the cause of the last failed write
   std::string message;                      // the last failed write, for the log and stderr
   bool unsaved = false;                      // the mirror holds changes the disk does not
-  unsigned changes = 0;                      // counts every change of the fields above
+  unsigned recreated = 0;  // times the save file was found deleted under the game and written again whole
+  unsigned changes = 0;    // counts every change of the fields above
 };
 
 class SaveStore {

@@ -20,6 +20,8 @@ SaveNoticeCtrl* BuildSaveNotice(pf::Scene& s, const SceneValues& v, pf::SaveReco
 
   auto* ctrl = canvasObj->AddComponent<SaveNoticeCtrl>();
   ctrl->retrySeconds = n.Float("retrySeconds");
+  ctrl->recreatedMessage = Localized(n, "recreated", korean);
+  ctrl->recreatedSeconds = n.Positive("recreatedSeconds");
   const char* causes[] = {"diskFull", "readOnly", "notOurs", "other"};
   for (size_t i = 0; i < ctrl->messages.size(); ++i) ctrl->messages[i] = Localized(n, causes[i], korean);
 

@@ -291,6 +291,39 @@ TEST(SaveBackups, ASaveFolderThatLooksLikeAUriIsAFolder) {
   EXPECT_FALSE(fs::exists(dir.path / "abc"));
 }
 
+// The save folder deleted under a running game: the next commit notices, writes everything the
+// game holds to a new file, and the player is told; a restart shows it all.
+TEST(SaveBackups, ASaveDeletedUnderTheGameIsWrittenAgainAndTold) {
+  TempDir dir;
+  std::string error;
+  std::string gold;
+  {
+    auto store = pf::SaveStore::Open(dir.path / "save", &error);
+    ASSERT_TRUE(store) << error;
+    pf::headless::WorldOptions wo;
+    wo.store = store.get();
+    wo.language = "en";
+    pf::headless::World w(wo);
+    clockout::RegisterScenes(w.engine(), clockout::GameOptions{"en", true});
+    w.engine().LoadSceneNow("Play_01");
+    w.StepSeconds(20);
+    fs::remove_all(dir.path / "save");
+    w.StepSeconds(1);
+    EXPECT_EQ(store->status().recreated, 1u);
+    EXPECT_FALSE(store->status().unsaved) << store->status().message;
+    ASSERT_TRUE(fs::exists(dir.path / "save" / "save.db"));
+    pf::GameObject* notice = w.scene().Find("SaveNotice");
+    ASSERT_NE(notice, nullptr) << "the player is told";
+    EXPECT_NE(w.scene().Find("SaveNoticeText")->GetComponent<pf::Text>()->text.find("deleted"), std::string::npos);
+    w.StepSeconds(20);
+    gold = store->GetString("GoldClockOut");
+    EXPECT_EQ(store->status().recreated, 1u) << "once";
+  }
+  auto again = pf::SaveStore::Open(dir.path / "save", &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->GetString("GoldClockOut"), gold);
+}
+
 // Another program's database is not a damaged save of ours: refused, not moved, not touched.
 TEST(SaveBackups, AForeignDatabaseIsNotRecoveredOver) {
   TempDir dir;
