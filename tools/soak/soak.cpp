@@ -1,5 +1,6 @@
 // The save's proof at scale, for a maintainer (outside the quick test suite):
 //   clockout_soak kills [--kills N] [--jobs J] [--binary PATH] [--dir DIR] [--seed S]
+//     (without --dir, in a new folder under the temporary directory, named on the first line)
 //     plays the game with the bot in separate processes, one save folder per job, and kills each
 //     with SIGKILL at a random moment, restarting on the same save; after every kill the save
 //     must open intact with our schema, every group whole, and no progress moved backwards.
@@ -385,7 +386,7 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   KillOptions ko;
   ko.binary = (fs::path(argv[0]).parent_path() / "clockout").string();
-  ko.dir = fs::temp_directory_path() / "clockout_soak";
+
   double seconds = 600;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
@@ -404,6 +405,15 @@ int main(int argc, char** argv) {
     }
   }
   pf::log::SetVerbose(false);
+  if (ko.dir.empty()) {
+    // A folder of this run's own: two soaks at once must not share saves.
+    std::string tmpl = (fs::temp_directory_path() / "clockout_soak_XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+      std::perror("clockout_soak: cannot make a folder for the saves");
+      return 1;
+    }
+    ko.dir = tmpl;
+  }
   if (mode == "kills") return RunKills(ko);
   if (mode == "sweep") return RunSweep(seconds, ko.seed);
   return Usage();
