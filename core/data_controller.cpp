@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "combat/enemy_button.h"
@@ -63,7 +64,9 @@ std::string DataController::goldText() const {
   return gold().ToString();
 }
 
-int DataController::Dia() const { return pf::Engine::Get().store().GetInt(DiaKey(), kDefaultDia); }
+int DataController::Dia() const {
+  return pf::Engine::Get().store().GetInt(DiaKey(), kDefaultDia, 0, std::numeric_limits<int>::max() / 2);
+}
 
 void DataController::Dia(int value) { pf::Engine::Get().store().SetInt(DiaKey(), value); }
 

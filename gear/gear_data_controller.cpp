@@ -1,6 +1,8 @@
 #include "gear/gear_data_controller.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "gear/collection_ctrl.h"
 #include "gear/gear_common_ctrl.h"
@@ -46,6 +48,9 @@ void ShowChild(pf::GameObject* o, size_t i) {
 }
 
 // A stored decimal text as a 32-bit integer; anything else reads as the default.
+// Far above anything play reaches, far enough below the int limit that adding to it is safe.
+constexpr int kMostStoredCount = 1'000'000'000;
+
 int ParseStoredInt(const std::string& key, const std::string& text, int def) {
   int v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -152,8 +157,8 @@ void GearDataController::OnClickPickPanel_Close() {
 void GearDataController::LoadItem(GearInfo* w) {
   pf::SaveStore& st = pf::Engine::Get().store();
   const std::string S = w->SaveName + key;
-  w->level = st.GetInt(S + "_level", 1);
-  w->count = st.GetInt(S + "_count", 0);
+  w->level = st.GetInt(S + "_level", 1, 1, kMostStoredCount);
+  w->count = st.GetInt(S + "_count", 0, 0, kMostStoredCount);
   auto big = [&](const std::string& k, int start) {
     const std::string text = st.GetString(k, std::to_string(start));
     if (auto v = pf::BigNumber::Parse(text)) return *v;
@@ -165,7 +170,7 @@ void GearDataController::LoadItem(GearInfo* w) {
   if (w->num == 0) {
     // Item 0 of each kind is owned from the start, whatever was stored.
     if (st.GetInt(S + "_isPurchased", 0) != 1) st.SetInt(S + "_isPurchased", 1);
-    w->count = st.GetInt(S + "_count", 1);
+    w->count = st.GetInt(S + "_count", 1, 0, kMostStoredCount);
   }
   w->isPurchased = st.GetInt(S + "_isPurchased", 0) == 1;
 }
@@ -184,9 +189,11 @@ void GearDataController::SaveItem(GearInfo* w) {
 void GearDataController::LoadPickLevel(PickLevelCtrl* p) {
   pf::SaveStore& st = pf::Engine::Get().store();
   const std::string N = p->myname + key;
-  p->level = st.GetInt(N + "_level", 1);
-  p->max = ParseStoredInt(N + "_max", st.GetString(N + "_max", std::to_string(p->startMax)), p->startMax);
-  p->current = ParseStoredInt(N + "_current", st.GetString(N + "_current", "0"), 0);
+  p->level = st.GetInt(N + "_level", 1, 1, PickLevelCtrl::kMaxLevel);
+  // The bar's size triples with each level: bounded so that it can triple once more.
+  p->max = std::clamp(ParseStoredInt(N + "_max", st.GetString(N + "_max", std::to_string(p->startMax)), p->startMax), 1,
+                      std::numeric_limits<int>::max() / 3);
+  p->current = std::clamp(ParseStoredInt(N + "_current", st.GetString(N + "_current", "0"), 0), 0, kMostStoredCount);
 }
 
 void GearDataController::SavePickLevel(PickLevelCtrl* p) {

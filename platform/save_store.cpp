@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cctype>
@@ -1000,6 +1001,17 @@ void SaveCommits::FrameEnd() {
   committed_revision_ = store_.revision();
   ++commits_;
   store_.Flush();
+}
+
+int SaveStore::GetInt(std::string_view key, int def, int least, int most) const {
+  const int v = GetInt(key, def);
+  if (v >= least && v <= most) return v;
+  const int clamped = std::clamp(v, least, most);
+  // Once per key and value, not once per frame that reads it.
+  static std::unordered_set<std::string> told;
+  if (told.size() < 4096 && told.insert(fmt::format("{}={}", key, v)).second)
+    log::Warn("save store: key {:?} holds {}, outside {} to {}; reading {}", key, v, least, most, clamped);
+  return clamped;
 }
 
 SaveGroup::SaveGroup(SaveStore& store) : store_(store), exceptions_(std::uncaught_exceptions()) { store_.BeginGroup(); }

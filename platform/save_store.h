@@ -43,6 +43,9 @@ class SaveStore {
   // A read of an absent key, of another type, or of an undecodable value returns the default
   // (and logs when the key was present but unusable: once per key until it is set again).
   virtual int GetInt(std::string_view key, int def = 0) const = 0;
+  // An int that the game's rules bound: a stored value outside [least, most] (an edited or
+  // foreign save) reads clamped into it, logged once per key.
+  int GetInt(std::string_view key, int def, int least, int most) const;
   virtual float GetFloat(std::string_view key, float def = 0.0f) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view def = "") const = 0;
   // A text key read as a big number; the parsed value is kept, so a huge number is not parsed

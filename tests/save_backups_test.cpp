@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -322,6 +323,35 @@ TEST(SaveBackups, ASaveDeletedUnderTheGameIsWrittenAgainAndTold) {
   auto again = pf::SaveStore::Open(dir.path / "save", &error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->GetString("GoldClockOut"), gold);
+}
+
+// An edited save with values no play can reach: each reads clamped into the game's range, the
+// bot plays on it without an overflow, and the summary shows no impossible number.
+TEST(SaveBackups, StoredValuesOutOfRangeReadClampedIntoTheirRanges) {
+  pf::headless::WorldOptions wo;
+  wo.language = "en";
+  pf::headless::World w(wo);
+  pf::SaveStore& st = w.store();
+  st.SetInt("prologueClear_ClockOut", 1);
+  st.SetInt("WeaponItem_4ClockOut_isPurchased", 1);
+  st.SetInt("WeaponItem_4ClockOut_count", std::numeric_limits<int>::max());
+  st.SetInt("WeaponItem_5ClockOut_isPurchased", 1);
+  st.SetInt("WeaponItem_5ClockOut_count", -49);
+  st.SetInt("WeaponItem_5ClockOut_level", std::numeric_limits<int>::min());
+  st.SetInt("PickLevel_WPClockOut_level", 99);
+  st.SetString("PickLevel_WPClockOut_max", "2147483647");
+  st.SetInt("KEY_COUNTClockOutdicecount", std::numeric_limits<int>::max());
+  st.SetInt("DiaCount_ClockOut", -100);
+  pf::log::ClearHistory();
+  clockout::RegisterScenes(w.engine(), clockout::GameOptions{"en", true});
+  w.engine().LoadSceneNow("Play_01");
+  w.StepSeconds(60);
+  const std::string summary = clockout::Summary(w.engine());
+  EXPECT_EQ(summary.find("2147483647"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("-49"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("gacha levels: weapons 10,"), std::string::npos) << summary;
+  EXPECT_GE(pf::log::CountContaining("outside"), 3);
+  EXPECT_LE(pf::log::CountContaining("\"KEY_COUNTClockOutdicecount\" holds 2147483647"), 1) << "once, not every frame";
 }
 
 // Another program's database is not a damaged save of ours: refused, not moved, not touched.

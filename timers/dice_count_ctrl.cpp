@@ -21,10 +21,11 @@ void DiceCountCtrl::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-// A negative stored count (an edited save) reads as none.
-int DiceCountCtrl::Keycount() const { return std::max(0, Store().GetInt(CountKey(), 0)); }
+// A stored count out of reason (an edited save) reads clamped: none below, a bag full above.
+constexpr int kMostDice = 1'000'000;
+int DiceCountCtrl::Keycount() const { return Store().GetInt(CountKey(), 0, 0, kMostDice); }
 void DiceCountCtrl::SetKeycount(int v) { Store().SetInt(CountKey(), v); }
-int DiceCountCtrl::Maxcount() const { return Store().GetInt(MaxKey(), defaultMaxcount); }
+int DiceCountCtrl::Maxcount() const { return Store().GetInt(MaxKey(), defaultMaxcount, 1, kMostDice); }
 void DiceCountCtrl::SetMaxcount(int v) { Store().SetInt(MaxKey(), v); }
 
 void DiceCountCtrl::Start() {
