@@ -65,7 +65,7 @@ std::string DataController::goldText() const {
 }
 
 int DataController::Dia() const {
-  return pf::Engine::Get().store().GetInt(DiaKey(), kDefaultDia, 0, std::numeric_limits<int>::max() / 2);
+  return pf::Engine::Get().store().GetInt(DiaKey(), kDefaultDia, 0, std::numeric_limits<int>::max());
 }
 
 void DataController::Dia(int value) { pf::Engine::Get().store().SetInt(DiaKey(), value); }

@@ -495,6 +495,9 @@ class SqliteSaveStore final : public SaveStore {
     undo_all_ = false;
     return deferred_ ? Healthy() : Flush();
   }
+  void Sync() override {
+    if (watched_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
   void SetDeferred(bool deferred) override {
     deferred_ = deferred;
     if (!deferred) Flush();
@@ -976,7 +979,8 @@ std::unique_ptr<SaveStore> OpenUnwritable(const std::string& file, const std::st
 }  // namespace
 
 SaveCommits::SaveCommits(SaveStore& store, std::chrono::milliseconds every, WallClock now)
-    : store_(store), every_(every), now_(std::move(now)), last_(now_()), committed_revision_(store.revision()) {
+    : store_(store), every_(every), now_(std::move(now)), last_(now_()), lastSync_(last_),
+      committed_revision_(store.revision()) {
   store_.SetDeferred(true);
 }
 
@@ -991,6 +995,11 @@ void SaveCommits::Now() {
 
 void SaveCommits::FrameEnd() {
   const auto t = now_();
+  if (commits_ > synced_ && t - lastSync_ >= kSyncEvery) {
+    store_.Sync();
+    lastSync_ = t;
+    synced_ = commits_;
+  }
   if (t - last_ < every_) return;
   const bool failing = store_.status().unsaved;
   // Nothing changed and nothing failed: no commit to make. A disk that refuses writes is asked

@@ -84,6 +84,9 @@ class SaveStore {
   // mirror for the next Flush instead of being written at once; several changes then reach the
   // disk in one transaction, each still whole. Use SaveCommits rather than calling this by hand.
   virtual void SetDeferred(bool deferred) = 0;
+  // What is committed made safe against a power cut too (a commit alone is safe against a kill):
+  // the journal's changes are synced into the file.
+  virtual void Sync() = 0;
   virtual const SaveStatus& status() const = 0;
 };
 
@@ -95,6 +98,7 @@ class SaveCommits {
   using WallClock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::milliseconds kEvery{16};  // a frame of the window at 60 a second
   static constexpr std::chrono::milliseconds kRetryEvery{1000};  // while the disk refuses writes
+  static constexpr std::chrono::milliseconds kSyncEvery{1000};   // what a power cut may cost
 
   explicit SaveCommits(SaveStore& store, std::chrono::milliseconds every = kEvery,
                        WallClock now = [] { return std::chrono::steady_clock::now(); });
@@ -112,7 +116,8 @@ class SaveCommits {
   SaveStore& store_;
   std::chrono::milliseconds every_;
   WallClock now_;
-  std::chrono::steady_clock::time_point last_;
+  std::chrono::steady_clock::time_point last_, lastSync_;
+  long long synced_ = 0;
   uint64_t committed_revision_;
   long long commits_ = 0;
 };

@@ -51,6 +51,7 @@ class WatchedStore final : public pf::SaveStore {
   }
   bool Flush() override { return real->Flush(); }
   void SetDeferred(bool d) override { real->SetDeferred(d); }
+  void Sync() override { real->Sync(); }
   bool CopyTo(const std::filesystem::path& f, std::string* e) override { return real->CopyTo(f, e); }
   const pf::SaveStatus& status() const override { return real->status(); }
 

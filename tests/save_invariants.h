@@ -90,6 +90,7 @@ class RecordingStore final : public pf::SaveStore {
   }
   bool Flush() override { return real_.Flush(); }
   void SetDeferred(bool d) override { real_.SetDeferred(d); }
+  void Sync() override { real_.Sync(); }
   bool CopyTo(const std::filesystem::path& f, std::string* e) override { return real_.CopyTo(f, e); }
   const pf::SaveStatus& status() const override { return real_.status(); }
 
