@@ -493,7 +493,7 @@ class SqliteSaveStore final : public SaveStore {
     undo_.clear();
     undo_keys_.clear();
     undo_all_ = false;
-    return deferred_ ? Healthy() : Flush();
+    return deferred_ ? Healthy() : Commit(false);
   }
   void Sync() override {
     if (watched_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -503,11 +503,18 @@ class SqliteSaveStore final : public SaveStore {
     if (!deferred) Flush();
   }
 
-  bool Flush() override {
+  bool Flush() override { return Commit(true); }
+
+  // `thorough`: also when a spell of trouble goes on, the costly second try after a check-point
+  // (an explicit Flush; the commit pacer and the notice retry so, now and then). A write in the
+  // middle of a spell tries once.
+  bool Commit(bool thorough) {
     if (depth_ > 0) return true;  // the outermost group writes
     if (!HasPending()) return true;
     if (watched_ && FileGone()) Recreate();
+    const bool failing = status_.unsaved;
     if (WritePending()) return Saved();
+    if (failing && !thorough) return false;
     // A full disk often frees up once the WAL is check-pointed and cut back: try once more now.
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (WritePending()) return Saved();
@@ -605,7 +612,7 @@ class SqliteSaveStore final : public SaveStore {
 
   bool Changed() {
     ++revision_;
-    return depth_ > 0 || deferred_ ? Healthy() : Flush();
+    return depth_ > 0 || deferred_ ? Healthy() : Commit(false);
   }
 
   bool HasPending() const { return pending_clear_ || !pending_deletes_.empty() || !dirty_.empty(); }
