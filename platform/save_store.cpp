@@ -876,8 +876,13 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
     sqlite3_wal_hook(db_, &SqliteSaveStore::AfterCommit, this);
     if (!Exec(fmt::format("PRAGMA journal_size_limit={}", kWalSizeLimitBytes).c_str(), why)) return false;
   }
-  if (empty && (!Exec(kCreateTable, why) || !Exec(fmt::format("PRAGMA user_version={}", kSaveFormatVersion).c_str(), why)))
+  // The table and its format version in one transaction: a cut between them would leave a
+  // save that reads as one made before versions.
+  if (empty && !Exec(fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version={}; COMMIT", kCreateTable, kSaveFormatVersion).c_str(),
+                     why)) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
+  }
   // The type CHECK guards the table against other writers; this store only writes the three
   // types. Coding it into every upsert costs two temporary tables per write (its IN list).
   if (!Exec("PRAGMA ignore_check_constraints=ON", why)) return false;

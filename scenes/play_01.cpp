@@ -18,6 +18,7 @@
 
 #include "board/build_data_controller.h"
 #include "board/shop_manager.h"
+#include "progression/lv_pass_info.h"
 #include "combat/atk_collider.h"
 #include "combat/auto_controller.h"
 #include "combat/bg_scrolling.h"
@@ -420,7 +421,13 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
     level.levelPassButton->SetParent(menuCanvas);
   // The quest bar, after every control its hint marks sit on.
   BuildQuests(s, v, shell.questManager, edc->enemyButton, fightCanvas);
-  CheckSaveNamesUnique(v, gear.saveNames);
+  // Buildings and level-pass entries store their keys with the same pattern as the gear.
+  std::vector<std::string> saveNames = gear.saveNames;
+  for (Buildinfo* b : buildData->buildinfo)
+    if (b) saveNames.push_back(b->SaveName);
+  for (auto* e : s.FindObjectsOfType<LvPassInfo>(true)) saveNames.push_back(e->name);
+  for (auto* e : s.FindObjectsOfType<BuyLvPassInfo>(true)) saveNames.push_back(e->name);
+  CheckSaveNamesUnique(v, saveNames);
 
   {
     auto* keys = s.CreateObject("Hotkeys")->AddComponent<Hotkeys>();

@@ -16,7 +16,8 @@ void BuildTableLoad::Load(const CSVReader::Table& t, const std::string& file, in
     table_check::Fail(t, file, static_cast<size_t>(levels), kColumns[0],
                       fmt::format("at most {} level rows, one per building level; found {}", levels, t.rows.size()));
   for (size_t i = 0; i < t.rows.size(); ++i)
-    for (const char* column : kColumns) table_check::Int(t, file, i, column);
+    for (const char* column : kColumns)
+      if (table_check::Int(t, file, i, column) < 0) table_check::Fail(t, file, i, column, "a bonus of 0 or more");
   data = t.rows;
   DataTable_Load();
   TableData_Load();

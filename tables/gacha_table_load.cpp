@@ -10,6 +10,15 @@
 namespace clockout {
 namespace {
 std::string LevelColumn(int n) { return "Lv" + std::to_string(n); }
+// A chance as the odds text shows it and the draw uses it ("{:.2f}"), in whole hundredths: the
+// check must sum what is shown, not its own rounding of the cell.
+std::string Shown(double v) { return fmt::format("{:.2f} ", v); }
+long long ShownHundredths(double v) {
+  const std::string text = Shown(v);
+  double shown = 0;
+  std::from_chars(text.data(), text.data() + text.size() - 1, shown);
+  return std::llround(shown * 100);
+}
 }  // namespace
 
 void GachaTableLoad::Load(int grades) {
@@ -26,7 +35,7 @@ void GachaTableLoad::Load(const CSVReader::Table& t, const std::string& file, in
     for (size_t i = 0; i < t.rows.size(); ++i) {
       const double v = table_check::Number(t, file, i, LevelColumn(n));
       if (v < 0) table_check::Fail(t, file, i, LevelColumn(n), "a chance of 0 or more");
-      sum += std::llround(v * 100);
+      sum += ShownHundredths(v);
     }
     if (sum != 10000)
       table_check::Fail(t, file, t.rows.size(), LevelColumn(n),
@@ -44,7 +53,7 @@ void GachaTableLoad::DataTable_Load() {
       const std::string text = it == row.end() ? "0" : CellText(it->second);
       double v = 0;
       std::from_chars(text.data(), text.data() + text.size(), v);  // locale-independent
-      _gachaLevel[n - 1].push_back(fmt::format("{:.2f} ", v));
+      _gachaLevel[n - 1].push_back(Shown(v));
     }
   }
 }

@@ -11,6 +11,7 @@ const char* const kKorean = "한글";
 const char* const kEnglish = "영문";
 const char* const kMax = "최대";
 const char* const kReward = "보상";
+constexpr int kMostReward = 1'000'000;
 const char* const kType = "타입";
 constexpr int kTypes = 10;
 }  // namespace
@@ -29,7 +30,9 @@ void QuestTableLoad::Load(const CSVReader::Table& t, const std::string& file) {
     table_check::Text(t, file, i, kKorean);
     table_check::Text(t, file, i, kEnglish);
     if (table_check::Int(t, file, i, kMax) < 1) table_check::Fail(t, file, i, kMax, "a target of 1 or more");
-    if (table_check::Int(t, file, i, kReward) < 0) table_check::Fail(t, file, i, kReward, "a reward of 0 or more");
+    // Gems add up over the 60 quests: a reward near the int limit would overflow the count.
+    if (const int r = table_check::Int(t, file, i, kReward); r < 0 || r > kMostReward)
+      table_check::Fail(t, file, i, kReward, fmt::format("a reward of 0 to {}", kMostReward));
     const std::string type = table_check::Text(t, file, i, kType);
     bool known = false;
     for (int k = 0; k < kTypes; ++k) known = known || type == QuestTypeName(static_cast<QuestType>(k));

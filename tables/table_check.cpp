@@ -12,7 +12,12 @@ const CSVCell& Cell(const CSVReader::Table& t, const std::string& file, size_t i
   return it->second;
 }
 
-std::string Got(const CSVCell& c) { return fmt::format("{:?}", CellText(c)); }
+// As written: "6.0" read as a float must not show as "6" beside "expected an integer".
+std::string Got(const CSVCell& c) {
+  std::string text = CellText(c);
+  if (std::holds_alternative<float>(c) && text.find_first_of(".eEn") == std::string::npos) text += ".0";
+  return fmt::format("{:?}", text);
+}
 
 }  // namespace
 

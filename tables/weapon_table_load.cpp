@@ -19,6 +19,7 @@ namespace {
 const char* const kHold = "보유";
 const char* const kEquip = "장착";
 const char* const kCount = "강화개수";
+const char* const kGrade = "등급";
 
 int ParseInt(const std::vector<std::string>& list, size_t k, int def) {
   if (k >= list.size()) return def;
@@ -56,6 +57,14 @@ void WeaponTableLoad::Load(const CSVReader::Table& t, const std::string& file, i
     if (table_check::Int(t, file, i, kEquip) < 0) table_check::Fail(t, file, i, kEquip, "a bonus of 0 or more");
     // A level-up keeps the item itself and uses the rest: one copy would level up for nothing.
     if (table_check::Int(t, file, i, kCount) < 2) table_check::Fail(t, file, i, kCount, "2 or more copies");
+    // The grade follows from the item's place; the column says it for the reader and must agree.
+    const std::string grade = table_check::Text(t, file, i, kGrade);
+    const int g = GradeOfIndex(static_cast<int>(i));
+    bool known = false;
+    for (int k = 0; k < kGrades; ++k) known = known || grade == GradeName(k);
+    if (g >= 0 ? grade != GradeName(g) : !known)
+      table_check::Fail(t, file, i, kGrade,
+                        g >= 0 ? fmt::format("{:?}, the grade of item {}", GradeName(g), i) : "a grade from D to SSS");
   }
   data = t.rows;
   DataTable_Load();

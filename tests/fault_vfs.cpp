@@ -46,7 +46,20 @@ struct FaultVfsAccess {
     return R(f)->pMethods->xWrite(R(f), p, n, off);
   }
   static int Truncate(sqlite3_file* f, sqlite3_int64 size) { return R(f)->pMethods->xTruncate(R(f), size); }
-  static int Sync(sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); }
+  static std::string Contents(sqlite3_file* f) {
+    sqlite3_int64 size = 0;
+    R(f)->pMethods->xFileSize(R(f), &size);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size > 0) R(f)->pMethods->xRead(R(f), bytes.data(), static_cast<int>(size), 0);
+    return bytes;
+  }
+  static int Sync(sqlite3_file* f, int flags) {
+    File* file = F(f);
+    if (file->owner->beforeSync) file->owner->beforeSync(file->path);
+    const int rc = R(f)->pMethods->xSync(R(f), flags);
+    if (rc == SQLITE_OK && file->path[0]) file->owner->durable_[file->path] = Contents(f);
+    return rc;
+  }
   static int FileSize(sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); }
   static int Lock(sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); }
   static int Unlock(sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); }
@@ -84,13 +97,17 @@ struct FaultVfsAccess {
     file->owner = o;
     std::strncpy(file->path, name ? name : "", sizeof(file->path) - 1);
     file->path[sizeof(file->path) - 1] = '\0';
+    if (file->path[0] && !o->durable_.count(file->path)) o->durable_[file->path] = Contents(f);
     file->prev = nullptr;
     file->next = o->files_;
     if (o->files_) o->files_->prev = file;
     o->files_ = file;
     return SQLITE_OK;
   }
-  static int Delete(sqlite3_vfs* v, const char* n, int sync) { return V(v)->real_->xDelete(V(v)->real_, n, sync); }
+  static int Delete(sqlite3_vfs* v, const char* n, int sync) {
+    V(v)->durable_.erase(n);
+    return V(v)->real_->xDelete(V(v)->real_, n, sync);
+  }
   static int Access(sqlite3_vfs* v, const char* n, int flags, int* out) {
     return V(v)->real_->xAccess(V(v)->real_, n, flags, out);
   }

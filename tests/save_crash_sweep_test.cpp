@@ -162,6 +162,77 @@ TEST(SaveCrashSweep, AFullDiskLosesNothingOnceSpaceIsBack) {
 }
 
 
+// A power cut at any sync point of a long run drops every write since each file's last sync.
+// What is left must open as a whole state the game showed, reopen in the game, and be no older
+// than about the commit pacer's sync interval.
+TEST(SaveCrashSweep, APowerCutAtAnySyncLeavesAWholeRecentState) {
+  TempDir dir;
+  FaultVfs vfs;
+  std::string error;
+  auto file = pf::SaveStore::Open(dir.path, &error);
+  ASSERT_TRUE(file) << error;
+  RecordingStore store(*file, false);
+  const std::string db = (dir.path / "save.db").string(), wal = db + "-wal";
+  struct Cut {
+    std::string db, wal;
+    bool hasWal;
+    int frame;
+    size_t shownSoFar;
+  };
+  std::vector<Cut> cuts;
+  int frame = 0;
+  // Every change of state in order: its hash and the frame it was shown at.
+  std::vector<std::pair<size_t, int>> shownStates;
+  std::map<size_t, size_t> lastIndex;
+  store.onRecord = [&] {
+    const size_t h = std::hash<std::string>{}(Serialise(store.model()));
+    if (!shownStates.empty() && shownStates.back().first == h) return;
+    lastIndex[h] = shownStates.size();
+    shownStates.push_back({h, frame});
+  };
+  vfs.beforeSync = [&](const std::string&) {
+    const auto& d = vfs.Durable();
+    auto at = [&](const std::string& p) { auto it = d.find(p); return it == d.end() ? std::string() : it->second; };
+    cuts.push_back({at(db), at(wal), d.count(wal) > 0, frame, shownStates.size()});
+  };
+  {
+    pf::headless::World world(BotWorld(&store));
+    auto wall = std::chrono::steady_clock::time_point();
+    pf::SaveCommits commits(store, pf::SaveCommits::kEvery, [&] { return wall; });
+    RegisterScenes(world.engine(), GameOptions{"en", true});
+    world.engine().LoadSceneNow("Play_01");
+    for (frame = 0; frame < 120 * 60; ++frame) {
+      world.Step();
+      wall += pf::SaveCommits::kEvery;
+      commits.FrameEnd();
+    }
+  }
+  vfs.beforeSync = nullptr;
+  store.onRecord = nullptr;
+  ASSERT_GT(cuts.size(), 20u) << "the run synced too little to test anything";
+  int worstLag = 0;
+  for (size_t n = 0; n < cuts.size(); ++n) {
+    SCOPED_TRACE(fmt::format("power cut before sync {} (frame {})", n + 1, cuts[n].frame));
+    TempDir crash;
+    std::ofstream(crash.path / "save.db", std::ios::binary) << cuts[n].db;
+    if (cuts[n].hasWal) std::ofstream(crash.path / "save.db-wal", std::ios::binary) << cuts[n].wal;
+    State s;
+    // Cut before anything reached the disk for good: an empty file, which opens as a new game.
+    if (!cuts[n].db.empty() || !cuts[n].wal.empty()) {
+      ASSERT_TRUE(ReadSaveState(crash.path, &s, &error)) << error << "; " << cuts[n].db.size() << " bytes";
+    }
+    auto shown = lastIndex.find(std::hash<std::string>{}(Serialise(s)));
+    ASSERT_TRUE(shown != lastIndex.end() || s.empty()) << "a state the game never showed survived the cut";
+    // What the cut lost: the play since the first state shown after the one it left.
+    const size_t next = shown == lastIndex.end() ? 0 : shown->second + 1;
+    if (next < cuts[n].shownSoFar) worstLag = std::max(worstLag, cuts[n].frame - shownStates[next].second);
+    EXPECT_TRUE(pf::SaveStore::Open(crash.path, &error)) << error;
+  }
+  // The pacer syncs each second of wall time (62 frames here); a check-point syncs in between.
+  EXPECT_LE(worstLag, 90) << "a power cut could lose more than a second and a half of play";
+  std::printf("power cuts: %zu sync points, at most %d frames of play lost\n", cuts.size(), worstLag);
+}
+
 // A small disk with little room left: the store, its WAL and their growth share what is free.
 // With twice the save free, every state the game showed reaches the disk, up to the last; with
 // less, the player is told, the run goes on, and the disk holds a whole state the game showed.

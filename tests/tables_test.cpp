@@ -167,14 +167,17 @@ TEST(TableChecks, ABadCellNamesFileLineColumnAndWhatWasExpected) {
   auto weapons = [](const std::string& text, int items) {
     return LoadError([&] { WeaponTableLoad().Load(CSVReader::Parse(text), "W", items); });
   };
-  EXPECT_EQ(weapons("보유,장착,강화개수\n1,2,3\n", 1), "");
-  EXPECT_EQ(weapons("보유,장착,강화개수\n1,2,3\n1,x,3\n", 1), "W: line 3, column \"장착\": expected an integer, got \"x\"");
-  EXPECT_EQ(weapons("보유,장착,강화개수\n1,2,3\n1,2.5,3\n", 1),
+  EXPECT_EQ(weapons("등급,보유,장착,강화개수\nD,1,2,3\n", 1), "");
+  EXPECT_EQ(weapons("등급,보유,장착,강화개수\nD,1,2,3\nD,1,x,3\n", 1), "W: line 3, column \"장착\": expected an integer, got \"x\"");
+  EXPECT_EQ(weapons("등급,보유,장착,강화개수\nD,1,2,3\nD,1,2.5,3\n", 1),
             "W: line 3, column \"장착\": expected an integer, got \"2.5\"");
-  EXPECT_EQ(weapons("보유,장착,강화개수\n1,2,1\n", 1), "W: line 2, column \"강화개수\": expected 2 or more copies");
-  EXPECT_EQ(weapons("보유,장착\n1,2\n", 1),
+  EXPECT_EQ(weapons("등급,보유,장착,강화개수\nD,1,2,1\n", 1), "W: line 2, column \"강화개수\": expected 2 or more copies");
+  EXPECT_EQ(weapons("등급,보유,장착\nD,1,2\n", 1),
             "W: line 2, column \"강화개수\": expected an integer, but the row has no such cell");
-  EXPECT_EQ(weapons("보유,장착,강화개수\n1,2,3\n", 35), "W: column \"보유\": expected at least 35 item rows, found 1");
+  EXPECT_EQ(weapons("등급,보유,장착,강화개수\nD,1,2,3\n", 35), "W: column \"보유\": expected at least 35 item rows, found 1");
+  EXPECT_EQ(weapons("등급,보유,장착,강화개수\nD,1,6.0,3\n", 1), "W: line 2, column \"장착\": expected an integer, got \"6.0\"");
+  EXPECT_EQ(weapons("등급,보유,장착,강화개수\nZ,1,2,3\n", 1),
+            "W: line 2, column \"등급\": expected \"D\", the grade of item 0");
 
   auto gacha = [](const std::string& text) {
     return LoadError([&] { GachaTableLoad().Load(CSVReader::Parse(text), "G", 2); });
@@ -184,6 +187,9 @@ TEST(TableChecks, ABadCellNamesFileLineColumnAndWhatWasExpected) {
   EXPECT_EQ(gacha(head + "D,60,60,60,60,60,60,60,60,60,60\nC,40,40,40,40,40,40,40,40,40,39.99\n"),
             "G: column \"Lv10\": expected chances summing to 100, found 99.99");
   EXPECT_EQ(gacha(head + "D,60,60,60,60,60,60,60,60,60,60\n"), "G: column \"Lv1\": expected 2 grade rows (D to SSS), found 1");
+  // 0.125 shows (and draws) as 0.12: the column shows 99.99 in all, whatever rounding says.
+  EXPECT_EQ(gacha(head + "D,0.125,60,60,60,60,60,60,60,60,60\nC,99.87,40,40,40,40,40,40,40,40,40\n"),
+            "G: column \"Lv1\": expected chances summing to 100, found 99.99");
   EXPECT_EQ(gacha(head + "D,60,60,a,60,60,60,60,60,60,60\nC,40,40,40,40,40,40,40,40,40,40\n"),
             "G: line 2, column \"Lv3\": expected a number, got \"a\"");
 
@@ -195,6 +201,7 @@ TEST(TableChecks, ABadCellNamesFileLineColumnAndWhatWasExpected) {
   EXPECT_EQ(build(bhead + "1,2,3,4,5,6\n1,2,3,4,5,6\n"),
             "B: line 3, column \"골드획득\": expected at most 1 level rows, one per building level; found 2");
   EXPECT_EQ(build(bhead + "1,2,3,4,5.5,6\n"), "B: line 2, column \"보스시간\": expected an integer, got \"5.5\"");
+  EXPECT_EQ(build(bhead + "-10,2,3,4,5,6\n"), "B: line 2, column \"골드획득\": expected a bonus of 0 or more");
 
   auto quests = [](const std::string& text) {
     return LoadError([&] { QuestTableLoad().Load(CSVReader::Parse(text), "Q"); });
@@ -204,6 +211,7 @@ TEST(TableChecks, ABadCellNamesFileLineColumnAndWhatWasExpected) {
   EXPECT_EQ(quests(qhead + "가,a,10,5,monster\n").substr(0, 40), "Q: line 2, column \"타입\": expected one");
   EXPECT_EQ(quests(qhead + "가,5,10,5,enemy\n"), "Q: line 2, column \"영문\": expected a text that is not a number, got \"5\"");
   EXPECT_EQ(quests(qhead + "가,a,0,5,enemy\n"), "Q: line 2, column \"최대\": expected a target of 1 or more");
+  EXPECT_EQ(quests(qhead + "가,a,10,2147483647,enemy\n"), "Q: line 2, column \"보상\": expected a reward of 0 to 1000000");
 }
 
 TEST(TableLoaders, ListsAndTextsFromTheRows) {
@@ -234,7 +242,7 @@ TEST(TableLoaders, ListsAndTextsFromTheRows) {
 
   // Weapon lists keep the integer text.
   WeaponTableLoad wt;
-  wt.Load(CSVReader::Parse("보유,장착,강화개수\n1,2,3\n4,7,12\n"), "W", 2);
+  wt.Load(CSVReader::Parse("등급,보유,장착,강화개수\nD,1,2,3\nD,4,7,12\n"), "W", 2);
   EXPECT_EQ(wt._weaponTable_hold, (std::vector<std::string>{"1", "4"}));
   EXPECT_EQ(wt._weaponTable_count[1], "12");
 }
