@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,25 @@ bool MarkGeneration(const fs::path& file, long long generation, std::string* why
   return rc == SQLITE_OK;
 }
 
+// A backup never takes the room the save needs: a commit may rewrite the whole save beside
+// itself in its journal, and it grows. "" when a copy leaves the save that room.
+std::string RoomForACopy(const fs::path& backupFolder) {
+  struct statvfs st{};
+  if (statvfs(backupFolder.c_str(), &st) != 0) return "";
+  const unsigned long long avail = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+  std::error_code ec;
+  unsigned long long save = 0;
+  for (const char* name : {"save.db", "save.db-wal"}) {
+    const auto size = fs::file_size(backupFolder.parent_path() / name, ec);
+    if (!ec) save += size;
+  }
+  constexpr unsigned long long kLeast = 64 * 1024;  // a new save grows to this within minutes
+  const unsigned long long need = save + 2 * std::max(save, kLeast);
+  if (avail >= need) return "";
+  return fmt::format("no backup taken: {} KB free, and the save needs room for {} KB itself", avail / 1024,
+                     (need - save) / 1024);
+}
+
 // A file written whole or not at all: `produce` writes it under a temporary name in the same
 // folder, which is then synced, renamed to `final` and the folder synced, so that neither a kill
 // nor a power cut leaves anything half-written under the final name. Without `replace`, an
@@ -191,6 +211,10 @@ bool SaveBackups::Take(SaveStore& store, TimePoint now, std::string* error, fs::
     if (n.rfind(kPrefix, 0) == 0 && n.find(std::string(kSuffix) + ".part") != std::string::npos) stale.push_back(e.path());
   }
   for (const fs::path& p : stale) fs::remove(p, ec);
+  if (std::string why = RoomForACopy(folder_); !why.empty()) {
+    *error = why;
+    return false;
+  }
   const std::vector<fs::path> all = List();
   const long long generation = all.empty() ? 1 : *GenerationOf(all.front()) + 1;
   const fs::path file = folder_ / NameFor(now, generation);

@@ -193,7 +193,7 @@ bool SameValue(const DecodedValue& a, const DecodedValue& b) {
 // A save is kilobytes: check-point the WAL after a few pages and cut it back to nothing each
 // time. A WAL left at its high-water mark holds space the file itself needs to grow into at the
 // next check-point, and on a nearly full disk neither could then move again.
-constexpr int kWalCheckpointPages = 16;
+constexpr int kWalCheckpointPages = 32;
 constexpr long long kWalSizeLimitBytes = 0;
 
 // The store's view of a failure: what the player is told, from SQLite's code and the OS error.
@@ -786,14 +786,14 @@ class SqliteSaveStore final : public SaveStore {
   }
   // SQLite's own rule check-points after a count of pages. A save that is still growing (a new
   // game fast-forwarded) also grows its file at the check-point: were the WAL allowed to hold more
-  // than the file, a nearly full disk could end up with no room for either.
+  // than twice the file, a nearly full disk could end up with no room for either.
   static int AfterCommit(void* self, sqlite3* db, const char* name, int frames) {
     sqlite3_file* file = nullptr;
     sqlite3_int64 bytes = 0;
     if (sqlite3_file_control(db, name, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file)
       file->pMethods->xFileSize(file, &bytes);
     const long long pages = bytes / static_cast<SqliteSaveStore*>(self)->page_size_;
-    if (frames >= kWalCheckpointPages || frames > pages)
+    if (frames >= kWalCheckpointPages || frames > 2 * pages)
       sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
   }

@@ -121,9 +121,19 @@ TEST(SaveCrashSweep, AFullDiskLosesNothingOnceSpaceIsBack) {
     auto file = pf::SaveStore::Open(dir.path, &error);
     ASSERT_TRUE(file) << error;
     pf::headless::World world(BotWorld(file.get()));
+    // Committed as the game commits: at frame ends, every frame as in the window.
+    auto wall = std::chrono::steady_clock::time_point();
+    pf::SaveCommits commits(*file, pf::SaveCommits::kEvery, [&] { return wall; });
+    auto step = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        world.Step();
+        wall += pf::SaveCommits::kEvery;
+        commits.FrameEnd();
+      }
+    };
     RegisterScenes(world.engine(), GameOptions{"en", true});
     world.engine().LoadSceneNow("Play_01");
-    world.StepSeconds(30);
+    step(30 * 60);
     vfs.quota = vfs.BytesInUse();  // the disk is full from here on
     pf::log::ClearHistory();
     // The quota refuses growth only: a write that fits in space the files already hold (a WAL
@@ -135,7 +145,7 @@ TEST(SaveCrashSweep, AFullDiskLosesNothingOnceSpaceIsBack) {
     bool unsaved = false, notice = false;
     int spells = 0;
     for (int i = 0; i < 300 * 60; ++i) {
-      world.Step();
+      step(1);
       const bool now = file->status().unsaved && file->status().trouble == pf::SaveTrouble::DiskFull;
       spells += now && !unsaved ? 1 : 0;
       unsaved = now;
@@ -146,7 +156,7 @@ TEST(SaveCrashSweep, AFullDiskLosesNothingOnceSpaceIsBack) {
     EXPECT_LE(pf::log::CountContaining("the disk is full"), 10) << "logged when it starts, not at every write";
     ASSERT_TRUE(notice) << "the player is told";
     vfs.quota = -1;  // space is back
-    world.StepSeconds(5);
+    step(5 * 60);
     EXPECT_FALSE(file->status().unsaved);
     EXPECT_EQ(world.scene().Find("SaveNotice"), nullptr) << "the notice goes once saving works again";
     shownGold = DataController::Instance()->gold().ToString();
