@@ -448,6 +448,7 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
         saves.Check();
       }
     }
+    pf::log::Info("save: {} commits in {} frames, and one at the end", commits.commits(), pf::Time::frameCount);
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 

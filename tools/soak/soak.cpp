@@ -297,9 +297,32 @@ int RunSweep(double secondsPerSitting, uint64_t seed) {
   };
   SaveState lastOnDisk;  // progress on disk never moves backwards from one write point to the next
   bool checking = false;  // the checks' own writes (the reopen) are not write points
-  vfs.beforeWrite = [&](const std::string&) {
+  // The other files the game writes whole (backups, an export) are checked at each of their own
+  // writes: under a final name stands a sound save or nothing.
+  pf::SaveBackups backups(live);
+  const fs::path exported = dir / "exports" / "exported.db";
+  long long wholeFilePoints = 0, halfFiles = 0;
+  auto checkWholeFiles = [&] {
+    std::vector<fs::path> finals = backups.List();
+    std::error_code ec;
+    if (fs::exists(exported, ec)) finals.push_back(exported);
+    for (const fs::path& f : finals)
+      if (std::string why; !pf::CheckSaveFile(f, &why)) {
+        ++halfFiles;
+        report(fmt::format("write point {}: {}", points, why));
+      }
+  };
+  vfs.beforeWrite = [&](const std::string& path) {
     if (checking) return;
-    pending.push_back({++points, read(live / "save.db"), read(live / "save.db-wal")});
+    ++points;
+    if (path.find("save.db") == std::string::npos || path.find("/backups/") != std::string::npos) {
+      checking = true;  // the checks open the files through this VFS too
+      ++wholeFilePoints;
+      checkWholeFiles();
+      checking = false;
+      return;
+    }
+    pending.push_back({points, read(live / "save.db"), read(live / "save.db-wal")});
   };
   auto checkPending = [&] {
     if (checking) return;
@@ -353,9 +376,23 @@ int RunSweep(double secondsPerSitting, uint64_t seed) {
     wo.language = sitting == 1 ? "ko" : "en";
     wo.startTime = now;
     pf::headless::World world(wo);
+    world.app().saveBackups = &backups;
     RegisterScenes(world.engine(), GameOptions{wo.language, true});
     world.engine().LoadSceneNow("Play_01");
-    world.StepSeconds(static_cast<float>(secondsPerSitting));
+    // Backups on their schedule; half way, an export and its import back (with the backup the
+    // import takes), as the options panel does them.
+    const int frames = static_cast<int>(secondsPerSitting * 60);
+    for (int f = 0; f < frames; ++f) {
+      world.Step();
+      backups.Tick(store, world.clock().Now());
+      if (f == frames / 2) {
+        std::error_code ec;
+        fs::remove(exported, ec);
+        std::string why;
+        if (!pf::ExportSave(store, exported, &why)) report("export: " + why);
+        else if (!pf::ImportSave(store, backups, exported, world.clock().Now(), &why)) report("import: " + why);
+      }
+    }
     summaries += fmt::format("sitting {} (from {}):\n{}", sitting + 1, pf::FormatDateTime(now), Summary(world.engine()));
     now = world.clock().Now() + (sitting < 2 ? std::chrono::duration_cast<std::chrono::microseconds>(absences[sitting])
                                             : std::chrono::microseconds(0));
@@ -366,10 +403,14 @@ int RunSweep(double secondsPerSitting, uint64_t seed) {
   const double wall = Since(start);
   fs::remove_all(dir);
   fmt::print("{}", summaries);
-  fmt::print("states shown: {}\nwrite points: {}\nhalf groups: {}\nprogress moved backwards: {}\nunreadable: {}\n"
-             "not reopened: {}\ngroups undone: {}\nwall seconds: {:.1f}\n",
-             store.shown(), points, half, backwards, unreadable, unopened, store.undone, wall);
-  return half == 0 && backwards == 0 && unreadable == 0 && unopened == 0 && store.undone == 0 && points > 0 ? 0 : 1;
+  fmt::print("states shown: {}\nwrite points: {} ({} of backups and exports)\nhalf groups: {}\n"
+             "progress moved backwards: {}\nunreadable: {}\nnot reopened: {}\nhalf files under a final name: {}\n"
+             "groups undone: {}\nwall seconds: {:.1f}\n",
+             store.shown(), points, wholeFilePoints, half, backwards, unreadable, unopened, halfFiles, store.undone, wall);
+  return half == 0 && backwards == 0 && unreadable == 0 && unopened == 0 && halfFiles == 0 && store.undone == 0 &&
+                 points > 0 && reports.empty()
+             ? 0
+             : 1;
 }
 
 int Usage() {
