@@ -55,7 +55,7 @@ screenshots: build
 
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS ?= csv big_number stored_value replay date_time scene_values
+FUZZ_TARGETS ?= csv big_number stored_value replay date_time scene_values save_file
 
 fuzz:
 	@bash scripts/deps.sh fuzz

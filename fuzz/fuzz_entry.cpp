@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <variant>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "app/replay.h"
 #include "platform/big_number.h"
 #include "platform/clock.h"
+#include "platform/save_backups.h"
 #include "platform/save_store.h"
 #include "scenes/scene_values.h"
 #include "tables/csv_reader.h"
@@ -174,6 +179,57 @@ std::string SceneValues(std::string_view data) {
       } catch (const SceneValueError&) {
       }
     }
+  return "";
+}
+
+std::string SaveFile(std::string_view data) {
+  namespace fs = std::filesystem;
+  // One folder per process, emptied for each input.
+  static const fs::path root = [] {
+    std::string tmpl = (fs::temp_directory_path() / "co_fuzz_save_XXXXXX").string();
+    return fs::path(mkdtemp(tmpl.data()));
+  }();
+  const fs::path dir = root / "save";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir);
+  std::ofstream(dir / "save.db", std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+  std::string why;
+  std::vector<pf::SavedRow> rows;
+  if (pf::CheckSaveFile(dir / "save.db", &why)) pf::ReadSaveRows(dir / "save.db", &rows, &why);
+  pf::SaveRecovery recovery;
+  const pf::TimePoint now = *pf::ParseDateTime("2026-12-23 09:00:00");
+  auto store = pf::OpenWithRecovery(dir, now, &why, &recovery);
+  if (!store) {
+    // Refused: a foreign database is left byte for byte, anything else was moved aside.
+    std::ifstream in(dir / "save.db", std::ios::binary);
+    const std::string left{std::istreambuf_iterator<char>(in), {}};
+    if (fs::exists(dir / "save.db") && left != data && !recovery.happened)
+      return "a refused save was changed: " + why;
+    return "";
+  }
+  // Every row read, as each kind; then the first writes of a game.
+  for (const pf::SavedRow& r : rows) {
+    store->GetInt(r.key, 0);
+    store->GetInt(r.key, 0, 0, 10);
+    store->GetFloat(r.key, 0.0f);
+    store->GetString(r.key, "");
+    store->GetBigNumber(r.key, pf::BigNumber(0), pf::BigNumber(0));
+  }
+  {
+    pf::SaveGroup g(*store);
+    store->SetInt("fuzzLevel", 7);
+    store->SetString("fuzzGold", "123456789012345678901234567890");
+    store->DeleteKey(rows.empty() ? "none" : rows.front().key);
+  }
+  const bool saved = store->Flush() && !store->status().unsaved;
+  store.reset();
+  if (!saved) return "";  // a save this store cannot write (read-only, say) is told, not a fault here
+  if (!pf::CheckSaveFile(dir / "save.db", &why)) return "a save the game wrote does not check: " + why;
+  auto again = pf::SaveStore::Open(dir, &why);
+  if (!again) return "a save the game wrote does not open: " + why;
+  if (again->GetInt("fuzzLevel", 0) != 7 || again->GetString("fuzzGold") != "123456789012345678901234567890")
+    return "the first writes did not read back";
   return "";
 }
 

@@ -20,6 +20,9 @@ std::string StoredValue(std::string_view data);
 std::string Replay(std::string_view data);
 std::string DateTime(std::string_view data);
 std::string SceneValues(std::string_view data);
+// Bytes: a whole save file (save.db), opened as the game opens it (recovery included), written
+// to, and opened again.
+std::string SaveFile(std::string_view data);
 
 struct Target {
   const char* name;  // the corpus folder and the fuzzer's suffix: tests/corpus/<name>, fuzz_<name>
@@ -28,6 +31,7 @@ struct Target {
 inline constexpr Target kTargets[] = {
     {"csv", Csv},           {"big_number", BigNumberParse}, {"stored_value", StoredValue},
     {"replay", Replay},     {"date_time", DateTime},        {"scene_values", SceneValues},
+    {"save_file", SaveFile},
 };
 
 }  // namespace clockout::fuzz
