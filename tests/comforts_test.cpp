@@ -1,6 +1,7 @@
 // The player's comforts: number notation, music and effect volumes, the refills counted on the
 // offline panel, the keyboard shortcuts, and the save's export and import from the options.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -387,6 +388,8 @@ TEST_F(SaveOptionsTest, AForeignDamagedOrNewerFileIsRefusedAndNothingChanges) {
     sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
+  const fs::path pipe = dir / "pipe.db";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   DataController::Instance()->gold(pf::BigNumber(int64_t{4242}));
   h->Step();
   const int loads = h->world().engine().sceneLoads();
@@ -397,7 +400,8 @@ TEST_F(SaveOptionsTest, AForeignDamagedOrNewerFileIsRefusedAndNothingChanges) {
   } cases[] = {{foreign, "it is not a ClockOut save."},
                {damaged, "the save is damaged."},
                {newer, "it was made by a newer version of the game."},
-               {dir / "missing.db", "the file cannot be opened or read."}};
+               {dir / "missing.db", "the file cannot be opened or read."},
+               {pipe, "the file cannot be opened or read."}};  // refused at once, never waited on
   for (const Case& c : cases) {
     Import(c.file);
     EXPECT_EQ(Message(), std::string("Refused, nothing changed: ") + c.why) << c.file;
