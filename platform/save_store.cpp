@@ -851,6 +851,10 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
   bool empty = true;
   if (!CheckSchema(&empty, why)) return false;
   if (!empty && !QuickCheck(why)) return false;
+  // A new save gets small pages: a commit writes each page it touches whole into the journal,
+  // and a fast-forward's commit touches most of them; 1 KB pages make that journal, and the
+  // file, smaller, which is what a nearly full disk needs. (Set before the first write.)
+  if (empty && !in_memory && !read_only && !Exec("PRAGMA page_size=1024", why)) return false;
   if (!in_memory && !read_only) {
     // Only now, with the file known to be ours (or new), may the journal mode change its header.
     sqlite3_stmt* st = nullptr;

@@ -34,7 +34,9 @@ pf::TimePoint At(const char* text) { return *pf::ParseDateTime(text); }
 void Scramble(const fs::path& file) {
   std::string bytes = ReadFile(file);
   std::mt19937 rng(7);
-  for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(rng());
+  // The page size from the header (bytes 16-17, big-endian).
+  const size_t page = bytes.size() > 17 ? (static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17])) : 0;
+  for (size_t i = page ? page : 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(rng());
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
