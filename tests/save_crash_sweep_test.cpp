@@ -250,54 +250,63 @@ class SmallDisk : public ::testing::TestWithParam<int> {};
 
 TEST_P(SmallDisk, KeepsWhatTheGameShowedWhileTheSaveFits) {
   const long long freeBytes = GetParam() * 1024LL;
-  TempDir dir;
-  FaultVfs vfs;
-  vfs.quota = freeBytes;
-  std::string error;
-  pf::SaveTrouble trouble = pf::SaveTrouble::None;
-  auto file = pf::SaveStore::Open(dir.path, &error, &trouble);
-  if (!file) {
-    EXPECT_EQ(trouble, pf::SaveTrouble::DiskFull) << error;
-    EXPECT_LT(freeBytes, 16 * 1024) << "a disk with room for a new save refused it: " << error;
-    return;
-  }
-  SaveState shown;
-  bool told = false, unsaved = false;
-  {
-    RecordingStore store(*file, false);
-    pf::headless::World world(BotWorld(&store));
-    // A commit at every frame, as in the window.
-    auto wall = std::chrono::steady_clock::time_point();
-    pf::SaveCommits commits(store, pf::SaveCommits::kEvery, [&] { return wall; });
-    RegisterScenes(world.engine(), GameOptions{"en", true});
-    world.engine().LoadSceneNow("Play_01");
-    for (int i = 0; i < 300 * 60; ++i) {
-      world.Step();
-      wall += pf::SaveCommits::kEvery;
-      commits.FrameEnd();
-      if (world.scene().Find("SaveNotice")) told = true;
+  // A commit every frame as in the window, and one every minute of play as a fast-forward makes
+  // them (each then rewrites most of the save beside itself).
+  for (const int framesPerCommit : {1, 3600}) {
+    SCOPED_TRACE(fmt::format("a commit every {} frames", framesPerCommit));
+    TempDir dir;
+    FaultVfs vfs;
+    vfs.quota = freeBytes;
+    std::string error;
+    pf::SaveTrouble trouble = pf::SaveTrouble::None;
+    auto file = pf::SaveStore::Open(dir.path, &error, &trouble);
+    if (!file) {
+      EXPECT_EQ(trouble, pf::SaveTrouble::DiskFull) << error;
+      EXPECT_LT(freeBytes, 16 * 1024) << "a disk with room for a new save refused it: " << error;
+      continue;
     }
-    file->Flush();
-    unsaved = file->status().unsaved;
-    shown = store.model();
+    SaveState shown;
+    bool told = false, unsaved = false, spell = false;
+    int unsavedFrames = 0;  // in a row
+    {
+      RecordingStore store(*file, false);
+      pf::headless::World world(BotWorld(&store));
+      auto wall = std::chrono::steady_clock::time_point();
+      pf::SaveCommits commits(store, pf::SaveCommits::kEvery, [&] { return wall; });
+      RegisterScenes(world.engine(), GameOptions{"en", true});
+      world.engine().LoadSceneNow("Play_01");
+      for (int i = 1; i <= 300 * 60; ++i) {
+        world.Step();
+        if (i % framesPerCommit == 0) wall += pf::SaveCommits::kEvery;
+        commits.FrameEnd();
+        if (world.scene().Find("SaveNotice")) told = true;
+        unsavedFrames = file->status().unsaved ? unsavedFrames + 1 : 0;
+        spell = spell || unsavedFrames >= 2;
+      }
+      file->Flush();
+      unsaved = file->status().unsaved;
+      shown = store.model();
+    }
+    file.reset();
+    const long long used = vfs.BytesInUse();
+    vfs.quota = -1;
+    SaveState onDisk;
+    ASSERT_TRUE(ReadSaveState(dir.path, &onDisk, &error)) << error;
+    EXPECT_TRUE(pf::SaveStore::Open(dir.path, &error)) << error;
+    EXPECT_LE(used, freeBytes);
+    if (freeBytes >= 100 * 1024) {
+      EXPECT_FALSE(unsaved) << "refused writes: " << vfs.refused;
+      EXPECT_TRUE(onDisk == shown) << "the disk does not hold what the game showed at the end";
+    } else if (spell) {
+      // Told once the trouble outlasts a frame (the notice retries first); a last commit refused
+      // at the end is told on stderr, with exit 3.
+      EXPECT_TRUE(told) << "the player is told";
+    }
+    EXPECT_GT(shown.size(), 100u) << "the bot played too little for the save to mean much";
   }
-  file.reset();
-  const long long used = vfs.BytesInUse();
-  vfs.quota = -1;
-  SaveState onDisk;
-  ASSERT_TRUE(ReadSaveState(dir.path, &onDisk, &error)) << error;
-  EXPECT_TRUE(pf::SaveStore::Open(dir.path, &error)) << error;
-  EXPECT_LE(used, freeBytes);
-  if (freeBytes >= 100 * 1024) {
-    EXPECT_FALSE(unsaved) << "refused writes: " << vfs.refused;
-    EXPECT_TRUE(onDisk == shown) << "the disk does not hold what the game showed at the end";
-  } else if (unsaved) {
-    EXPECT_TRUE(told) << "the player is told";
-  }
-  EXPECT_GT(shown.size(), 100u) << "the bot played too little for the save to mean much";
 }
 
-INSTANTIATE_TEST_SUITE_P(FreeKilobytes, SmallDisk, ::testing::Values(400, 300, 200, 120, 60, 28, 8, 0),
+INSTANTIATE_TEST_SUITE_P(FreeKilobytes, SmallDisk, ::testing::Values(400, 300, 200, 120, 100, 60, 28, 8, 0),
                          [](const auto& info) { return std::to_string(info.param) + "KB"; });
 
 }  // namespace
