@@ -18,7 +18,6 @@
 
 #include "board/build_data_controller.h"
 #include "board/shop_manager.h"
-#include "progression/lv_pass_info.h"
 #include "combat/atk_collider.h"
 #include "combat/auto_controller.h"
 #include "combat/bg_scrolling.h"
@@ -39,6 +38,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
+#include "progression/lv_pass_info.h"
 #include "scenes/play_01_ads.h"
 #include "scenes/play_01_board.h"
 #include "scenes/play_01_dev.h"

@@ -311,7 +311,7 @@ TEST(SaveBackups, ASaveDeletedUnderTheGameIsWrittenAgainAndTold) {
     w.engine().LoadSceneNow("Play_01");
     w.StepSeconds(20);
     fs::remove_all(dir.path / "save");
-    w.StepSeconds(1);
+    w.StepSeconds(10);  // the bot plays on: its next commit finds the file gone
     EXPECT_EQ(store->status().recreated, 1u);
     EXPECT_FALSE(store->status().unsaved) << store->status().message;
     ASSERT_TRUE(fs::exists(dir.path / "save" / "save.db"));
