@@ -73,7 +73,11 @@ asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCO_SANITIZE=ON
 	$(ASAN_ENV) cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(ASAN_ENV) SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -E '^X11WindowTest'
+	@# The GL window tests load Mesa's driver, which is unloaded at exit: what it keeps for the
+	@# process shows as an unknown module that no suppression can name. Memory errors still stop them.
+	cd $(ASAN_DIR) && $(ASAN_ENV) ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1 \
+	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) -R '^X11WindowTest'
 	@# The suite draws off-screen; the real window on a virtual X display, a few seconds, too.
 	tmp=$$(mktemp -d) && XDG_STATE_HOME=$$tmp XDG_DATA_HOME=$$tmp $(ASAN_ENV) SDL_AUDIODRIVER=dummy \
 	  xvfb-run -a ./$(ASAN_DIR)/clockout --seconds 3 --save-dir $$tmp/save; rc=$$?; rm -rf $$tmp; exit $$rc
