@@ -65,9 +65,12 @@ fuzz:
 
 ASAN_DIR ?= build-asan
 # Leaks are checked everywhere but in the video driver's own libraries (tests/lsan.supp).
+# With no session bus, D-Bus (opened by SDL's video start) forks to launch one; under ASan that fork
+# of a threaded process can hang in the allocator. A bus address that fails at once avoids the fork.
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/clockout-asan-bus
 
 asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCO_SANITIZE=ON
