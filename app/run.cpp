@@ -560,14 +560,22 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   auto nextFrame = last;
   bool quit = false;
   pf::SaveCommits commits(store);
+  // No game time passes while minimised; a timed run counts that time too, or a window put away
+  // for good would never end it.
+  double awaySeconds = 0;
+  auto timeUp = [&] { return o.seconds && pf::Time::timeD + awaySeconds >= *o.seconds; };
   while (!quit) {
     window->PollEvents(engine, quit);
     if (quit) break;
     if (window->minimised()) {
       // Paused as a phone in the background: no frames, no spinning.
-      window->WaitWhileMinimised(engine, quit, minimisedPollMs);
+      const auto from = Clock::now();
+      window->WaitWhileMinimised(engine, quit, minimisedPollMs,
+                                 o.seconds ? *o.seconds - pf::Time::timeD - awaySeconds : 1e9);
       commits.FrameEnd();
       last = nextFrame = Clock::now();
+      awaySeconds += std::chrono::duration<double>(last - from).count();
+      if (timeUp()) break;
       continue;
     }
     auto now = Clock::now();
@@ -582,7 +590,7 @@ int RunWindow(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
     stats.Add(window->redrawnShare());
     commits.FrameEnd();
     saves.Check();
-    if (o.seconds && pf::Time::timeD >= *o.seconds) break;
+    if (timeUp()) break;
     // Our own pacing: vsync may be missing (virtual displays) or broken, and a spinning loop
     // would take a whole core for frames nobody sees.
     nextFrame += window->focused() ? focusedPeriod : unfocusedPeriod;
@@ -654,7 +662,8 @@ int RunMain(int argc, char** argv) {
   CLI::App cli{"ClockOut: an office worker fights his way home after work."};
   cli.set_version_flag("--version", std::string("clockout ") + CO_VERSION);
   auto* headless = cli.add_flag("--headless", o.headless, "no window, no audio; fixed 1/60 s steps as fast as possible");
-  cli.add_option("--seconds", o.seconds, "game seconds to run, then exit cleanly (headless default 10; at most 1000000)")
+  cli.add_option("--seconds", o.seconds, "game seconds to run, then exit cleanly (headless default 10; at most 1000000); in a window, "
+                 "time minimised counts too")
       ->check(CLI::Validator([](std::string& v) { return CheckSeconds(v); }, "SECONDS"));
   // An empty name would silently mean "not given".
   const CLI::Validator named(

@@ -595,6 +595,12 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndCloseQuits) {
 }
 
 TEST_F(SdlWindowTest, MinimisePausesAndRestoreEndsTheWait) {
+  // A window not yet shown (it is shown at its first frame) has not been put away.
+  PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  Poll();
+  EXPECT_FALSE(window_->minimised());
+  window_->Present({Quad({0, 0}, {1, 1}, {1, 0, 0, 1})});
+  Poll();
   PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   Poll();
   EXPECT_TRUE(window_->minimised());

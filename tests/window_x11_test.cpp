@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -20,11 +22,14 @@
 #include "platform/render.h"
 #include "platform/sdl/sdl_window.h"
 #include "tests/play_harness.h"
+#include "tests/temp_dir.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+extern char** environ;
 
 namespace {
 
@@ -124,6 +129,58 @@ std::vector<uint32_t> Capture(SDL_Window* w, int* width, int* height) {
   XDestroyImage(img);
   return px;
 }
+
+// A window manager of the test's own: it maps a window from its `mapFrom`-th request on (0:
+// never), as one that was starting up when the first came would; `minimise` puts the window
+// away as soon as it is mapped. Other requests are passed on as asked.
+class TestWindowManager {
+ public:
+  TestWindowManager(const std::string& display, int mapFrom, bool minimise)
+      : d_(XOpenDisplay(display.c_str())), mapFrom_(mapFrom), minimise_(minimise) {
+    if (!d_) return;
+    XSetErrorHandler([](Display*, XErrorEvent* e) {
+      refused_ |= e->error_code == BadAccess;  // another manager has the screen
+      return 0;
+    });
+    refused_ = false;
+    XSelectInput(d_, DefaultRootWindow(d_), SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(d_, False);
+  }
+  ~TestWindowManager() {
+    if (d_) XCloseDisplay(d_);
+  }
+  bool running() const { return d_ && !refused_; }
+  int mapRequests() const { return mapRequests_; }
+  bool mapped() const { return mapped_; }
+
+  // Answers what arrives within `ms`.
+  void Serve(int ms) {
+    pollfd p{ConnectionNumber(d_), POLLIN, 0};
+    if (XPending(d_) == 0 && poll(&p, 1, ms) <= 0) return;
+    while (XPending(d_) > 0) {
+      XEvent e;
+      XNextEvent(d_, &e);
+      if (e.type == MapRequest && ++mapRequests_ >= mapFrom_ && mapFrom_ > 0) {
+        XMapWindow(d_, e.xmaprequest.window);
+        mapped_ = true;
+        if (minimise_) XUnmapWindow(d_, e.xmaprequest.window);
+      } else if (e.type == ConfigureRequest) {
+        const XConfigureRequestEvent& r = e.xconfigurerequest;
+        XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+        XConfigureWindow(d_, r.window, static_cast<unsigned>(r.value_mask), &c);
+      }
+    }
+    XFlush(d_);
+  }
+
+ private:
+  Display* d_;
+  int mapFrom_;
+  bool minimise_;
+  int mapRequests_ = 0;
+  bool mapped_ = false;
+  static inline bool refused_ = false;
+};
 
 uint32_t Rgb(SDL_Color c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
 
@@ -274,6 +331,50 @@ TEST_F(X11WindowTest, SameSizeEventRedrawsAndBothPathsDrawTheSamePicture) {
   EXPECT_EQ(changed, 0) << "pixels lost after the size event";
   // Turned copies are smoothed by each path its own way; everything else is copied texel for pixel.
   EXPECT_LT(apart, static_cast<long>(before.size() / 200)) << "pixels where GL and software differ";
+}
+
+// The game asks to be shown at its first frame. A window manager starting at that moment may
+// lose the request, never map the window, or map it only to have it minimised: a timed run ends
+// all the same, and the window is asked for again until it is shown.
+TEST_F(X11WindowTest, ATimedRunEndsWhateverTheWindowManagerDoesWithTheWindow) {
+  struct Case {
+    const char* what;
+    int mapFrom;
+    bool minimise;
+    const char* seconds;
+  };
+  const Case cases[] = {
+      {"lost the first request, maps the next", 2, false, "2"},
+      {"never maps it", 0, false, "1"},
+      {"minimises it as soon as it is mapped", 1, true, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindowManager wm(display_->name(), c.mapFrom, c.minimise);
+    ASSERT_TRUE(wm.running());
+    clockout::testing::TempDir save("latewm");
+    std::vector<std::string> args = {CO_BINARY, "--seconds", c.seconds, "--save-dir", save.path.string(), "--lang", "en"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // Not a measure of speed: a game that waits for a map that never comes would never end.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > giveUp) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the game was still running a minute after a run of " << c.seconds << " s";
+        break;
+      }
+      wm.Serve(50);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_GE(wm.mapRequests(), std::max(1, c.mapFrom));
+    EXPECT_EQ(wm.mapped(), c.mapFrom > 0);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_font.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace pf::sdl {
 
@@ -389,7 +390,7 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-          SetMinimised(true, engine);
+          if (mapped_) SetMinimised(true, engine);  // a window never shown was not put away
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           focused_ = false;
@@ -400,16 +401,18 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
           // Even at the size it had, the software renderer is handed a new, black window surface.
           forceFull_ = true;
           break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
+          // What the window showed before, or drew while unmapped, is not kept by the X server.
+          forceFull_ = true;
+          if (e.window.event == SDL_WINDOWEVENT_SHOWN && !mapped_) OnFirstMap();
+          [[fallthrough]];
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
           // Window managers differ in which of these follow a restore; the flags tell the truth.
-          // (Hidden is how the window waits for its first frame.)
-          if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | (shown_ ? SDL_WINDOW_HIDDEN : 0))))
-            SetMinimised(false, engine);
+          if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) SetMinimised(false, engine);
           break;
         default:
           break;
@@ -434,22 +437,38 @@ bool SdlWindow::PollEvents(Engine& engine, bool& quit) {
   return any;
 }
 
-bool SdlWindow::WaitWhileMinimised(Engine& engine, bool& quit, int pollMs) {
+bool SdlWindow::WaitWhileMinimised(Engine& engine, bool& quit, int pollMs, double mostSeconds) {
   bool waited = false;
+  const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::clamp(mostSeconds, 0.0, 1e9) * 1000);
   while (minimised_ && !quit) {
+    const Uint64 now = SDL_GetTicks64();
+    if (now >= until) break;
     waited = true;
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, std::max(1, pollMs))) Handle(e, engine, quit);
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::clamp<Uint64>(until - now, 1, std::max(1, pollMs)))))
+      Handle(e, engine, quit);
   }
   return waited;
 }
 
+void SdlWindow::Show() {
+  if (shown_ && askedAgain_++ == 0)
+    log::Warn("the window is still not on the screen after {} ms; asked again (a window manager that started "
+              "meanwhile may have lost the request)", kMapRetryMs);
+  if (!x11::RequestMap(window_)) SDL_ShowWindow(window_);
+  shown_ = true;
+  askedAt_ = SDL_GetTicks64();
+}
+
+void SdlWindow::OnFirstMap() {
+  mapped_ = true;
+  settleBy_ = SDL_GetTicks() + 1500;
+  // Without a window manager nobody gives the new window the keyboard (SDL_ShowWindow would).
+  if (!x11::WindowManagerRunning(window_)) SDL_SetWindowInputFocus(window_);
+}
+
 void SdlWindow::Present(const std::vector<DrawCmd>& cmds) {
-  if (!shown_) {
-    SDL_ShowWindow(window_);
-    shown_ = true;
-    settleBy_ = SDL_GetTicks() + 1500;
-  }
+  if (!shown_ || (!mapped_ && SDL_GetTicks64() - askedAt_ >= kMapRetryMs)) Show();
   if (settleBy_) Settle();
   // Only what changed since the last frame is drawn again, over the frame kept in the software
   // renderer's window surface or in the GL frame texture: an idle fight changes a few small

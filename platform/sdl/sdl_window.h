@@ -88,12 +88,13 @@ class SdlWindow {
   // Hands every pending event to the engine. quit becomes true on a close request. True if any
   // event arrived.
   bool PollEvents(Engine& engine, bool& quit);
-  // While minimised: sleeps on the event queue (no frames, no spinning) until restored or quit.
-  // True if it waited; the caller should not count the wait as frame time.
-  bool WaitWhileMinimised(Engine& engine, bool& quit, int pollMs = 500);
+  // While minimised: sleeps on the event queue (no frames, no spinning) until restored, quit or
+  // mostSeconds have passed. True if it waited; the caller should not count the wait as frame time.
+  bool WaitWhileMinimised(Engine& engine, bool& quit, int pollMs = 500, double mostSeconds = 1e9);
 
   // Draws the list (what changed since the last frame) around the letterbox and presents. The
-  // first Present shows the window.
+  // first Present asks for the window to be shown, without waiting for it; until it is, later
+  // ones ask again now and then. Minimised means put away after it was shown.
   void Present(const std::vector<DrawCmd>& cmds);
   // The share of the canvas drawn again by the last Present (1: all of it).
   double redrawnShare() const { return redrawnShare_; }
@@ -104,6 +105,8 @@ class SdlWindow {
   SdlWindow() = default;
   void Handle(const SDL_Event& e, Engine& engine, bool& quit);
   void SetMinimised(bool m, Engine& engine);
+  void Show();
+  void OnFirstMap();
   WindowFrame Frame() const;
   SDL_Rect UsableBounds() const;
   // Once the window manager has framed the window: the inside where the remembered frame puts
@@ -126,7 +129,11 @@ class SdlWindow {
   int screenW_ = 0, screenH_ = 0;
   int outW_ = 0, outH_ = 0;  // the output the last frame was drawn for
   double redrawnShare_ = 0;
-  bool shown_ = false;
+  bool shown_ = false;   // asked to be shown
+  bool mapped_ = false;  // has been on the screen
+  Uint64 askedAt_ = 0;
+  int askedAgain_ = 0;
+  static constexpr Uint64 kMapRetryMs = 1000;
   bool fullscreen_ = false;
   WindowGeometry windowed_;
   WindowGeometry wanted_;  // where Open put it
