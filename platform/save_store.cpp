@@ -1010,6 +1010,8 @@ void SaveCommits::Now() {
 }
 
 void SaveCommits::FrameEnd() {
+  // Nothing to commit, sync or retry: the clock is not read (a headless frame costs little more).
+  if (commits_ == synced_ && store_.revision() == committed_revision_ && !store_.status().unsaved) return;
   const auto t = now_();
   if (commits_ > synced_ && t - lastSync_ >= kSyncEvery) {
     store_.Sync();
