@@ -416,7 +416,7 @@ int RunHeadless(const Options& o, pf::SaveStore& store, SaveReporter& saves) {
   auto wallStart = std::chrono::steady_clock::now();
   std::string err;
   {
-    pf::SaveCommits commits(store);
+    pf::SaveCommits commits(store, pf::SaveCommits::CoarseEvery(), pf::SaveCommits::CoarseNow);
     while (pf::Time::timeD + 1e-9 < seconds) {
       if (!replay.Apply(world, &err)) return Fail(2, o.input + ": " + err);
       if (world.engine().paused()) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1002,6 +1003,20 @@ SaveCommits::SaveCommits(SaveStore& store, std::chrono::milliseconds every, Wall
 
 SaveCommits::~SaveCommits() { store_.SetDeferred(false); }
 
+std::chrono::steady_clock::time_point SaveCommits::CoarseNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return std::chrono::steady_clock::time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+}
+
+std::chrono::milliseconds SaveCommits::CoarseEvery() {
+  timespec res{};
+  if (clock_getres(CLOCK_MONOTONIC_COARSE, &res) != 0) res.tv_nsec = 10'000'000;
+  const auto tick = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::seconds(res.tv_sec) +
+                                                                 std::chrono::nanoseconds(res.tv_nsec));
+  return kEvery + tick;
+}
+
 void SaveCommits::Now() {
   last_ = now_();
   committed_revision_ = store_.revision();
@@ -1010,6 +1025,8 @@ void SaveCommits::Now() {
 }
 
 void SaveCommits::FrameEnd() {
+  // Nothing to commit, sync or retry: the clock is not read (a headless frame costs little more).
+  if (commits_ == synced_ && store_.revision() == committed_revision_ && !store_.status().unsaved) return;
   const auto t = now_();
   if (commits_ > synced_ && t - lastSync_ >= kSyncEvery) {
     store_.Sync();

@@ -112,6 +112,12 @@ class SaveCommits {
   void Now();
   long long commits() const { return commits_; }
 
+  // For a loop far faster than the pace (a headless frame takes about a microsecond): a wall
+  // clock a few times cheaper to read, in ticks of a few ms, and the pace one tick wider so that
+  // commits stay at least kEvery apart.
+  static std::chrono::steady_clock::time_point CoarseNow();
+  static std::chrono::milliseconds CoarseEvery();
+
  private:
   SaveStore& store_;
   std::chrono::milliseconds every_;

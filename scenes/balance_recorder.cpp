@@ -31,7 +31,7 @@
 namespace clockout {
 
 double Log10Of(const pf::BigNumber& n) {
-  if (!(n > pf::BigNumber(0))) return 0;
+  if (mpz_sgn(n.raw().get_mpz_t()) <= 0) return 0;  // no zero made to compare with: the bot asks at every look
   long exp = 0;
   const double mant = mpz_get_d_2exp(&exp, n.raw().get_mpz_t());  // n = mant * 2^exp, mant in [0.5, 1)
   return std::log10(mant) + static_cast<double>(exp) * std::log10(2.0);

@@ -274,12 +274,20 @@ bool Bot::BuyCheapestUpgrade() {
     }
   }
   if (!best || best->cost > gold) return false;
-  // The run of levels cheapest-first buys of it: those the gold pays for, each below the next-cheapest price.
-  const LevelsPrice most = PriceOfLevels(best->cost, best->percent, best->level, best->maxlevel, 0, gold);
+  // The run of levels cheapest-first buys of it: those the gold pays for, each below the
+  // next-cheapest price. Priced level by level as a purchase would, and only as far as the
+  // shorter of the two reaches: a full pile of gold is not priced to its end at every look.
+  const int left = best->maxlevel - best->level;
   int run = 1;
-  for (pf::BigNumber next = best->cost; run < most.levels; ++run) {
+  bool allGoldBuys = left > 0;  // the run is every level the gold pays for (a Shift press)
+  for (pf::BigNumber next = best->cost, total = best->cost; run < left; ++run) {
     next = GrowPrice(next, best->percent);
-    if (second && !(next < second->cost)) break;
+    if (gold < total + next) break;
+    if (second && !(next < second->cost)) {
+      allGoldBuys = false;
+      break;
+    }
+    total = total + next;
   }
   Hotkeys* keys = Hotkeys::instance;
   const int digit = keys ? keys->DigitOf(best->button) : 0;
@@ -292,7 +300,7 @@ bool Bot::BuyCheapestUpgrade() {
     if (shift) pf::Engine::Get().PushKeyUp(pf::Key::Shift);
     ++presses_;
   };
-  if (run > 1 && run == most.levels) {
+  if (run > 1 && allGoldBuys) {
     // Something on top (a panel) would take the key: a player would close it first.
     auto* button = best->button->GetComponent<pf::Button>();
     if (!button || !keys->Uncovered(button)) return false;
