@@ -421,6 +421,31 @@ void RunAndKill(const std::vector<std::string>& args, const fs::path& dir, int m
   EXPECT_EQ(check, "ok") << "kill " << round;
 }
 
+// Two soaks at once, neither given a folder: each keeps its saves in a folder of its own, so
+// neither sees the other's game ("the save is in use") or its progress going back.
+TEST(CrashTest, TwoSoaksAtOnceKeepTheirSavesApart) {
+  const fs::path dir = TempDir("soaks");
+  const std::string soak = std::string(CO_BUILD_DIR) + "/clockout_soak";
+  ASSERT_TRUE(fs::exists(soak)) << soak;
+  const std::vector<std::string> args = {soak, "kills", "--kills", "6", "--jobs", "2", "--binary", CO_BINARY};
+  const pid_t a = Spawn(args, dir / "a.txt"), b = Spawn(args, dir / "b.txt");
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  int sa = 0, sb = 0;
+  waitpid(a, &sa, 0);
+  waitpid(b, &sb, 0);
+  const std::string outA = Slurp(dir / "a.txt"), outB = Slurp(dir / "b.txt");
+  EXPECT_TRUE(WIFEXITED(sa) && WEXITSTATUS(sa) == 0) << outA;
+  EXPECT_TRUE(WIFEXITED(sb) && WEXITSTATUS(sb) == 0) << outB;
+  auto folder = [](const std::string& out) {
+    const size_t at = out.find("saves in ");
+    return at == std::string::npos ? std::string() : out.substr(at + 9, out.find('\n', at) - at - 9);
+  };
+  ASSERT_FALSE(folder(outA).empty()) << outA;
+  EXPECT_NE(folder(outA), folder(outB));
+  for (const std::string& f : {folder(outA), folder(outB)}) fs::remove_all(f);
+}
+
 TEST(CrashTest, StoreSurvivesKillsAtRandomMoments) {
   fs::path dir = TempDir("kill");
   std::mt19937 rng(20261223);
