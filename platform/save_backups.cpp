@@ -146,6 +146,10 @@ std::string RoomForACopy(const fs::path& backupFolder) {
 // folder, which is then synced, renamed to `final` and the folder synced, so that neither a kill
 // nor a power cut leaves anything half-written under the final name. Without `replace`, an
 // existing `final` is never overwritten.
+void Step(const char* step) {
+  if (wholeFileStepHook) wholeFileStepHook(step);
+}
+
 bool WriteWholeFile(const fs::path& final, bool replace, const std::function<bool(const fs::path&, std::string*)>& produce,
                     std::string* error) {
   const fs::path part = final.string() + ".part";
@@ -155,22 +159,28 @@ bool WriteWholeFile(const fs::path& final, bool replace, const std::function<boo
     fs::remove(part, ec);
     return false;
   }
+  Step("produced");
   std::string why;
   if (!SyncFile(part, &why)) {
     *error = fmt::format("cannot write '{}' to the disk: {}", final.string(), why);
     fs::remove(part, ec);
     return false;
   }
+  Step("synced");
   if (!RenameInto(part, final, replace, &why)) {
     *error = fmt::format("cannot name '{}': {}", final.string(), why);
     fs::remove(part, ec);
     return false;
   }
+  Step("renamed");
   SyncFolder(final.parent_path());
+  Step("folder synced");
   return true;
 }
 
 }  // namespace
+
+std::function<void(const char* step)> wholeFileStepHook;
 
 SaveBackups::SaveBackups(fs::path saveDir, BackupPolicy policy) : folder_(std::move(saveDir) / "backups"), policy_(policy) {}
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -253,6 +255,83 @@ TEST(SaveBackups, AnExportIsWholeUnderItsNameOrAbsent) {
   EXPECT_FALSE(fs::exists(file.string() + ".part"));
   EXPECT_FALSE(pf::ExportSave(*store, file, &error));
   EXPECT_NE(error.find("exists already"), std::string::npos) << error;
+}
+
+// A whole-file write (an export, a backup, the restore of a lost save) killed at each of its
+// steps, in a child process: under the final name stands nothing or a sound save, and the
+// next try (or the next start) ends with the whole save.
+TEST(SaveBackups, AWholeFileWriteKilledAtEachStepLeavesNothingHalfDone) {
+  struct Writer {
+    const char* what;
+    std::function<bool(const fs::path& dir, std::string*)> write;  // the write, from a closed store
+    std::function<fs::path(const fs::path& dir)> finalName;
+  };
+  auto newest = [](const fs::path& dir) {
+    const auto all = pf::SaveBackups(dir / "save").List();
+    return all.empty() ? fs::path() : all.front();
+  };
+  const Writer writers[] = {
+      {"export",
+       [](const fs::path& dir, std::string* e) {
+         auto store = pf::SaveStore::Open(dir / "save", e);
+         return store && pf::ExportSave(*store, dir / "mine.db", e);
+       },
+       [](const fs::path& dir) { return dir / "mine.db"; }},
+      {"backup",
+       [](const fs::path& dir, std::string* e) {
+         auto store = pf::SaveStore::Open(dir / "save", e);
+         return store && pf::SaveBackups(dir / "save").Take(*store, At("2026-12-23 10:00:00"), e);
+       },
+       newest},
+      {"restore of a lost save",
+       [](const fs::path& dir, std::string* e) {
+         pf::SaveRecovery r;
+         return pf::OpenWithRecovery(dir / "save", At("2026-12-23 11:00:00"), e, &r) != nullptr;
+       },
+       [](const fs::path& dir) { return dir / "save" / "save.db"; }},
+  };
+  for (const Writer& w : writers) {
+    for (const char* step : {"produced", "synced", "renamed", "folder synced"}) {
+      SCOPED_TRACE(std::string(w.what) + ", killed once " + step);
+      TempDir dir;
+      std::string error;
+      {
+        auto store = pf::SaveStore::Open(dir.path / "save", &error);
+        ASSERT_TRUE(store) << error;
+        store->SetInt("stage", 7);
+        ASSERT_TRUE(pf::SaveBackups(dir.path / "save").Take(*store, At("2026-12-20 10:00:00"), &error)) << error;
+      }
+      if (std::string_view(w.what).starts_with("restore")) fs::remove(dir.path / "save" / "save.db");
+      fflush(nullptr);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        pf::wholeFileStepHook = [step](const char* at) {
+          if (std::string_view(at) == step) _exit(0);
+        };
+        std::string e;
+        w.write(dir.path, &e);
+        _exit(3);  // the step was never reached
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the step was not reached";
+      const fs::path now = w.finalName(dir.path);
+      if (!now.empty() && fs::exists(now)) {
+        EXPECT_TRUE(pf::CheckSaveFile(now, &error)) << now << ": " << error;
+      }
+      // The next try, or the next start, makes it whole.
+      if (!fs::exists(now) || std::string_view(w.what) == "backup") {
+        ASSERT_TRUE(w.write(dir.path, &error)) << error;
+      }
+      const fs::path done = w.finalName(dir.path);
+      ASSERT_TRUE(fs::exists(done));
+      EXPECT_TRUE(pf::CheckSaveFile(done, &error)) << error;
+      auto again = pf::SaveStore::Open(dir.path / "save", &error);
+      ASSERT_TRUE(again) << error;
+      EXPECT_EQ(again->GetInt("stage"), 7);
+    }
+  }
 }
 
 // A pipe, a folder or a device is refused at once, never opened to wait for a writer.
