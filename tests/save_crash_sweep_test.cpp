@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <fstream>
@@ -241,6 +243,161 @@ TEST(SaveCrashSweep, APowerCutAtAnySyncLeavesAWholeRecentState) {
   // The pacer syncs each second of wall time (62 frames here); a check-point syncs in between.
   EXPECT_LE(worstLag, 90) << "a power cut could lose more than a second and a half of play";
   std::printf("power cuts: %zu sync points, at most %d frames of play lost\n", cuts.size(), worstLag);
+}
+
+// A save as the game wrote it before its pages were small: a bot's 90 s of play with `pageBytes`
+// pages, and a last commit still in its WAL (as a kill leaves it).
+void MakeOlderSave(const fs::path& dir, int pageBytes) {
+  static std::string db, wal;
+  if (db.empty()) {
+    TempDir made;
+    {
+      std::string error;
+      auto file = pf::SaveStore::Open(made.path, &error);
+      ASSERT_TRUE(file) << error;
+      pf::headless::World world(BotWorld(file.get()));
+      RegisterScenes(world.engine(), GameOptions{"en", true});
+      world.engine().LoadSceneNow("Play_01");
+      world.StepSeconds(90);
+    }
+    db = ReadFile(made.path / "save.db");
+  }
+  std::ofstream(dir / "save.db", std::ios::binary) << db;
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &raw), SQLITE_OK);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  const std::string sql = fmt::format(
+      "PRAGMA journal_mode=DELETE; PRAGMA page_size={}; VACUUM; PRAGMA journal_mode=WAL;"
+      "INSERT INTO prefs VALUES('LeftInTheWal', 'int', 7)", pageBytes);
+  EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+  sqlite3_close(raw);
+}
+
+// What the save in `dir` holds, read from a copy: reading folds its WAL into it.
+SaveState StateOf(const fs::path& dir) {
+  TempDir copy;
+  for (const char* f : {"save.db", "save.db-wal", "save.db-journal"})
+    if (fs::exists(dir / f)) fs::copy_file(dir / f, copy.path / f);
+  SaveState s;
+  std::string error;
+  EXPECT_TRUE(ReadSaveState(copy.path, &s, &error)) << error;
+  return s;
+}
+
+int PageBytes(const fs::path& file) {
+  const std::string head = ReadFile(file).substr(16, 2);
+  const int n = static_cast<unsigned char>(head[0]) << 8 | static_cast<unsigned char>(head[1]);
+  return n == 1 ? 65536 : n;
+}
+
+// An older save moves to small pages at open, every key and value kept; one with small pages
+// already stays as it is.
+TEST(OlderSaves, MoveToSmallPagesWithEveryKeyAndValue) {
+  for (const auto& [pages, after] : {std::pair{4096, 1024}, {65536, 1024}, {1024, 1024}, {512, 512}}) {
+    SCOPED_TRACE(fmt::format("{}-byte pages", pages));
+    TempDir dir;
+    MakeOlderSave(dir.path, pages);
+    ASSERT_EQ(PageBytes(dir.path / "save.db"), pages);
+    const SaveState before = StateOf(dir.path);
+    ASSERT_TRUE(before.count("LeftInTheWal"));
+    ASSERT_TRUE(fs::file_size(dir.path / "save.db-wal") > 0);
+    std::string error;
+    pf::log::ClearHistory();
+    {
+      auto file = pf::SaveStore::Open(dir.path, &error);
+      ASSERT_TRUE(file) << error;
+      EXPECT_EQ(file->GetInt("LeftInTheWal"), 7);
+      EXPECT_TRUE(file->SetInt("Written", 1)) << "the moved save takes writes";
+    }
+    EXPECT_EQ(pf::log::CountContaining("-byte pages"), pages == after ? 0 : 1);
+    EXPECT_EQ(PageBytes(dir.path / "save.db"), after);
+    EXPECT_FALSE(fs::exists(dir.path / "save.db.part"));
+    SaveState reopened = StateOf(dir.path);
+    EXPECT_EQ(reopened.erase("Written"), 1u);
+    EXPECT_TRUE(reopened == before) << "a key or value changed in the move";
+  }
+}
+
+// Too little room for the copy (a quota on the files, or the file system's free space): the old
+// save stays as it was, it is told once, and the game plays on with it.
+TEST(OlderSaves, TooLittleRoomLeavesTheSaveAsItWas) {
+  struct Case {
+    const char* what;
+    bool tmpfs;
+  };
+  // The quota fails the copy part way (the emptied WAL gives it a little room); the full file
+  // system is seen before any copy starts.
+  for (const Case& c : {Case{"a quota with no room beside the save", false}, Case{"a full file system", true}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.tmpfs && mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      std::printf("skipped (no tmpfs mount): %s\n", c.what);
+      continue;
+    }
+    MakeOlderSave(dir.path, 4096);
+    const std::string db = ReadFile(dir.path / "save.db"), wal = ReadFile(dir.path / "save.db-wal");
+    const SaveState before = StateOf(dir.path);
+    std::string error;
+    if (c.tmpfs) {
+      // Everything free but 8 KB taken.
+      struct statvfs st{};
+      ASSERT_EQ(statvfs(dir.path.c_str(), &st), 0);
+      std::ofstream(dir.path / "filler", std::ios::binary) << std::string(st.f_bavail * st.f_frsize - 8192, 'x');
+    }
+    pf::log::ClearHistory();
+    {
+      FaultVfs vfs;
+      const long long save = static_cast<long long>(db.size() + wal.size());
+      if (!c.tmpfs) vfs.quota = save;
+      auto file = pf::SaveStore::Open(dir.path, &error);
+      ASSERT_TRUE(file) << error;
+      EXPECT_EQ(file->GetInt("LeftInTheWal"), 7) << "the game plays on with the old save";
+      EXPECT_EQ(pf::log::CountContaining("keeps its 4096-byte pages"), 1);
+    }
+    EXPECT_EQ(PageBytes(dir.path / "save.db"), 4096);
+    EXPECT_FALSE(fs::exists(dir.path / "save.db.part"));
+    EXPECT_TRUE(StateOf(dir.path) == before);
+    if (c.tmpfs) umount(dir.path.c_str());
+  }
+}
+
+// A kill at any write of the move leaves the old save or the new one, whole, under its name.
+TEST(OlderSaves, AKillAtAnyWriteOfTheMoveLeavesAWholeSave) {
+  TempDir dir;
+  MakeOlderSave(dir.path, 4096);
+  const SaveState before = StateOf(dir.path);
+  std::string error;
+  std::vector<std::map<std::string, std::string>> copies;
+  auto copy = [&] {
+    std::map<std::string, std::string> files;
+    for (const char* f : {"save.db", "save.db-wal", "save.db-journal"})
+      if (fs::exists(dir.path / f)) files[f] = ReadFile(dir.path / f);
+    copies.push_back(std::move(files));
+  };
+  {
+    FaultVfs vfs;
+    vfs.beforeWrite = [&](const std::string&) { copy(); };
+    auto file = pf::SaveStore::Open(dir.path, &error);
+    ASSERT_TRUE(file) << error;
+    vfs.beforeWrite = nullptr;
+    copy();
+  }
+  ASSERT_GT(copies.size(), 10u) << "the move wrote too little to test anything";
+  std::set<int> pageSizes;
+  for (size_t n = 0; n < copies.size(); ++n) {
+    SCOPED_TRACE(fmt::format("killed before write {} of {}", n + 1, copies.size()));
+    TempDir crash;
+    for (const auto& [name, bytes] : copies[n]) std::ofstream(crash.path / name, std::ios::binary) << bytes;
+    pageSizes.insert(PageBytes(crash.path / "save.db"));
+    SaveState s;
+    ASSERT_TRUE(ReadSaveState(crash.path, &s, &error)) << error;
+    EXPECT_TRUE(s == before) << "the save changed";
+    auto reopened = pf::SaveStore::Open(crash.path, &error);
+    ASSERT_TRUE(reopened) << error;
+    reopened.reset();
+    EXPECT_EQ(PageBytes(crash.path / "save.db"), 1024) << "the next start moves it";
+  }
+  EXPECT_EQ(pageSizes, (std::set<int>{1024, 4096}));
 }
 
 // A small disk with little room left: the store, its WAL and their growth share what is free.
