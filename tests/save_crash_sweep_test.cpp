@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include "platform/save_store.h"
 #include "scenes/scenes.h"
 #include "tests/fault_vfs.h"
+#include "tests/run_program.h"
 #include "tests/temp_dir.h"
 #include "tests/save_invariants.h"
 #include "upgrades/attack_button.h"
@@ -245,10 +247,11 @@ TEST(SaveCrashSweep, APowerCutAtAnySyncLeavesAWholeRecentState) {
   std::printf("power cuts: %zu sync points, at most %d frames of play lost\n", cuts.size(), worstLag);
 }
 
-// A save as the game wrote it before its pages were small: a bot's 90 s of play with `pageBytes`
-// pages, and a last commit still in its WAL (as a kill leaves it).
-void MakeOlderSave(const fs::path& dir, int pageBytes) {
-  static std::string db, wal;
+// A save as the game wrote it before its pages were small: a bot's `seconds` of play with
+// `pageBytes` pages, and a last commit still in its WAL (as a kill leaves it).
+void MakeOlderSave(const fs::path& dir, int pageBytes, int seconds = 90) {
+  static std::map<int, std::string> made;
+  std::string& db = made[seconds];
   if (db.empty()) {
     TempDir made;
     {
@@ -258,7 +261,7 @@ void MakeOlderSave(const fs::path& dir, int pageBytes) {
       pf::headless::World world(BotWorld(file.get()));
       RegisterScenes(world.engine(), GameOptions{"en", true});
       world.engine().LoadSceneNow("Play_01");
-      world.StepSeconds(90);
+      world.StepSeconds(seconds);
     }
     db = ReadFile(made.path / "save.db");
   }
@@ -400,7 +403,27 @@ TEST(OlderSaves, AKillAtAnyWriteOfTheMoveLeavesAWholeSave) {
   EXPECT_EQ(pageSizes, (std::set<int>{1024, 4096}));
 }
 
-// A small disk with little room left: the store, its WAL and their growth share what is free.
+// The game itself fast-forwarding ten minutes from a late older save on a real 1 MB file system
+// with 100 KB free beside it: the disk ends holding what the same run on a roomy disk holds.
+TEST(OlderSaves, OnASmallFileSystemKeepWhatTheGameShowed) {
+  TempDir disk, roomy;
+  if (mount("tmpfs", disk.path.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs mount: " << std::strerror(errno);
+  MakeOlderSave(disk.path, 4096, 600);
+  MakeOlderSave(roomy.path, 4096, 600);
+  struct statvfs st{};
+  ASSERT_EQ(statvfs(disk.path.c_str(), &st), 0);
+  std::ofstream(disk.path / "filler", std::ios::binary) << std::string(st.f_bavail * st.f_frsize - 100 * 1024, 'x');
+  for (const TempDir* d : {&disk, &roomy})
+    EXPECT_EQ(RunToEnd({CO_BINARY, "--headless", "--bot", "--seconds", "600", "--seed", "1", "--start-time",
+                        "2026-12-23 09:00:00", "--save-dir", d->path.string()}),
+              0);
+  EXPECT_EQ(PageBytes(disk.path / "save.db"), 1024);
+  EXPECT_TRUE(StateOf(disk.path) == StateOf(roomy.path)) << "the small disk lost part of the run";
+  umount(disk.path.c_str());
+}
+
+// A small disk with little room left: the store, its WAL and their growth share what is free
+// beside the save.
 // With twice the save free, every state the game showed reaches the disk, up to the last; with
 // less, the player is told, the run goes on, and the disk holds a whole state the game showed.
 class SmallDisk : public ::testing::TestWithParam<int> {};
@@ -409,11 +432,20 @@ TEST_P(SmallDisk, KeepsWhatTheGameShowedWhileTheSaveFits) {
   const long long freeBytes = GetParam() * 1024LL;
   // A commit every frame as in the window, and one every minute of play as a fast-forward makes
   // them (each then rewrites most of the save beside itself).
+  // A new game, and a save made before saves had small pages (moved to them at open).
+  for (const bool older : {false, true})
   for (const int framesPerCommit : {1, 3600}) {
-    SCOPED_TRACE(fmt::format("a commit every {} frames", framesPerCommit));
+    SCOPED_TRACE(fmt::format("{}, a commit every {} frames", older ? "an older save" : "a new game", framesPerCommit));
     TempDir dir;
+    long long held = 0;
+    SaveState before;
+    if (older) {
+      MakeOlderSave(dir.path, 4096);
+      before = StateOf(dir.path);
+      for (const char* f : {"save.db", "save.db-wal"}) held += static_cast<long long>(fs::file_size(dir.path / f));
+    }
     FaultVfs vfs;
-    vfs.quota = freeBytes;
+    vfs.quota = held + freeBytes;
     std::string error;
     pf::SaveTrouble trouble = pf::SaveTrouble::None;
     auto file = pf::SaveStore::Open(dir.path, &error, &trouble);
@@ -426,7 +458,7 @@ TEST_P(SmallDisk, KeepsWhatTheGameShowedWhileTheSaveFits) {
     bool told = false, unsaved = false, spell = false;
     int unsavedFrames = 0;  // in a row
     {
-      RecordingStore store(*file, false);
+      RecordingStore store(*file, false, before);
       pf::headless::World world(BotWorld(&store));
       auto wall = std::chrono::steady_clock::time_point();
       pf::SaveCommits commits(store, pf::SaveCommits::kEvery, [&] { return wall; });
@@ -450,7 +482,7 @@ TEST_P(SmallDisk, KeepsWhatTheGameShowedWhileTheSaveFits) {
     SaveState onDisk;
     ASSERT_TRUE(ReadSaveState(dir.path, &onDisk, &error)) << error;
     EXPECT_TRUE(pf::SaveStore::Open(dir.path, &error)) << error;
-    EXPECT_LE(used, freeBytes);
+    EXPECT_LE(used, held + freeBytes);
     if (freeBytes >= 100 * 1024) {
       EXPECT_FALSE(unsaved) << "refused writes: " << vfs.refused;
       EXPECT_TRUE(onDisk == shown) << "the disk does not hold what the game showed at the end";
