@@ -1066,10 +1066,10 @@ std::unique_ptr<SaveStore> WithSmallPages(std::unique_ptr<SqliteSaveStore> store
            }, &why)) {
     store.reset();  // the old file's lock and its empty WAL go
     auto moved = OpenDatabase(file, file.c_str(), false, error, nullptr);
-    if (moved) log::Info("save store: '{}' moved from {}-byte to {}-byte pages", file, old, kPageBytes);
+    if (moved) log::Info("save store: {:?} moved from {}-byte to {}-byte pages", file, old, kPageBytes);
     return moved;
   }
-  log::Warn("save store: '{}' keeps its {}-byte pages for now, which a nearly full disk may not hold: {}", file, old, why);
+  log::Warn("save store: {:?} keeps its {}-byte pages for now (with them a nearly full disk keeps less of a run): {}", file, old, why);
   return store;
 }
 
