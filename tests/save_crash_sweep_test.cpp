@@ -401,6 +401,7 @@ TEST(OlderSaves, AKillAtAnyWriteOfTheMoveLeavesAWholeSave) {
     EXPECT_EQ(PageBytes(crash.path / "save.db"), 1024) << "the next start moves it";
   }
   EXPECT_EQ(pageSizes, (std::set<int>{1024, 4096}));
+  std::printf("moving an older save: %zu write points, each a whole save\n", copies.size());
 }
 
 // The game itself fast-forwarding ten minutes from a late older save on a real 1 MB file system
