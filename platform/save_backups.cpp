@@ -27,6 +27,7 @@
 #include <cstdlib>
 
 #include "platform/log.h"
+#include "platform/whole_file.h"
 
 extern char** environ;
 
@@ -71,46 +72,6 @@ std::optional<long long> GenerationOf(const fs::path& p) {
   return g;
 }
 
-bool SyncFile(const fs::path& file, std::string* why) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || fsync(fd) != 0) {
-    *why = std::strerror(errno);
-    if (fd >= 0) close(fd);
-    return false;
-  }
-  close(fd);
-  return true;
-}
-
-// A rename reaches the disk only with its folder.
-void SyncFolder(const fs::path& dir) {
-  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (fsync(fd) != 0 && errno != EINVAL) log::Warn("cannot sync the folder {:?}: {}", dir.string(), std::strerror(errno));
-  close(fd);
-}
-
-// Without `replace` the rename refuses an existing name, also one that appeared meanwhile.
-bool RenameInto(const fs::path& from, const fs::path& to, bool replace, std::string* why) {
-  if (replace ? std::rename(from.c_str(), to.c_str()) == 0
-              : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
-  if (!replace && (errno == EINVAL || errno == ENOSYS)) {
-    // A file system without the no-replace rename: a hard link refuses an existing name too.
-    if (link(from.c_str(), to.c_str()) == 0) {
-      unlink(from.c_str());
-      return true;
-    }
-    if (errno == EPERM || errno == EOPNOTSUPP) {
-      std::error_code ec;
-      if (!fs::exists(to, ec) && std::rename(from.c_str(), to.c_str()) == 0) return true;
-      if (!ec && fs::exists(to, ec)) errno = EEXIST;
-    }
-  }
-  *why = errno == EEXIST ? "it exists already" : std::strerror(errno);
-  return false;
-}
-
 // The generation inside the copy, in its header's application id, besides its name.
 bool MarkGeneration(const fs::path& file, long long generation, std::string* why) {
   sqlite3* db = nullptr;
@@ -142,45 +103,7 @@ std::string RoomForACopy(const fs::path& backupFolder) {
                      (need - save) / 1024);
 }
 
-// A file written whole or not at all: `produce` writes it under a temporary name in the same
-// folder, which is then synced, renamed to `final` and the folder synced, so that neither a kill
-// nor a power cut leaves anything half-written under the final name. Without `replace`, an
-// existing `final` is never overwritten.
-void Step(const char* step) {
-  if (wholeFileStepHook) wholeFileStepHook(step);
-}
-
-bool WriteWholeFile(const fs::path& final, bool replace, const std::function<bool(const fs::path&, std::string*)>& produce,
-                    std::string* error) {
-  const fs::path part = final.string() + ".part";
-  std::error_code ec;
-  for (const char* j : {"", "-journal", "-wal"}) fs::remove(part.string() + j, ec);  // a killed write's
-  if (!produce(part, error)) {
-    fs::remove(part, ec);
-    return false;
-  }
-  Step("produced");
-  std::string why;
-  if (!SyncFile(part, &why)) {
-    *error = fmt::format("cannot write '{}' to the disk: {}", final.string(), why);
-    fs::remove(part, ec);
-    return false;
-  }
-  Step("synced");
-  if (!RenameInto(part, final, replace, &why)) {
-    *error = fmt::format("cannot name '{}': {}", final.string(), why);
-    fs::remove(part, ec);
-    return false;
-  }
-  Step("renamed");
-  SyncFolder(final.parent_path());
-  Step("folder synced");
-  return true;
-}
-
 }  // namespace
-
-std::function<void(const char* step)> wholeFileStepHook;
 
 SaveBackups::SaveBackups(fs::path saveDir, BackupPolicy policy) : folder_(std::move(saveDir) / "backups"), policy_(policy) {}
 

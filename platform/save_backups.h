@@ -4,7 +4,6 @@
 // deleting it) and restores the newest good generation.
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,11 +72,6 @@ bool ExportSave(SaveStore& store, const std::filesystem::path& file, std::string
 // *error says why, nothing changed.
 bool ImportSave(SaveStore& store, SaveBackups& backups, const std::filesystem::path& file, TimePoint now,
                 std::string* error, std::filesystem::path* backupMade = nullptr);
-// Told each step of a whole-file write (export, backup, restore) as it is reached: "produced",
-// "synced", "renamed", "folder synced". Null in the game; a test ends the process there, as a
-// kill at that instant would.
-extern std::function<void(const char* step)> wholeFileStepHook;
-
 // The player's documents folder: `xdg-user-dir DOCUMENTS` (run without a shell), else
 // $HOME/Documents; empty when neither is known.
 std::filesystem::path DocumentsDir();

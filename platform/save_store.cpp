@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/whole_file.h"
 
 namespace pf {
 namespace {
@@ -195,6 +197,10 @@ bool SameValue(const DecodedValue& a, const DecodedValue& b) {
 // time. A WAL left at its high-water mark holds space the file itself needs to grow into at the
 // next check-point, and on a nearly full disk neither could then move again.
 constexpr int kWalCheckpointPages = 32;
+// A commit writes each page it touches whole into the journal, and a fast-forward's commit
+// touches most of them; small pages make that journal, and the file, smaller, which is what a
+// nearly full disk needs.
+constexpr int kPageBytes = 1024;
 constexpr long long kWalSizeLimitBytes = 0;
 
 // The store's view of a failure: what the player is told, from SQLite's code and the OS error.
@@ -522,6 +528,54 @@ class SqliteSaveStore final : public SaveStore {
     return false;
   }
   const SaveStatus& status() const override { return status_; }
+
+  int pageSize() const { return page_size_; }
+  bool Writable() const { return watched_; }
+
+  // A checked copy with small pages in `file`, ready to take the save's name: the save's WAL is
+  // check-pointed into it and left empty, since a WAL beside the renamed file would be read into
+  // it. The lock held keeps it so until this store closes.
+  bool CopyWithSmallPages(const std::filesystem::path& file, std::string* error) {
+    Flush();
+    if (status_.unsaved) {
+      *error = status_.message;
+      return false;
+    }
+    if (int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); rc != SQLITE_OK) {
+      *error = fmt::format("its journal cannot be written into it: {}", Explain(db_, rc));
+      return false;
+    }
+    std::error_code ec;
+    if (const auto wal = std::filesystem::file_size(where_ + "-wal", ec); !ec && wal > 0) {
+      *error = fmt::format("its journal still holds {} bytes", wal);
+      return false;
+    }
+    std::string why;
+    if (!Exec(fmt::format("PRAGMA page_size={}", kPageBytes).c_str(), &why) || !CopyTo(file, &why)) {
+      *error = why;
+      return false;
+    }
+    auto number = [](sqlite3* db, const char* sql) {
+      sqlite3_stmt* st = nullptr;
+      long long n = -1;
+      if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+      sqlite3_finalize(st);
+      return n;
+    };
+    sqlite3* copy = nullptr;
+    long long rows = -1, pages = -1;
+    if (sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+      rows = number(copy, "SELECT count(*) FROM prefs");
+      pages = number(copy, "PRAGMA page_size");
+    }
+    sqlite3_close_v2(copy);
+    if (const long long held = number(db_, "SELECT count(*) FROM prefs"); rows != held || pages != kPageBytes) {
+      *error = fmt::format("the copy holds {} rows of {}, with {}-byte pages", rows, held, pages);
+      std::filesystem::remove(file, ec);
+      return false;
+    }
+    return true;
+  }
 
   bool CopyTo(const std::filesystem::path& file, std::string* error) override {
     Flush();
@@ -852,10 +906,8 @@ bool SqliteSaveStore::Init(bool in_memory, std::string* why) {
   bool empty = true;
   if (!CheckSchema(&empty, why)) return false;
   if (!empty && !QuickCheck(why)) return false;
-  // A new save gets small pages: a commit writes each page it touches whole into the journal,
-  // and a fast-forward's commit touches most of them; 1 KB pages make that journal, and the
-  // file, smaller, which is what a nearly full disk needs. (Set before the first write.)
-  if (empty && !in_memory && !read_only && !Exec("PRAGMA page_size=1024", why)) return false;
+  // Set before the first write; a save made with larger pages is moved over at open.
+  if (empty && !in_memory && !read_only && !Exec(fmt::format("PRAGMA page_size={}", kPageBytes).c_str(), why)) return false;
   if (!in_memory && !read_only) {
     // Only now, with the file known to be ours (or new), may the journal mode change its header.
     sqlite3_stmt* st = nullptr;
@@ -993,6 +1045,35 @@ std::unique_ptr<SaveStore> OpenUnwritable(const std::string& file, const std::st
   return store;
 }
 
+// A save made with larger pages is moved to small ones when there is room: copied whole beside
+// itself and renamed over it, so that at any instant its name holds the old file or the new one,
+// each whole. Any failure leaves the old file as it was, and the game plays on with it.
+std::unique_ptr<SaveStore> WithSmallPages(std::unique_ptr<SqliteSaveStore> store, const std::string& file,
+                                          std::string* error) {
+  const int old = store->pageSize();
+  if (old <= kPageBytes || !store->Writable()) return store;
+  std::error_code ec;
+  unsigned long long need = 0;
+  for (const char* end : {"", "-wal"})
+    if (const auto size = std::filesystem::file_size(file + end, ec); !ec) need += size;
+  std::string why;
+  struct statvfs fsys{};
+  const std::string dir = std::filesystem::path(file).parent_path().string();
+  if (statvfs(dir.c_str(), &fsys) == 0 && static_cast<unsigned long long>(fsys.f_bavail) * fsys.f_frsize < need)
+    why = fmt::format("{} KB free, and the copy needs {} KB", static_cast<unsigned long long>(fsys.f_bavail) * fsys.f_frsize / 1024,
+                      need / 1024);
+  else if (WriteWholeFile(file, true, [&](const std::filesystem::path& part, std::string* e) {
+             return store->CopyWithSmallPages(part, e);
+           }, &why)) {
+    store.reset();  // the old file's lock and its empty WAL go
+    auto moved = OpenDatabase(file, file.c_str(), false, error, nullptr);
+    if (moved) log::Info("save store: {:?} moved from {}-byte to {}-byte pages", file, old, kPageBytes);
+    return moved;
+  }
+  log::Warn("save store: {:?} keeps its {}-byte pages for now (with them a nearly full disk keeps less of a run): {}", file, old, why);
+  return store;
+}
+
 }  // namespace
 
 SaveCommits::SaveCommits(SaveStore& store, std::chrono::milliseconds every, WallClock now)
@@ -1105,7 +1186,7 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& given, s
   }
   SaveTrouble t = SaveTrouble::None;
   std::string failed;
-  if (auto store = OpenDatabase(file, file.c_str(), false, &failed, &t)) return store;
+  if (auto store = OpenDatabase(file, file.c_str(), false, &failed, &t)) return WithSmallPages(std::move(store), file, error);
   if (t != SaveTrouble::Damaged && t != SaveTrouble::NotOurs && Unwritable(dir))
     return OpenUnwritable(file, fmt::format("the folder '{}' refuses new files", dir.string()), error);
   if (trouble) *trouble = t;

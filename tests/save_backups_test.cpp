@@ -1,5 +1,6 @@
 // Backups on their schedule and their retention, and the start that recovers a damaged save.
 #include "platform/save_backups.h"
+#include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +24,7 @@
 #include "platform/save_store.h"
 #include "scenes/scenes.h"
 #include "tests/fault_vfs.h"
+#include "tests/run_program.h"
 #include "tests/temp_dir.h"
 #include "tests/save_invariants.h"
 #include "upgrades/attack_button.h"
@@ -243,7 +247,184 @@ TEST(SaveCrashSweep, APowerCutAtAnySyncLeavesAWholeRecentState) {
   std::printf("power cuts: %zu sync points, at most %d frames of play lost\n", cuts.size(), worstLag);
 }
 
-// A small disk with little room left: the store, its WAL and their growth share what is free.
+// A save as the game wrote it before its pages were small: a bot's `seconds` of play with
+// `pageBytes` pages, and a last commit still in its WAL (as a kill leaves it).
+void MakeOlderSave(const fs::path& dir, int pageBytes, int seconds = 90) {
+  static std::map<int, std::string> made;
+  std::string& db = made[seconds];
+  if (db.empty()) {
+    TempDir made;
+    {
+      std::string error;
+      auto file = pf::SaveStore::Open(made.path, &error);
+      ASSERT_TRUE(file) << error;
+      pf::headless::World world(BotWorld(file.get()));
+      RegisterScenes(world.engine(), GameOptions{"en", true});
+      world.engine().LoadSceneNow("Play_01");
+      world.StepSeconds(seconds);
+    }
+    db = ReadFile(made.path / "save.db");
+  }
+  std::ofstream(dir / "save.db", std::ios::binary) << db;
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &raw), SQLITE_OK);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  const std::string sql = fmt::format(
+      "PRAGMA journal_mode=DELETE; PRAGMA page_size={}; VACUUM; PRAGMA journal_mode=WAL;"
+      "INSERT INTO prefs VALUES('LeftInTheWal', 'int', 7)", pageBytes);
+  EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+  sqlite3_close(raw);
+}
+
+// What the save in `dir` holds, read from a copy: reading folds its WAL into it.
+SaveState StateOf(const fs::path& dir) {
+  TempDir copy;
+  for (const char* f : {"save.db", "save.db-wal", "save.db-journal"})
+    if (fs::exists(dir / f)) fs::copy_file(dir / f, copy.path / f);
+  SaveState s;
+  std::string error;
+  EXPECT_TRUE(ReadSaveState(copy.path, &s, &error)) << error;
+  return s;
+}
+
+int PageBytes(const fs::path& file) {
+  const std::string head = ReadFile(file).substr(16, 2);
+  const int n = static_cast<unsigned char>(head[0]) << 8 | static_cast<unsigned char>(head[1]);
+  return n == 1 ? 65536 : n;
+}
+
+// An older save moves to small pages at open, every key and value kept; one with small pages
+// already stays as it is.
+TEST(OlderSaves, MoveToSmallPagesWithEveryKeyAndValue) {
+  for (const auto& [pages, after] : {std::pair{4096, 1024}, {65536, 1024}, {1024, 1024}, {512, 512}}) {
+    SCOPED_TRACE(fmt::format("{}-byte pages", pages));
+    TempDir dir;
+    MakeOlderSave(dir.path, pages);
+    ASSERT_EQ(PageBytes(dir.path / "save.db"), pages);
+    const SaveState before = StateOf(dir.path);
+    ASSERT_TRUE(before.count("LeftInTheWal"));
+    ASSERT_TRUE(fs::file_size(dir.path / "save.db-wal") > 0);
+    std::string error;
+    pf::log::ClearHistory();
+    {
+      auto file = pf::SaveStore::Open(dir.path, &error);
+      ASSERT_TRUE(file) << error;
+      EXPECT_EQ(file->GetInt("LeftInTheWal"), 7);
+      EXPECT_TRUE(file->SetInt("Written", 1)) << "the moved save takes writes";
+    }
+    EXPECT_EQ(pf::log::CountContaining("-byte pages"), pages == after ? 0 : 1);
+    EXPECT_EQ(PageBytes(dir.path / "save.db"), after);
+    EXPECT_FALSE(fs::exists(dir.path / "save.db.part"));
+    SaveState reopened = StateOf(dir.path);
+    EXPECT_EQ(reopened.erase("Written"), 1u);
+    EXPECT_TRUE(reopened == before) << "a key or value changed in the move";
+  }
+}
+
+// Too little room for the copy (a quota on the files, or the file system's free space): the old
+// save stays as it was, it is told once, and the game plays on with it.
+TEST(OlderSaves, TooLittleRoomLeavesTheSaveAsItWas) {
+  struct Case {
+    const char* what;
+    bool tmpfs;
+  };
+  // The quota fails the copy part way (the emptied WAL gives it a little room); the full file
+  // system is seen before any copy starts.
+  for (const Case& c : {Case{"a quota with no room beside the save", false}, Case{"a full file system", true}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.tmpfs && mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      std::printf("skipped (no tmpfs mount): %s\n", c.what);
+      continue;
+    }
+    MakeOlderSave(dir.path, 4096);
+    const std::string db = ReadFile(dir.path / "save.db"), wal = ReadFile(dir.path / "save.db-wal");
+    const SaveState before = StateOf(dir.path);
+    std::string error;
+    if (c.tmpfs) {
+      // Everything free but 8 KB taken.
+      struct statvfs st{};
+      ASSERT_EQ(statvfs(dir.path.c_str(), &st), 0);
+      std::ofstream(dir.path / "filler", std::ios::binary) << std::string(st.f_bavail * st.f_frsize - 8192, 'x');
+    }
+    pf::log::ClearHistory();
+    {
+      FaultVfs vfs;
+      const long long save = static_cast<long long>(db.size() + wal.size());
+      if (!c.tmpfs) vfs.quota = save;
+      auto file = pf::SaveStore::Open(dir.path, &error);
+      ASSERT_TRUE(file) << error;
+      EXPECT_EQ(file->GetInt("LeftInTheWal"), 7) << "the game plays on with the old save";
+      EXPECT_EQ(pf::log::CountContaining("keeps its 4096-byte pages"), 1);
+    }
+    EXPECT_EQ(PageBytes(dir.path / "save.db"), 4096);
+    EXPECT_FALSE(fs::exists(dir.path / "save.db.part"));
+    EXPECT_TRUE(StateOf(dir.path) == before);
+    if (c.tmpfs) umount(dir.path.c_str());
+  }
+}
+
+// A kill at any write of the move leaves the old save or the new one, whole, under its name.
+TEST(OlderSaves, AKillAtAnyWriteOfTheMoveLeavesAWholeSave) {
+  TempDir dir;
+  MakeOlderSave(dir.path, 4096);
+  const SaveState before = StateOf(dir.path);
+  std::string error;
+  std::vector<std::map<std::string, std::string>> copies;
+  auto copy = [&] {
+    std::map<std::string, std::string> files;
+    for (const char* f : {"save.db", "save.db-wal", "save.db-journal"})
+      if (fs::exists(dir.path / f)) files[f] = ReadFile(dir.path / f);
+    copies.push_back(std::move(files));
+  };
+  {
+    FaultVfs vfs;
+    vfs.beforeWrite = [&](const std::string&) { copy(); };
+    auto file = pf::SaveStore::Open(dir.path, &error);
+    ASSERT_TRUE(file) << error;
+    vfs.beforeWrite = nullptr;
+    copy();
+  }
+  ASSERT_GT(copies.size(), 10u) << "the move wrote too little to test anything";
+  std::set<int> pageSizes;
+  for (size_t n = 0; n < copies.size(); ++n) {
+    SCOPED_TRACE(fmt::format("killed before write {} of {}", n + 1, copies.size()));
+    TempDir crash;
+    for (const auto& [name, bytes] : copies[n]) std::ofstream(crash.path / name, std::ios::binary) << bytes;
+    pageSizes.insert(PageBytes(crash.path / "save.db"));
+    SaveState s;
+    ASSERT_TRUE(ReadSaveState(crash.path, &s, &error)) << error;
+    EXPECT_TRUE(s == before) << "the save changed";
+    auto reopened = pf::SaveStore::Open(crash.path, &error);
+    ASSERT_TRUE(reopened) << error;
+    reopened.reset();
+    EXPECT_EQ(PageBytes(crash.path / "save.db"), 1024) << "the next start moves it";
+  }
+  EXPECT_EQ(pageSizes, (std::set<int>{1024, 4096}));
+  std::printf("moving an older save: %zu write points, each a whole save\n", copies.size());
+}
+
+// The game itself fast-forwarding ten minutes from a late older save on a real 1 MB file system
+// with 100 KB free beside it: the disk ends holding what the same run on a roomy disk holds.
+TEST(OlderSaves, OnASmallFileSystemKeepWhatTheGameShowed) {
+  TempDir disk, roomy;
+  if (mount("tmpfs", disk.path.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs mount: " << std::strerror(errno);
+  MakeOlderSave(disk.path, 4096, 600);
+  MakeOlderSave(roomy.path, 4096, 600);
+  struct statvfs st{};
+  ASSERT_EQ(statvfs(disk.path.c_str(), &st), 0);
+  std::ofstream(disk.path / "filler", std::ios::binary) << std::string(st.f_bavail * st.f_frsize - 100 * 1024, 'x');
+  for (const TempDir* d : {&disk, &roomy})
+    EXPECT_EQ(RunToEnd({CO_BINARY, "--headless", "--bot", "--seconds", "600", "--seed", "1", "--start-time",
+                        "2026-12-23 09:00:00", "--save-dir", d->path.string()}),
+              0);
+  EXPECT_EQ(PageBytes(disk.path / "save.db"), 1024);
+  EXPECT_TRUE(StateOf(disk.path) == StateOf(roomy.path)) << "the small disk lost part of the run";
+  umount(disk.path.c_str());
+}
+
+// A small disk with little room left: the store, its WAL and their growth share what is free
+// beside the save.
 // With twice the save free, every state the game showed reaches the disk, up to the last; with
 // less, the player is told, the run goes on, and the disk holds a whole state the game showed.
 class SmallDisk : public ::testing::TestWithParam<int> {};
@@ -252,11 +433,20 @@ TEST_P(SmallDisk, KeepsWhatTheGameShowedWhileTheSaveFits) {
   const long long freeBytes = GetParam() * 1024LL;
   // A commit every frame as in the window, and one every minute of play as a fast-forward makes
   // them (each then rewrites most of the save beside itself).
+  // A new game, and a save made before saves had small pages (moved to them at open).
+  for (const bool older : {false, true})
   for (const int framesPerCommit : {1, 3600}) {
-    SCOPED_TRACE(fmt::format("a commit every {} frames", framesPerCommit));
+    SCOPED_TRACE(fmt::format("{}, a commit every {} frames", older ? "an older save" : "a new game", framesPerCommit));
     TempDir dir;
+    long long held = 0;
+    SaveState before;
+    if (older) {
+      MakeOlderSave(dir.path, 4096);
+      before = StateOf(dir.path);
+      for (const char* f : {"save.db", "save.db-wal"}) held += static_cast<long long>(fs::file_size(dir.path / f));
+    }
     FaultVfs vfs;
-    vfs.quota = freeBytes;
+    vfs.quota = held + freeBytes;
     std::string error;
     pf::SaveTrouble trouble = pf::SaveTrouble::None;
     auto file = pf::SaveStore::Open(dir.path, &error, &trouble);
@@ -269,7 +459,7 @@ TEST_P(SmallDisk, KeepsWhatTheGameShowedWhileTheSaveFits) {
     bool told = false, unsaved = false, spell = false;
     int unsavedFrames = 0;  // in a row
     {
-      RecordingStore store(*file, false);
+      RecordingStore store(*file, false, before);
       pf::headless::World world(BotWorld(&store));
       auto wall = std::chrono::steady_clock::time_point();
       pf::SaveCommits commits(store, pf::SaveCommits::kEvery, [&] { return wall; });
@@ -293,7 +483,7 @@ TEST_P(SmallDisk, KeepsWhatTheGameShowedWhileTheSaveFits) {
     SaveState onDisk;
     ASSERT_TRUE(ReadSaveState(dir.path, &onDisk, &error)) << error;
     EXPECT_TRUE(pf::SaveStore::Open(dir.path, &error)) << error;
-    EXPECT_LE(used, freeBytes);
+    EXPECT_LE(used, held + freeBytes);
     if (freeBytes >= 100 * 1024) {
       EXPECT_FALSE(unsaved) << "refused writes: " << vfs.refused;
       EXPECT_TRUE(onDisk == shown) << "the disk does not hold what the game showed at the end";

@@ -41,7 +41,11 @@ inline std::string Serialise(const SaveState& s) {
 // game showed (as a hash; the states themselves too with `keepHistory`).
 class RecordingStore final : public pf::SaveStore {
  public:
-  RecordingStore(pf::SaveStore& real, bool keepHistory) : real_(real), keep_(keepHistory) { Record(); }
+  // `held`: what the store held when it was opened.
+  RecordingStore(pf::SaveStore& real, bool keepHistory, SaveState held = {})
+      : real_(real), keep_(keepHistory), model_(std::move(held)) {
+    Record();
+  }
   std::vector<SaveState> history;  // with keepHistory: every distinct state, in order
   int undone = 0;                  // groups the game rolled back
   // Called once a complete change is recorded: only then may the files hold it (a commit's own
