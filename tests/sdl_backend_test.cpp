@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
+#include "tests/scoped_env.h"
 
 namespace {
 
@@ -33,27 +34,7 @@ using pf::FillMethod;
 using pf::TextAlign;
 using pf::Vec2;
 
-// Sets (or with null, unsets) an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using clockout::testing::ScopedEnv;
 
 struct TempDir {
   fs::path path;

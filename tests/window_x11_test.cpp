@@ -22,6 +22,7 @@
 #include "platform/render.h"
 #include "platform/sdl/sdl_window.h"
 #include "tests/play_harness.h"
+#include "tests/scoped_env.h"
 #include "tests/temp_dir.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
@@ -33,26 +34,7 @@ extern char** environ;
 
 namespace {
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using clockout::testing::ScopedEnv;
 
 // An Xvfb on a display number it picks itself, so tests running side by side never meet.
 class VirtualDisplay {
