@@ -111,7 +111,7 @@ TEST(NotationTest, TheOptionsButtonCyclesTheFormsAndTheChoiceSurvivesARestart) {
   EXPECT_EQ(BigIntegerCtrl_global::bigInteger->ChangeMoney(std::string(60, '9')), "9.99e59");
   h.world().Click("OptionButton");
   h.Step();
-  h.world().Click("OptionNotationButton");  // the English short form, after the spec's three
+  h.world().Click("OptionNotationButton");  // the English short form, after the first three
   h.StepSeconds(1.0f);
   EXPECT_EQ(h.store().GetInt("numberNotationClockOut", -1), 3);
   EXPECT_EQ(TextOf(h, "GoldCounterText"), "123.456M");
