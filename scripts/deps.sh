@@ -10,7 +10,7 @@ PACKAGES=(
   libgmp-dev libsqlite3-dev sqlite3
   libtomlplusplus-dev libcli11-dev libfmt-dev libfontconfig-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libgl1-mesa-dri xvfb xdotool
+  libx11-dev libgl1-mesa-dri xvfb xauth xdotool
   appstream desktop-file-utils groff-base sox
 )
 if [ "${1:-}" = fuzz ]; then
