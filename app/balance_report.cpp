@@ -338,14 +338,20 @@ void Panel(cairo_t* cr, double x0, double y0, double w, double h, const char* ti
   cairo_restore(cr);
 }
 
-bool WritePng(const std::string& path, const BalanceLog& log, bool korean, std::string* error) {
-  const Texts& tx = korean ? kKo : kEn;
-  const int W = 760, H = 1260;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+// A blank page of the report: its paper colour, its font.
+cairo_t* NewPage(cairo_surface_t* surface) {
   cairo_t* cr = cairo_create(surface);
   cairo_select_font_face(cr, "NanumGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_source_rgb(cr, 0.96, 0.96, 0.97);
   cairo_paint(cr);
+  return cr;
+}
+
+bool WritePng(const std::string& path, const BalanceLog& log, bool korean, std::string* error) {
+  const Texts& tx = korean ? kKo : kEn;
+  const int W = 760, H = 1260;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+  cairo_t* cr = NewPage(surface);
 
   TimeAxis ax;
   ax.end = std::max(log.endSeconds, 60.0);
@@ -589,10 +595,7 @@ bool WriteSweepReport(const std::string& dir, const std::vector<SeedOutcome>& se
   const Texts& tx = korean ? kKo : kEn;
   const int W = 760, H = 420;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "NanumGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_source_rgb(cr, 0.96, 0.96, 0.97);
-  cairo_paint(cr);
+  cairo_t* cr = NewPage(surface);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.14);
   cairo_set_font_size(cr, 20);
   cairo_move_to(cr, 20, 34);

@@ -82,17 +82,18 @@ bool StartAudio(std::string* tried) {
 
 std::shared_ptr<const SoundData> LoadSound(const AudioClip& clip, int rate) {
   const std::string& file = clip.file.native();
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
+  Uint16 device = 0;  // the mixer's sample format, for what its decoders read
   Uint8* data = nullptr;
   Uint32 bytes = 0;
   std::shared_ptr<SoundData> out;
-  if (SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) {
-    out = Convert(data, bytes, spec.format, spec.channels, spec.freq, rate);
+  if (SDL_LoadWAV(file.c_str(), &wav, &data, &bytes)) {
+    out = Convert(data, bytes, wav.format, wav.channels, wav.freq, rate);
     SDL_FreeWAV(data);
-  } else if (int freq = 0, channels = 0; Mix_QuerySpec(&freq, &spec.format, &channels)) {
+  } else if (int freq = 0, channels = 0; Mix_QuerySpec(&freq, &device, &channels)) {
     // Other formats through the mixer's decoders, which give the device's format.
     if (Mix_Chunk* c = Mix_LoadWAV(file.c_str())) {
-      out = Convert(c->abuf, c->alen, spec.format, channels, freq, rate);
+      out = Convert(c->abuf, c->alen, device, channels, freq, rate);
       Mix_FreeChunk(c);
     }
   }
