@@ -48,7 +48,8 @@ void DataController::OnDestroy() {
 // Spending never goes below zero, so a negative amount is as foreign as a text that is no number;
 // either reads as the start gold (logged once) and stays stored until the next change of gold.
 pf::BigNumber DataController::gold() const {
-  return pf::Engine::Get().store().GetBigNumber(GoldKey(), pf::BigNumber(kDefaultGold), pf::BigNumber(0));
+  static const pf::BigNumber kStart(kDefaultGold), kLeast(0);  // read at every look and every hit of a price
+  return pf::Engine::Get().store().GetBigNumber(GoldKey(), kStart, kLeast);
 }
 
 void DataController::gold(const pf::BigNumber& value) { pf::Engine::Get().store().SetBigNumber(GoldKey(), value); }

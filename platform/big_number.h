@@ -34,6 +34,9 @@ class BigNumber {
   // Truncating division; dividing by zero yields zero (and is logged) rather than crashing.
   BigNumber operator/(const BigNumber& o) const;
 
+  // -1, 0 or 1, without making a zero to compare with.
+  int sign() const { return sgn(v_); }
+
   std::strong_ordering operator<=>(const BigNumber& o) const;
   bool operator==(const BigNumber& o) const;
 
