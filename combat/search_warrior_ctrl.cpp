@@ -148,7 +148,7 @@ void SearchWarriorCtrl::TargetDamaged_Call() {
   pf::BigNumber damage =
       HitDamage(attackPower, criticalPower, doublePower, bonus, critical, doubleCritical, atkbuffbool);
   const char* type = !critical ? "normal" : doubleCritical ? "critical_2" : "critical_1";
-  FinalDamage(target->enemyDamagePos, damage.ToString(), type);
+  FinalDamage(target->enemyDamagePos, damage, type);
 }
 
 void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const std::string& damagestr, const std::string& type) {
@@ -158,13 +158,19 @@ void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const std::string& dama
     pf::log::Warn("FinalDamage: '{}' is not a decimal number; the hit is dropped", damagestr);
     return;
   }
-  pf::BigNumber defense;
-  if (auto* edc = EnemyDataController::instance; edc && edc->enemyButton) defense = edc->enemyButton->defenseValueBig;
-  pf::BigNumber finalDamage = *parsed - defense / pf::BigNumber(2);
+  FinalDamage(pos, *parsed, type);
+}
+
+void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const pf::BigNumber& damage, const std::string& type) {
+  if (!target) return;
+  static const pf::BigNumber kTwo(2);
+  auto* edc = EnemyDataController::instance;
+  pf::BigNumber finalDamage =
+      edc && edc->enemyButton ? damage - edc->enemyButton->defenseValueBig / kTwo : damage;
   // A hit weaker than half the defence deals nothing; it never heals.
-  if (finalDamage < pf::BigNumber(0)) finalDamage = pf::BigNumber(0);
-  std::string finalText = finalDamage.ToString();
-  target->OnDamaged(finalText);
+  if (finalDamage.sign() < 0) finalDamage = pf::BigNumber(0);
+  target->OnDamaged(finalDamage);
+  const std::string finalText = finalDamage.ToString();
 
   std::string shortText =
       BigIntegerCtrl_global::bigInteger ? BigIntegerCtrl_global::bigInteger->ChangeMoney(finalText) : finalText;

@@ -60,6 +60,9 @@ class DataController : public pf::Component {
  private:
   static inline DataController* instance_ = nullptr;
   SaveKey goldKey_{"Gold"}, diaKey_{"DiaCount_"};
+  // The player level's, written at every kill.
+  SaveKey levelKey_{"", "_level"}, maxKey_{"", "_max"}, currentKey_{"", "_current"}, addKey_{"", "_addcurrent"},
+      waitingKey_{"", "_rewardsWaiting"};
 };
 
 }  // namespace clockout

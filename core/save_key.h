@@ -3,12 +3,14 @@
 // again only when a part has changed, so a read at every look builds no string.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace clockout {
 
 class SaveKey {
  public:
-  explicit SaveKey(const char* prefix, const char* suffix = "") : prefix_(prefix), suffix_(suffix) {}
+  explicit SaveKey(std::string prefix = {}, std::string suffix = {})
+      : prefix_(std::move(prefix)), suffix_(std::move(suffix)) {}
 
   const std::string& Of(std::string_view a, std::string_view b = {}) const {
     if (!built_ || a != a_ || b != b_) {
@@ -21,8 +23,7 @@ class SaveKey {
   }
 
  private:
-  const char* prefix_;
-  const char* suffix_;
+  std::string prefix_, suffix_;
   mutable std::string a_, b_, key_;
   mutable bool built_ = false;
 };

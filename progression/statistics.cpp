@@ -40,6 +40,13 @@ long ReadCount(const std::string& key) {
 int Clamped(long v) { return static_cast<int>(std::min<long>(v, INT32_MAX)); }
 }  // namespace
 
+Statistics::Statistics() {
+  for (int i = 0; i < kStatCount; ++i)
+    countKeys_[static_cast<size_t>(i)] = SaveKey(std::string("Stats") + Name(static_cast<Stat>(i)));
+  for (int i = 0; i < kGemSources; ++i)
+    gemKeys_[static_cast<size_t>(i)] = SaveKey(std::string("StatsGems") + Name(static_cast<GemSource>(i)));
+}
+
 void Statistics::Awake() {
   instance = this;
   key = pf::Engine::Get().app().productName;
