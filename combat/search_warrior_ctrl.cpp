@@ -89,7 +89,8 @@ void SearchWarriorCtrl::AttackEnemy() {
 
 void SearchWarriorCtrl::RandomAttackAni() {
   int ran = pf::Engine::Get().random().Range(0, 3);
-  if (anim) anim->SetTrigger("AtkTrigger" + std::to_string(ran));
+  static const std::string kTriggers[] = {"AtkTrigger0", "AtkTrigger1", "AtkTrigger2"};  // Range(0, 3)
+  if (anim) anim->SetTrigger(kTriggers[ran]);
   if (BGSoundCtrl::instance) BGSoundCtrl::instance->HitSound_On(ran);
 }
 

@@ -60,6 +60,10 @@ void Bot::Start() {
   for (const std::string& n : confirmButtons) confirms_.push_back(Button(n));  // looked at on every look
   bossCall_ = Button(bossButton);
   bulkChooser_ = Button(bulkButton);
+  passOpen_ = Button(passOpenButton);
+  passClose_ = Button(passCloseButton);
+  statsClose_ = statsButtons.empty() ? nullptr : Button(statsButtons.back());
+  diceCounter_ = Button("DiceCounter");
   nextStatsCheck_ = statsCheckSeconds;  // a first look once there is something to see
   for (pf::GameObject* o : scene().Objects())
     for (const std::string& prefix : passClaimPrefixes)
@@ -182,7 +186,7 @@ bool Bot::Act() {
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   // Options left open by a round given up would cover the fight: closed first.
-  if (statsStep_ == 0 && !statsButtons.empty() && PressIfUsable(statsButtons.back())) return true;
+  if (statsStep_ == 0 && PressObject(statsClose_)) return true;
   if ((statsStep_ > 0 || pf::Time::time >= nextStatsCheck_) && StatsRound()) return true;
   if (Usable(bossCall_) && BossWorthCalling() && PressObject(bossCall_)) return true;
   // Gold first, as a player does with the fight in view: an open panel covers the upgrade
@@ -345,10 +349,10 @@ bool Bot::BuyCheapestUpgrade() {
 }
 
 bool Bot::ClaimPass() {
-  pf::GameObject* open = Button(passOpenButton);
+  pf::GameObject* open = passOpen_;
   if (!open || !open->activeInHierarchy()) return false;
   // Opened, every claimable row pressed one look at a time, then closed again.
-  pf::GameObject* close = Button(passCloseButton);
+  pf::GameObject* close = passClose_;
   if (!close || !close->activeInHierarchy()) {
     return PressObject(open);
   }
@@ -471,7 +475,7 @@ bool Bot::PlayBoard() {
   }
   if (shop->open()) return PressIfUsable("ShopCloseButton");
   if (shown(build->BuildPanel) && pf::Time::time > build->startDelay + 0.5f) return PressIfUsable("BuildCloseButton");
-  return dice->Keycount() > 0 && PressIfUsable("DiceCounter");
+  return dice->Keycount() > 0 && PressObject(diceCounter_);
 }
 
 // A drag on the list that brings the entry towards the middle of its view.
