@@ -64,7 +64,7 @@ void AttackButton::Purchase(int want) {
   for (int i = 0; i < buy.levels; ++i) UpdateUpgrade();
   UpdateUI();
   wallet->SaveAttackButton(this);
-  if (imageScaler) imageScaler->isIncreasing = true;
+  if (imageScaler) imageScaler->Pulse();
   QuestHook({"attack", "criatk", "douatk"});
 }
 

@@ -74,7 +74,7 @@ void PercentButton::Purchase(int want) {
   for (int i = 0; i < buy.levels; ++i) UpdateUpgrade();
   UpdateUI();
   wallet->SavePercentButton(this);
-  if (imageScaler) imageScaler->isIncreasing = true;
+  if (imageScaler) imageScaler->Pulse();
   QuestHook({"criper", "douper"});
   Lock_Check();
 }
