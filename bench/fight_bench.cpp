@@ -34,7 +34,7 @@ struct Game {
   std::unique_ptr<pf::SaveStore> store;
   std::unique_ptr<pf::headless::World> world;
 
-  explicit Game(benchmark::State& state) {
+  explicit Game(benchmark::State& state, bool bot = false) {
     std::string error;
     store = pf::SaveStore::Open(dir.path, &error);
     if (!store) {
@@ -44,7 +44,9 @@ struct Game {
     pf::headless::WorldOptions o;
     o.store = store.get();
     world = std::make_unique<pf::headless::World>(o);
-    clockout::RegisterScenes(world->engine(), {});
+    clockout::GameOptions options;
+    options.bot = bot;
+    clockout::RegisterScenes(world->engine(), options);
     world->engine().LoadSceneNow("Play_01");
   }
 };
@@ -75,5 +77,33 @@ void BM_FightHour(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()) * kHourOfFrames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FightHour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A frame of the bot's play, as a --report run makes them: a week is 36.3 million of these.
+// Measured after ten minutes, when the warrior, the bot's looks and the timers all run.
+void BM_BotFrame(benchmark::State& state) {
+  Game g(state, true);
+  if (!g.world) return;
+  g.world->Step(60 * 600);
+  for (auto _ : state) g.world->Step();
+  state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BotFrame);
+
+// The bot's first hour from the scene's load.
+void BM_BotHour(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Game g(state, true);
+    if (!g.world) return;
+    state.ResumeTiming();
+    g.world->Step(kHourOfFrames);
+    state.PauseTiming();
+    g.world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frames_per_second"] =
+      benchmark::Counter(double(state.iterations()) * kHourOfFrames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BotHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

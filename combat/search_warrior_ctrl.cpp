@@ -128,11 +128,15 @@ void SearchWarriorCtrl::SetAttackSpeed(float _attackSpeed) {
 pf::BigNumber SearchWarriorCtrl::HitDamage(const pf::BigNumber& A, const pf::BigNumber& C, const pf::BigNumber& D,
                                            const pf::BigNumber& bonusPercent, bool critical, bool doubleCritical,
                                            bool atkbuff) {
-  pf::BigNumber base = A;
-  if (critical) base = base + C;
-  if (critical && doubleCritical) base = base + D;
-  pf::BigNumber damage = base + (base / pf::BigNumber(100)) * bonusPercent;
-  if (atkbuff) damage = damage * pf::BigNumber(3);
+  // At every hit: worked in place, not through a new number for each step.
+  static const pf::BigNumber kHundred(100), kThree(3);
+  pf::BigNumber damage = A;
+  if (critical) damage += C;
+  if (critical && doubleCritical) damage += D;
+  pf::BigNumber bonus = damage / kHundred;
+  bonus *= bonusPercent;
+  damage += bonus;
+  if (atkbuff) damage *= kThree;
   return damage;
 }
 
@@ -145,7 +149,8 @@ void SearchWarriorCtrl::TargetDamaged_Call() {
   // The double critical is rolled only after a critical: no draw otherwise.
   bool doubleCritical = critical && pm->ChanceResult_Percentage(douChance);
   int buildAtk = BuildDataController::instance ? BuildDataController::instance->buildAtk : 0;
-  pf::BigNumber bonus = weaponHold + weaponEquip + pf::BigNumber(buildAtk);
+  pf::BigNumber bonus = weaponHold + weaponEquip;
+  if (buildAtk != 0) bonus += pf::BigNumber(buildAtk);
   pf::BigNumber damage =
       HitDamage(attackPower, criticalPower, doublePower, bonus, critical, doubleCritical, atkbuffbool);
   const char* type = !critical ? "normal" : doubleCritical ? "critical_2" : "critical_1";

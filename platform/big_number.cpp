@@ -47,6 +47,16 @@ BigNumber BigNumber::operator+(const BigNumber& o) const { return BigNumber(mpz_
 BigNumber BigNumber::operator-(const BigNumber& o) const { return BigNumber(mpz_class(v_ - o.v_)); }
 BigNumber BigNumber::operator*(const BigNumber& o) const { return BigNumber(mpz_class(v_ * o.v_)); }
 
+BigNumber& BigNumber::operator+=(const BigNumber& o) {
+  v_ += o.v_;
+  return *this;
+}
+
+BigNumber& BigNumber::operator*=(const BigNumber& o) {
+  v_ *= o.v_;
+  return *this;
+}
+
 BigNumber BigNumber::operator/(const BigNumber& o) const {
   if (sgn(o.v_) == 0) {
     // GMP would trap; a bad divisor from data must not take the game down.
