@@ -197,6 +197,8 @@ bool SameValue(const DecodedValue& a, const DecodedValue& b) {
 // time. A WAL left at its high-water mark holds space the file itself needs to grow into at the
 // next check-point, and on a nearly full disk neither could then move again.
 constexpr int kWalCheckpointPages = 32;
+// Buckets the set of keys a group has touched keeps between groups; a kill's group touches a dozen.
+constexpr size_t kUndoBuckets = 64;
 // A commit writes each page it touches whole into the journal, and a fast-forward's commit
 // touches most of them; small pages make that journal, and the file, smaller, which is what a
 // nearly full disk needs.
@@ -498,7 +500,12 @@ class SqliteSaveStore final : public SaveStore {
     if (--depth_ > 0) return Healthy();
     if (!commit) UndoGroup();
     undo_.clear();
-    undo_keys_.clear();
+    // Every frame is a group, most of them touching nothing: clearing an empty set would still wipe
+    // its buckets, as many as the largest group ever needed (the scene's build touches hundreds).
+    if (!undo_keys_.empty()) {
+      undo_keys_.clear();
+      if (undo_keys_.bucket_count() > kUndoBuckets) undo_keys_.rehash(0);
+    }
     undo_all_ = false;
     return deferred_ ? Healthy() : Commit(false);
   }
