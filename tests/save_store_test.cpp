@@ -434,6 +434,32 @@ TEST(SaveStore, GroupsCommitWholeOrUndoWhole) {
   EXPECT_FALSE(s->HasKey("new"));
 }
 
+// A group as large as a scene's build, then small ones: each small group still undoes whole, and
+// a key the large group touched is remembered again by the next group that touches it.
+TEST(SaveStore, GroupsAfterALargeGroupStillUndoWhole) {
+  auto s = pf::SaveStore::OpenInMemory();
+  {
+    pf::SaveGroup build(*s);
+    for (int n = 0; n < 500; ++n) s->SetInt("row" + std::to_string(n), n);
+  }
+  for (int round = 0; round < 3; ++round) {
+    s->BeginGroup();
+    s->SetInt("row7", 70 + round);
+    s->SetInt("row7", 700 + round);  // twice in one group: the first value is what comes back
+    s->DeleteKey("row8");
+    s->SetInt("fresh", round);
+    s->EndGroup(false);
+    EXPECT_EQ(s->GetInt("row7", -1), 7);
+    EXPECT_EQ(s->GetInt("row8", -1), 8);
+    EXPECT_FALSE(s->HasKey("fresh"));
+  }
+  {
+    pf::SaveGroup g(*s);
+    s->SetInt("row9", 90);
+  }
+  EXPECT_EQ(s->GetInt("row9", -1), 90);
+}
+
 // What shows stored values refreshes on a change of the store and only then.
 TEST(SaveStore, TheRevisionMovesWithEveryChangeAndOnlyThen) {
   auto s = pf::SaveStore::OpenInMemory();
