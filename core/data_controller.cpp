@@ -56,7 +56,7 @@ void DataController::gold(const pf::BigNumber& value) { pf::Engine::Get().store(
 
 std::string DataController::goldText() const {
   const auto& store = pf::Engine::Get().store();
-  const std::string& k = GoldKey();
+  const pf::StoreKey& k = GoldKey();
   // Valid gold is stored as its own decimal text; reading that spares printing a huge number.
   if (store.GetBigNumber(k, pf::BigNumber(-1), pf::BigNumber(0)) >= pf::BigNumber(0)) {
     std::string text = store.GetString(k);

@@ -36,8 +36,8 @@ class DataController : public pf::Component {
   int Dia() const;
   void Dia(int value);
 
-  const std::string& GoldKey() const { return goldKey_.Of(key); }
-  const std::string& DiaKey() const { return diaKey_.Of(key); }
+  const pf::StoreKey& GoldKey() const { return goldKey_.Of(key); }
+  const pf::StoreKey& DiaKey() const { return diaKey_.Of(key); }
 
   // The player level's four keys: myname + prefix + "_level", "_max", "_current", "_addcurrent".
   // The need ("_max") is rebuilt from the level, the experience per kill ("_addcurrent") from the

@@ -14,7 +14,7 @@ class PlayerDataController : public pf::Component {
 
   float AnimSpeed() const;
   void AnimSpeed(float value);
-  const std::string& AnimSpeedKey() const { return animSpeedKey_.Of(key); }
+  const pf::StoreKey& AnimSpeedKey() const { return animSpeedKey_.Of(key); }
 
   void Awake() override;
   void OnDestroy() override;

@@ -1,9 +1,12 @@
 #pragma once
 // A save key: a fixed prefix and the parts a component holds (its save prefix, its name), made
-// again only when a part has changed, so a read at every look builds no string.
+// again only when a part has changed, so a read at every look builds no string; the store goes
+// straight to it after the first use.
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/save_store.h"
 
 namespace clockout {
 
@@ -12,11 +15,11 @@ class SaveKey {
   explicit SaveKey(std::string prefix = {}, std::string suffix = {})
       : prefix_(std::move(prefix)), suffix_(std::move(suffix)) {}
 
-  const std::string& Of(std::string_view a, std::string_view b = {}) const {
+  const pf::StoreKey& Of(std::string_view a, std::string_view b = {}) const {
     if (!built_ || a != a_ || b != b_) {
       a_.assign(a);
       b_.assign(b);
-      key_.assign(prefix_).append(a).append(b).append(suffix_);
+      key_.Rename(prefix_ + a_ + b_ + suffix_);
       built_ = true;
     }
     return key_;
@@ -24,7 +27,8 @@ class SaveKey {
 
  private:
   std::string prefix_, suffix_;
-  mutable std::string a_, b_, key_;
+  mutable std::string a_, b_;
+  mutable pf::StoreKey key_;
   mutable bool built_ = false;
 };
 

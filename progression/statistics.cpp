@@ -28,7 +28,7 @@ namespace {
 pf::SaveStore& Store() { return pf::Engine::Get().store(); }
 
 // A stored count: absent or negative (edited by hand) reads 0.
-long ReadCount(const std::string& key) {
+long ReadCount(std::string_view key) {
   const int v = Store().GetInt(key, 0);
   if (v < 0) {
     pf::log::Warn("statistics: {:?} holds {}; read as 0", key, v);

@@ -47,9 +47,9 @@ class Statistics : public pf::Component {
 
   static const char* Name(Stat s);
   static const char* Name(GemSource g);
-  const std::string& CountKey(Stat s) const { return countKeys_[static_cast<size_t>(s)].Of(key); }
-  const std::string& GemKey(GemSource g) const { return gemKeys_[static_cast<size_t>(g)].Of(key); }
-  const std::string& GoldKey() const { return goldKey_.Of(key); }
+  const pf::StoreKey& CountKey(Stat s) const { return countKeys_[static_cast<size_t>(s)].Of(key); }
+  const pf::StoreKey& GemKey(GemSource g) const { return gemKeys_[static_cast<size_t>(g)].Of(key); }
+  const pf::StoreKey& GoldKey() const { return goldKey_.Of(key); }
   std::string PlayedKey() const { return "StatsSecondsPlayed" + key; }
   std::string LastSeenKey() const { return "StatsLastSeen" + key; }
   std::string LongestAwayKey() const { return "StatsLongestAbsence" + key; }

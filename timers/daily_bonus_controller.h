@@ -30,8 +30,8 @@ class DailyBonusController : public pf::Component {
   int fullTurns = 2;    // whole turns before the slot (scene)
   std::string key;
 
-  const std::string& PrizeKey() const { return prizeKey_.Of(key); }
-  const std::string& AngleKey() const { return angleKey_.Of(key); }
+  const pf::StoreKey& PrizeKey() const { return prizeKey_.Of(key); }
+  const pf::StoreKey& AngleKey() const { return angleKey_.Of(key); }
   // Gems won by a spin and not yet collected (0: none).
   int PendingPrize() const;
   bool spinning() const { return Buttonbool; }

@@ -32,9 +32,9 @@ class DiceCountCtrl : public RefillTimer {
   int Maxcount() const;
   void SetMaxcount(int v);
   int Cap() const override { return Maxcount(); }
-  const std::string& CountKey() const override { return countKey_.Of(key, name); }
-  const std::string& MaxKey() const { return maxKey_.Of(key, name); }
-  const std::string& TimerKey() const override { return timerKey_.Of(key, name); }
+  const pf::StoreKey& CountKey() const override { return countKey_.Of(key, name); }
+  const pf::StoreKey& MaxKey() const { return maxKey_.Of(key, name); }
+  const pf::StoreKey& TimerKey() const override { return timerKey_.Of(key, name); }
 
   // Spends a die and starts a roll; with none, warns and opens the brick shop. False when refused.
   bool KeyUse();

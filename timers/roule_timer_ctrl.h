@@ -27,11 +27,11 @@ class RouleTimer_Ctrl : public RefillTimer {
   int Adscount() const;
   void SetAdscount(int v);
   int Cap() const override { return Maxcount; }
-  const std::string& CountKey() const override { return countKey_.Of(key); }
-  const std::string& AdsKey() const { return adsKey_.Of(key); }
-  const std::string& TimerKey() const override { return timerKey_.Of(key); }
+  const pf::StoreKey& CountKey() const override { return countKey_.Of(key); }
+  const pf::StoreKey& AdsKey() const { return adsKey_.Of(key); }
+  const pf::StoreKey& TimerKey() const override { return timerKey_.Of(key); }
   // 1 while a watched ad's spin waits to be taken.
-  const std::string& AdSpinKey() const { return adSpinKey_.Of(key); }
+  const pf::StoreKey& AdSpinKey() const { return adSpinKey_.Of(key); }
 
   void OnClick_RouleWindowOn();
   void RouleWindowOff();

@@ -17,8 +17,8 @@ class StepRefillTimer : public RefillTimer {
   int Keycount() const override { return count_; }
   void SetKeycount(int v) override;
   int Cap() const override { return Maxcount; }
-  const std::string& CountKey() const override { return countKey_.Of(key, name); }
-  const std::string& TimerKey() const override { return timerKey_.Of(key, name); }
+  const pf::StoreKey& CountKey() const override { return countKey_.Of(key, name); }
+  const pf::StoreKey& TimerKey() const override { return timerKey_.Of(key, name); }
 
   // One more at once, a new period from now, clamped to the cap.
   void TimerDirectComplete();
