@@ -465,11 +465,17 @@ class SqliteSaveStore final : public SaveStore {
     return Set(key, std::move(v), nullptr);
   }
   bool SetString(std::string_view key, std::string_view value) override {
-    if (const Entry* e = Find(key); e && e->value.kind == Kind::Text && e->Text() == value) return Healthy();
+    return SetText(key, value, const_cast<Entry*>(Find(key)));
+  }
+  bool SetString(const StoreKey& key, std::string_view value) override {
+    return SetText(key.name(), value, const_cast<Entry*>(Find(key)));
+  }
+  bool SetText(std::string_view key, std::string_view value, Entry* e) {
+    if (e && e->value.kind == Kind::Text && e->Text() == value) return Healthy();
     DecodedValue v;
     v.kind = Kind::Text;
     v.text.assign(value);
-    return Set(key, std::move(v), nullptr);
+    return Set(key, std::move(v), nullptr, e);
   }
   bool SetBigNumber(std::string_view key, const BigNumber& value) override {
     return SetBig(key, value, const_cast<Entry*>(Find(key)));

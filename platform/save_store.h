@@ -82,6 +82,7 @@ class SaveStore {
   }
   virtual bool SetInt(const StoreKey& key, int value) { return SetInt(key.name(), value); }
   virtual bool SetBigNumber(const StoreKey& key, const BigNumber& value) { return SetBigNumber(key.name(), value); }
+  virtual bool SetString(const StoreKey& key, std::string_view value) { return SetString(key.name(), value); }
   // Grows with every change of a stored value (a set of the value held changes nothing), so a
   // display can skip its refresh while nothing it shows can have changed.
   virtual uint64_t revision() const = 0;
