@@ -34,7 +34,10 @@ void PercentButton::Start() {
 }
 
 void PercentButton::Update() {
-  if (!isDownbool) return;
+  if (!isDownbool) {
+    SetEnabled(false);  // not held: nothing to do each frame until the next press
+    return;
+  }
   timer += pf::Time::deltaTime;
   if (timer > waitingTime) PurchaseUpgrade();
 }
@@ -44,6 +47,7 @@ void PercentButton::PointerDown() {
   timer = 0;
   waitingTime = kHoldWaitingTime;
   isDownbool = true;
+  SetEnabled(true);
 }
 
 void PercentButton::PointerUp() { isDownbool = false; }
