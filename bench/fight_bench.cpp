@@ -34,7 +34,7 @@ struct Game {
   std::unique_ptr<pf::SaveStore> store;
   std::unique_ptr<pf::headless::World> world;
 
-  explicit Game(benchmark::State& state) {
+  explicit Game(benchmark::State& state, bool bot = false) {
     std::string error;
     store = pf::SaveStore::Open(dir.path, &error);
     if (!store) {
@@ -44,26 +44,27 @@ struct Game {
     pf::headless::WorldOptions o;
     o.store = store.get();
     world = std::make_unique<pf::headless::World>(o);
-    clockout::RegisterScenes(world->engine(), {});
+    clockout::GameOptions options;
+    options.bot = bot;
+    clockout::RegisterScenes(world->engine(), options);
     world->engine().LoadSceneNow("Play_01");
   }
 };
 
-// Steady fighting: the scene has settled and enemies come and go.
-void BM_FightFrame(benchmark::State& state) {
-  Game g(state);
+// Frames one at a time, after `settle` frames of play.
+void Frames(benchmark::State& state, bool bot, int settle) {
+  Game g(state, bot);
   if (!g.world) return;
-  g.world->Step(60 * 10);
+  g.world->Step(settle);
   for (auto _ : state) g.world->Step();
   state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FightFrame);
 
-// One hour of play from the scene's load: the figure the goal is stated in (under 1 s).
-void BM_FightHour(benchmark::State& state) {
+// An hour of play from the scene's load, the load itself not counted.
+void Hours(benchmark::State& state, bool bot) {
   for (auto _ : state) {
     state.PauseTiming();
-    Game g(state);
+    Game g(state, bot);
     if (!g.world) return;
     state.ResumeTiming();
     g.world->Step(kHourOfFrames);
@@ -74,6 +75,22 @@ void BM_FightHour(benchmark::State& state) {
   state.counters["frames_per_second"] =
       benchmark::Counter(double(state.iterations()) * kHourOfFrames, benchmark::Counter::kIsRate);
 }
+
+// Steady fighting: the scene has settled and enemies come and go.
+void BM_FightFrame(benchmark::State& state) { Frames(state, false, 60 * 10); }
+BENCHMARK(BM_FightFrame);
+
+// One hour of play from the scene's load: the figure the goal is stated in (under 1 s).
+void BM_FightHour(benchmark::State& state) { Hours(state, false); }
 BENCHMARK(BM_FightHour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A frame of the bot's play, as a --report run makes them: a week is 36.3 million of these.
+// Measured after ten minutes, when the warrior, the bot's looks and the timers all run.
+void BM_BotFrame(benchmark::State& state) { Frames(state, true, 60 * 600); }
+BENCHMARK(BM_BotFrame);
+
+// The bot's first hour from the scene's load.
+void BM_BotHour(benchmark::State& state) { Hours(state, true); }
+BENCHMARK(BM_BotHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -18,7 +18,10 @@ void BgScrolling::Start() {
 }
 
 void BgScrolling::Update() {
-  if (!movebool) return;
+  if (!movebool) {
+    SetEnabled(false);  // still: nothing to do each frame until the next kill moves it
+    return;
+  }
   float dx = speed * pf::Time::deltaTime;
   for (pf::GameObject* tile : backgrounds) {
     pf::Vec3 p = tile->transform.position();
@@ -30,6 +33,7 @@ void BgScrolling::Update() {
 
 void BgScrolling::MoveTruePlay() {
   movebool = true;
+  SetEnabled(true);
   StartCoroutine(MoveTruePlay_Delay());
 }
 

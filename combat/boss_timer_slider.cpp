@@ -22,8 +22,16 @@ void BossTimerSlider::ShowTime() {
   itemSlider->SetValueWithoutNotify(coolTime > 0 ? updateTime / coolTime : 0.0f);
 }
 
+void BossTimerSlider::Run() {
+  canSlider = true;
+  SetEnabled(true);
+}
+
 void BossTimerSlider::Update() {
-  if (!canSlider) return;
+  if (!canSlider) {
+    SetEnabled(false);  // no fight running: nothing to do each frame until Run
+    return;
+  }
   updateTime -= pf::Time::deltaTime;
   ShowTime();
   if (updateTime > 0) return;

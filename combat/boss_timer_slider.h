@@ -19,6 +19,8 @@ class BossTimerSlider : public pf::Component {
 
   // Arms the timer for a new fight: the boss goes within reach and the bar fills.
   void ResetSlider();
+  // Starts the count (Update runs only while it counts).
+  void Run();
 
   void Update() override;
 

@@ -94,7 +94,7 @@ void EnemyDataController::OnClickbtn_BossCall() {
   }
   if (bossTimerSlider) {
     bossTimerSlider->ResetSlider();
-    bossTimerSlider->canSlider = true;
+    bossTimerSlider->Run();
   }
   if (enemyListCtrl) enemyListCtrl->OnClickEnemyOff();
   // The warrior's next search finds the boss, the only enemy left on its layers.

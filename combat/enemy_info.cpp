@@ -1,7 +1,5 @@
 #include "combat/enemy_info.h"
 
-#include <charconv>
-
 #include "board/build_data_controller.h"
 #include "combat/enemy_button.h"
 #include "combat/enemy_data_controller.h"
@@ -66,28 +64,30 @@ void EnemyInfo::EnemyInfoStart() {
 }
 
 void EnemyInfo::UpdateUI() {
-  Bigvalue = max > pf::BigNumber(0) ? current * pf::BigNumber(100) / max : pf::BigNumber(0);
-  Bigvaluestring = Bigvalue.ToString();
+  static const pf::BigNumber kHundred(100);  // at every hit
+  Bigvalue = max.sign() > 0 ? current * kHundred / max : pf::BigNumber(0);
   if (!slider) return;
   slider->minValue = 0;
   slider->maxValue = 100;
   // A killing blow's negative percentage (or a huge one) lands on the bar's ends.
-  long long pct = 0;
-  auto [end, ec] = std::from_chars(Bigvaluestring.data(), Bigvaluestring.data() + Bigvaluestring.size(), pct);
-  (void)end;
-  if (ec != std::errc()) pct = Bigvalue < pf::BigNumber(0) ? 0 : 100;
+  mpz_srcptr v = Bigvalue.raw().get_mpz_t();
+  long pct = mpz_fits_slong_p(v) ? mpz_get_si(v) : Bigvalue.sign() < 0 ? 0 : 100;
   if (pct < 0) pct = 0;
   if (pct > 100) pct = 100;
   slider->SetValueWithoutNotify(static_cast<float>(pct));
 }
 
 void EnemyInfo::OnDamaged(const std::string& power) {
-  if (current > pf::BigNumber(0)) {
-    auto hit = pf::BigNumber::Parse(power);
-    if (!hit) pf::log::Warn("OnDamaged: '{}' is not a decimal number; no damage", power);
-    current = current - hit.value_or(pf::BigNumber(0));
+  auto hit = pf::BigNumber::Parse(power);
+  if (!hit && current.sign() > 0) pf::log::Warn("OnDamaged: '{}' is not a decimal number; no damage", power);
+  OnDamaged(hit ? *hit : pf::BigNumber(0));
+}
+
+void EnemyInfo::OnDamaged(const pf::BigNumber& power) {
+  if (current.sign() > 0) {
+    current = current - power;
     DamageScale();
-    if (!(current > pf::BigNumber(0))) {
+    if (current.sign() <= 0) {
       auto* warrior = SearchWarriorCtrl::instance;
       auto* build = BuildDataController::instance;
       pf::BigNumber bonus = pf::BigNumber(build ? build->buildGold : 0);

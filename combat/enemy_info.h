@@ -16,15 +16,15 @@ class EnemyInfo : public pf::Component {
   pf::Slider* slider = nullptr;  // 0 to 100
   pf::BigNumber current;
   pf::BigNumber max;
-  pf::BigNumber Bigvalue;
-  std::string Bigvaluestring;
+  pf::BigNumber Bigvalue;  // the HP left in whole percent, as the bar last showed it
   pf::GameObject* spriteObj = nullptr;
   // The boss picture's rest pose (the scene's spritePos), which the flinch returns to.
   pf::Vec3 bossSpritePos{0, -0.1f, 0};
   pf::GameObject* enemyDamagePos = nullptr;
   pf::GameObject* enemyGoldPos = nullptr;
 
-  // power: the final damage as decimal text.
+  // power: the final damage (as decimal text: a hit that is no number deals nothing, logged).
+  void OnDamaged(const pf::BigNumber& power);
   void OnDamaged(const std::string& power);
   void EnemyInfoStart();
   void UpdateUI();

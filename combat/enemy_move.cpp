@@ -19,25 +19,25 @@ void EnemyMove::OnEnable() {
 }
 
 void EnemyMove::Update() {
+  // Arrived (or stopped by the warrior): nothing moves until OnEnable sends it again.
+  if (!Movebool) return;
   pf::Vec3 p = transform().position();
-  if (Movebool) {
-    float dx = moveSpot.x - p.x, dy = moveSpot.y - p.y;
-    float dist = std::sqrt(dx * dx + dy * dy);
-    float step = speed * pf::Time::deltaTime;
-    if (dist <= step || dist == 0) {
-      p.x = moveSpot.x;
-      p.y = moveSpot.y;
-    } else {
-      p.x += dx / dist * step;
-      p.y += dy / dist * step;
-    }
-    p.z = 0;
-    transform().SetPosition(p);
+  float dx = moveSpot.x - p.x, dy = moveSpot.y - p.y;
+  float dist = std::sqrt(dx * dx + dy * dy);
+  float step = speed * pf::Time::deltaTime;
+  if (dist <= step || dist == 0) {
+    p.x = moveSpot.x;
+    p.y = moveSpot.y;
+  } else {
+    p.x += dx / dist * step;
+    p.y += dy / dist * step;
   }
+  p.z = 0;
+  transform().SetPosition(p);
   if (EndSpots) {
     pf::Vec3 end = EndSpots->transform.position();
-    float dx = end.x - p.x, dy = end.y - p.y;
-    if (std::sqrt(dx * dx + dy * dy) < kArrived) Movebool = false;
+    float ex = end.x - p.x, ey = end.y - p.y;
+    if (std::sqrt(ex * ex + ey * ey) < kArrived) Movebool = false;
   }
 }
 

@@ -89,7 +89,8 @@ void SearchWarriorCtrl::AttackEnemy() {
 
 void SearchWarriorCtrl::RandomAttackAni() {
   int ran = pf::Engine::Get().random().Range(0, 3);
-  if (anim) anim->SetTrigger("AtkTrigger" + std::to_string(ran));
+  static const std::string kTriggers[] = {"AtkTrigger0", "AtkTrigger1", "AtkTrigger2"};  // Range(0, 3)
+  if (anim) anim->SetTrigger(kTriggers[ran]);
   if (BGSoundCtrl::instance) BGSoundCtrl::instance->HitSound_On(ran);
 }
 
@@ -127,11 +128,15 @@ void SearchWarriorCtrl::SetAttackSpeed(float _attackSpeed) {
 pf::BigNumber SearchWarriorCtrl::HitDamage(const pf::BigNumber& A, const pf::BigNumber& C, const pf::BigNumber& D,
                                            const pf::BigNumber& bonusPercent, bool critical, bool doubleCritical,
                                            bool atkbuff) {
-  pf::BigNumber base = A;
-  if (critical) base = base + C;
-  if (critical && doubleCritical) base = base + D;
-  pf::BigNumber damage = base + (base / pf::BigNumber(100)) * bonusPercent;
-  if (atkbuff) damage = damage * pf::BigNumber(3);
+  // At every hit: worked in place, not through a new number for each step.
+  static const pf::BigNumber kHundred(100), kThree(3);
+  pf::BigNumber damage = A;
+  if (critical) damage += C;
+  if (critical && doubleCritical) damage += D;
+  pf::BigNumber bonus = damage / kHundred;
+  bonus *= bonusPercent;
+  damage += bonus;
+  if (atkbuff) damage *= kThree;
   return damage;
 }
 
@@ -144,11 +149,12 @@ void SearchWarriorCtrl::TargetDamaged_Call() {
   // The double critical is rolled only after a critical: no draw otherwise.
   bool doubleCritical = critical && pm->ChanceResult_Percentage(douChance);
   int buildAtk = BuildDataController::instance ? BuildDataController::instance->buildAtk : 0;
-  pf::BigNumber bonus = weaponHold + weaponEquip + pf::BigNumber(buildAtk);
+  pf::BigNumber bonus = weaponHold + weaponEquip;
+  if (buildAtk != 0) bonus += pf::BigNumber(buildAtk);
   pf::BigNumber damage =
       HitDamage(attackPower, criticalPower, doublePower, bonus, critical, doubleCritical, atkbuffbool);
   const char* type = !critical ? "normal" : doubleCritical ? "critical_2" : "critical_1";
-  FinalDamage(target->enemyDamagePos, damage.ToString(), type);
+  FinalDamage(target->enemyDamagePos, damage, type);
 }
 
 void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const std::string& damagestr, const std::string& type) {
@@ -158,13 +164,19 @@ void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const std::string& dama
     pf::log::Warn("FinalDamage: '{}' is not a decimal number; the hit is dropped", damagestr);
     return;
   }
-  pf::BigNumber defense;
-  if (auto* edc = EnemyDataController::instance; edc && edc->enemyButton) defense = edc->enemyButton->defenseValueBig;
-  pf::BigNumber finalDamage = *parsed - defense / pf::BigNumber(2);
+  FinalDamage(pos, *parsed, type);
+}
+
+void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const pf::BigNumber& damage, const std::string& type) {
+  if (!target) return;
+  static const pf::BigNumber kTwo(2);
+  auto* edc = EnemyDataController::instance;
+  pf::BigNumber finalDamage =
+      edc && edc->enemyButton ? damage - edc->enemyButton->defenseValueBig / kTwo : damage;
   // A hit weaker than half the defence deals nothing; it never heals.
-  if (finalDamage < pf::BigNumber(0)) finalDamage = pf::BigNumber(0);
-  std::string finalText = finalDamage.ToString();
-  target->OnDamaged(finalText);
+  if (finalDamage.sign() < 0) finalDamage = pf::BigNumber(0);
+  target->OnDamaged(finalDamage);
+  const std::string finalText = finalDamage.ToString();
 
   std::string shortText =
       BigIntegerCtrl_global::bigInteger ? BigIntegerCtrl_global::bigInteger->ChangeMoney(finalText) : finalText;

@@ -50,7 +50,9 @@ class SearchWarriorCtrl : public pf::Component {
 
   // One hit on the current target (the armed weapon touched an enemy).
   void TargetDamaged_Call();
-  // pos: the target's damage point; damagestr: decimal text; type: "normal", "critical_1", "critical_2".
+  // pos: the target's damage point; damage before defence (as decimal text: a hit that is no number
+  // is dropped, logged); type: "normal", "critical_1", "critical_2".
+  void FinalDamage(pf::GameObject* pos, const pf::BigNumber& damage, const std::string& type);
   void FinalDamage(pf::GameObject* pos, const std::string& damagestr, const std::string& type);
   void SetAttackSpeed(float _attackSpeed);
   void TargetDie(pf::GameObject* dietarget);

@@ -48,14 +48,15 @@ void DataController::OnDestroy() {
 // Spending never goes below zero, so a negative amount is as foreign as a text that is no number;
 // either reads as the start gold (logged once) and stays stored until the next change of gold.
 pf::BigNumber DataController::gold() const {
-  return pf::Engine::Get().store().GetBigNumber(GoldKey(), pf::BigNumber(kDefaultGold), pf::BigNumber(0));
+  static const pf::BigNumber kStart(kDefaultGold), kLeast(0);  // read at every look and every hit of a price
+  return pf::Engine::Get().store().GetBigNumber(GoldKey(), kStart, kLeast);
 }
 
 void DataController::gold(const pf::BigNumber& value) { pf::Engine::Get().store().SetBigNumber(GoldKey(), value); }
 
 std::string DataController::goldText() const {
   const auto& store = pf::Engine::Get().store();
-  const std::string k = GoldKey();
+  const pf::StoreKey& k = GoldKey();
   // Valid gold is stored as its own decimal text; reading that spares printing a huge number.
   if (store.GetBigNumber(k, pf::BigNumber(-1), pf::BigNumber(0)) >= pf::BigNumber(0)) {
     std::string text = store.GetString(k);
@@ -128,12 +129,11 @@ void DataController::LoadMyLevel(MyLevelCtrl* c) {
 
 void DataController::SaveMyLevel(MyLevelCtrl* c) {
   auto& store = pf::Engine::Get().store();
-  const std::string k = c->myname + key;
-  store.SetInt(k + "_level", c->level);
-  store.SetString(k + "_max", c->max.ToString());
-  store.SetString(k + "_current", c->current.ToString());
-  store.SetString(k + "_addcurrent", c->addcurrent.ToString());
-  store.SetInt(k + "_rewardsWaiting", c->rewardsWaiting);
+  store.SetInt(levelKey_.Of(c->myname, key), c->level);
+  store.SetString(maxKey_.Of(c->myname, key), c->max.ToString());
+  store.SetString(currentKey_.Of(c->myname, key), c->current.ToString());
+  store.SetString(addKey_.Of(c->myname, key), c->addcurrent.ToString());
+  store.SetInt(waitingKey_.Of(c->myname, key), c->rewardsWaiting);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/save_key.h"
 #include "platform/big_number.h"
 #include "platform/object.h"
 
@@ -35,8 +36,8 @@ class DataController : public pf::Component {
   int Dia() const;
   void Dia(int value);
 
-  std::string GoldKey() const { return "Gold" + key; }
-  std::string DiaKey() const { return "DiaCount_" + key; }
+  const pf::StoreKey& GoldKey() const { return goldKey_.Of(key); }
+  const pf::StoreKey& DiaKey() const { return diaKey_.Of(key); }
 
   // The player level's four keys: myname + prefix + "_level", "_max", "_current", "_addcurrent".
   // The need ("_max") is rebuilt from the level, the experience per kill ("_addcurrent") from the
@@ -58,6 +59,10 @@ class DataController : public pf::Component {
 
  private:
   static inline DataController* instance_ = nullptr;
+  SaveKey goldKey_{"Gold"}, diaKey_{"DiaCount_"};
+  // The player level's, written at every kill.
+  SaveKey levelKey_{"", "_level"}, maxKey_{"", "_max"}, currentKey_{"", "_current"}, addKey_{"", "_addcurrent"},
+      waitingKey_{"", "_rewardsWaiting"};
 };
 
 }  // namespace clockout

@@ -2,6 +2,7 @@
 // The warrior's stored speed factor.
 #include <string>
 
+#include "core/save_key.h"
 #include "platform/object.h"
 
 namespace clockout {
@@ -13,10 +14,13 @@ class PlayerDataController : public pf::Component {
 
   float AnimSpeed() const;
   void AnimSpeed(float value);
-  std::string AnimSpeedKey() const { return "AnimSpeed_" + key; }
+  const pf::StoreKey& AnimSpeedKey() const { return animSpeedKey_.Of(key); }
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  SaveKey animSpeedKey_{"AnimSpeed_"};  // read at every swing
 };
 
 }  // namespace clockout

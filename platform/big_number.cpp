@@ -4,9 +4,15 @@
 
 namespace pf {
 
-BigNumber::BigNumber(int32_t v) : v_(static_cast<signed long>(v)) {}
+// Zero is left as mpz_init made it, which allocates nothing: the game makes a zero for most
+// comparisons.
+BigNumber::BigNumber(int32_t v) {
+  if (v != 0) mpz_set_si(v_.get_mpz_t(), v);
+}
 
-BigNumber::BigNumber(int64_t v) : v_(FromLongLong(v)) {}
+BigNumber::BigNumber(int64_t v) {
+  if (v != 0) v_ = FromLongLong(v);
+}
 
 mpz_class BigNumber::FromLongLong(long long v) {
   if constexpr (sizeof(long) >= sizeof(long long)) {
@@ -40,6 +46,16 @@ std::string BigNumber::ToString() const { return v_.get_str(10); }
 BigNumber BigNumber::operator+(const BigNumber& o) const { return BigNumber(mpz_class(v_ + o.v_)); }
 BigNumber BigNumber::operator-(const BigNumber& o) const { return BigNumber(mpz_class(v_ - o.v_)); }
 BigNumber BigNumber::operator*(const BigNumber& o) const { return BigNumber(mpz_class(v_ * o.v_)); }
+
+BigNumber& BigNumber::operator+=(const BigNumber& o) {
+  v_ += o.v_;
+  return *this;
+}
+
+BigNumber& BigNumber::operator*=(const BigNumber& o) {
+  v_ *= o.v_;
+  return *this;
+}
 
 BigNumber BigNumber::operator/(const BigNumber& o) const {
   if (sgn(o.v_) == 0) {

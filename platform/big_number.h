@@ -1,6 +1,7 @@
 #pragma once
 // Arbitrary-precision signed integer for gold, prices, HP and damage. A value type: operations
-// make new values and never change their operands.
+// make new values and never change their operands; the compound ones change only their left
+// side, in place (no new number is allocated while it fits).
 #include <gmpxx.h>
 
 #include <compare>
@@ -33,6 +34,11 @@ class BigNumber {
   BigNumber operator*(const BigNumber& o) const;
   // Truncating division; dividing by zero yields zero (and is logged) rather than crashing.
   BigNumber operator/(const BigNumber& o) const;
+  BigNumber& operator+=(const BigNumber& o);
+  BigNumber& operator*=(const BigNumber& o);
+
+  // -1, 0 or 1, without making a zero to compare with.
+  int sign() const { return sgn(v_); }
 
   std::strong_ordering operator<=>(const BigNumber& o) const;
   bool operator==(const BigNumber& o) const;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -197,6 +198,8 @@ bool SameValue(const DecodedValue& a, const DecodedValue& b) {
 // time. A WAL left at its high-water mark holds space the file itself needs to grow into at the
 // next check-point, and on a nearly full disk neither could then move again.
 constexpr int kWalCheckpointPages = 32;
+// Buckets the set of keys a group has touched keeps between groups; a kill's group touches a dozen.
+constexpr size_t kUndoBuckets = 64;
 // A commit writes each page it touches whole into the journal, and a fast-forward's commit
 // touches most of them; small pages make that journal, and the file, smaller, which is what a
 // nearly full disk needs.
@@ -396,13 +399,8 @@ class SqliteSaveStore final : public SaveStore {
   // Checks the schema, then pragmas, table, statements and the mirror; on failure the reason.
   bool Init(bool in_memory, std::string* why);
 
-  int GetInt(std::string_view key, int def) const override {
-    const Entry* e = Find(key);
-    if (!e) return def;
-    if (e->value.kind == Kind::Int) return e->value.i;
-    WarnUnusable(key, *e, Kind::Int);
-    return def;
-  }
+  int GetInt(std::string_view key, int def) const override { return IntOf(key, Find(key), def); }
+  int GetInt(const StoreKey& key, int def) const override { return IntOf(key.name(), Find(key), def); }
   float GetFloat(std::string_view key, float def) const override {
     const Entry* e = Find(key);
     if (!e) return def;
@@ -418,7 +416,12 @@ class SqliteSaveStore final : public SaveStore {
     return std::string(def);
   }
   BigNumber GetBigNumber(std::string_view key, const BigNumber& def, const BigNumber& least) const override {
-    const Entry* e = Find(key);
+    return BigOf(key, Find(key), def, least);
+  }
+  BigNumber GetBigNumber(const StoreKey& key, const BigNumber& def, const BigNumber& least) const override {
+    return BigOf(key.name(), Find(key), def, least);
+  }
+  BigNumber BigOf(std::string_view key, const Entry* e, const BigNumber& def, const BigNumber& least) const {
     if (!e) return def;
     if (e->value.kind != Kind::Text) {
       WarnUnusable(key, *e, Kind::Text);
@@ -445,6 +448,12 @@ class SqliteSaveStore final : public SaveStore {
     v.i = value;
     return Set(key, std::move(v), nullptr);
   }
+  bool SetInt(const StoreKey& key, int value) override {
+    DecodedValue v;
+    v.kind = Kind::Int;
+    v.i = value;
+    return Set(key.name(), std::move(v), nullptr, const_cast<Entry*>(Find(key)));
+  }
   bool SetFloat(std::string_view key, float value) override {
     if (std::isnan(value)) {  // SQLite would store NULL; refuse rather than lose the key
       log::Error("save store: refusing to store NaN under {:?}", key);
@@ -456,17 +465,29 @@ class SqliteSaveStore final : public SaveStore {
     return Set(key, std::move(v), nullptr);
   }
   bool SetString(std::string_view key, std::string_view value) override {
-    if (const Entry* e = Find(key); e && e->value.kind == Kind::Text && e->Text() == value) return Healthy();
+    return SetText(key, value, const_cast<Entry*>(Find(key)));
+  }
+  bool SetString(const StoreKey& key, std::string_view value) override {
+    return SetText(key.name(), value, const_cast<Entry*>(Find(key)));
+  }
+  bool SetText(std::string_view key, std::string_view value, Entry* e) {
+    if (e && e->value.kind == Kind::Text && e->Text() == value) return Healthy();
     DecodedValue v;
     v.kind = Kind::Text;
     v.text.assign(value);
-    return Set(key, std::move(v), nullptr);
+    return Set(key, std::move(v), nullptr, e);
   }
   bool SetBigNumber(std::string_view key, const BigNumber& value) override {
-    if (const Entry* e = Find(key); e && e->big_checked && e->big && *e->big == value) return Healthy();
+    return SetBig(key, value, const_cast<Entry*>(Find(key)));
+  }
+  bool SetBigNumber(const StoreKey& key, const BigNumber& value) override {
+    return SetBig(key.name(), value, const_cast<Entry*>(Find(key)));
+  }
+  bool SetBig(std::string_view key, const BigNumber& value, Entry* e) {
+    if (e && e->big_checked && e->big && *e->big == value) return Healthy();
     DecodedValue v;
     v.kind = Kind::Text;
-    return Set(key, std::move(v), &value);
+    return Set(key, std::move(v), &value, e);
   }
   bool DeleteKey(std::string_view key) override {
     auto it = mirror_.find(key);
@@ -474,6 +495,7 @@ class SqliteSaveStore final : public SaveStore {
     Remember(it->first);
     pending_deletes_.emplace(it->first);
     mirror_.erase(it);
+    NewLayout();
     return Changed();
   }
   bool DeleteAll() override {
@@ -484,6 +506,7 @@ class SqliteSaveStore final : public SaveStore {
       undo_clear_ = pending_clear_;
     }
     mirror_.clear();
+    NewLayout();
     pending_deletes_.clear();
     pending_clear_ = true;
     return Changed();
@@ -498,7 +521,12 @@ class SqliteSaveStore final : public SaveStore {
     if (--depth_ > 0) return Healthy();
     if (!commit) UndoGroup();
     undo_.clear();
-    undo_keys_.clear();
+    // Every frame is a group, most of them touching nothing: clearing an empty set would still wipe
+    // its buckets, as many as the largest group ever needed (the scene's build touches hundreds).
+    if (!undo_keys_.empty()) {
+      undo_keys_.clear();
+      if (undo_keys_.bucket_count() > kUndoBuckets) undo_keys_.rehash(0);
+    }
     undo_all_ = false;
     return deferred_ ? Healthy() : Commit(false);
   }
@@ -609,25 +637,46 @@ class SqliteSaveStore final : public SaveStore {
     auto it = mirror_.find(key);
     return it == mirror_.end() ? nullptr : &it->second;
   }
+  // An entry stays where it is while nothing is erased (a rehash moves no entry); every erase
+  // starts a new layout, which no StoreKey of this or any other store has seen.
+  const Entry* Find(const StoreKey& key) const {
+    if (const void* at = FoundAt(key, layout_)) return static_cast<const Entry*>(at);
+    const Entry* e = Find(key.name());
+    if (e) KeepPlace(key, e, layout_);
+    return e;
+  }
+  void NewLayout() { layout_ = NextLayout(); }
+  static uint64_t NextLayout() {
+    static std::atomic<uint64_t> layouts{0};
+    return ++layouts;
+  }
+
+  int IntOf(std::string_view key, const Entry* e, int def) const {
+    if (!e) return def;
+    if (e->value.kind == Kind::Int) return e->value.i;
+    WarnUnusable(key, *e, Kind::Int);
+    return def;
+  }
 
   bool Healthy() const { return !status_.unsaved; }
 
-  bool Set(std::string_view key, DecodedValue v, const BigNumber* big) {
-    auto it = mirror_.find(key);
+  // `found`: the key's entry when the caller has it, else it is looked up.
+  bool Set(std::string_view key, DecodedValue v, const BigNumber* big, Entry* found = nullptr) {
+    Entry* at = found;
+    if (!at)
+      if (auto it = mirror_.find(key); it != mirror_.end()) at = &it->second;
     // 27 % of the game's sets store what is already there; they cost nothing now. (A big number
     // was compared by the caller.)
-    if (it != mirror_.end() && !big) {
-      it->second.Text();
-      if (SameValue(it->second.value, v)) return Healthy();
+    if (at && !big) {
+      at->Text();
+      if (SameValue(at->value, v)) return Healthy();
     }
-    if (it == mirror_.end()) {
-      Remember(key);
-      it = mirror_.emplace(std::string(key), Entry{}).first;
+    Remember(key);
+    if (!at) {
+      at = &mirror_.emplace(std::string(key), Entry{}).first->second;
       if (auto d = pending_deletes_.find(key); d != pending_deletes_.end()) pending_deletes_.erase(d);
-    } else {
-      Remember(it->first);
     }
-    Entry& e = it->second;
+    Entry& e = *at;
     e.value = std::move(v);
     e.warned = false;
     e.big_checked = big != nullptr;
@@ -635,7 +684,7 @@ class SqliteSaveStore final : public SaveStore {
     if (big) e.big = *big; else e.big.reset();
     if (!e.dirty) {
       e.dirty = true;
-      dirty_.push_back(it->first);
+      dirty_.emplace_back(key);
     }
     return Changed();
   }
@@ -653,6 +702,7 @@ class SqliteSaveStore final : public SaveStore {
 
   void UndoGroup() {
     ++revision_;
+    NewLayout();
     if (undo_all_) pending_clear_ = undo_clear_;
     for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
       mirror_.erase(it->key);
@@ -887,6 +937,7 @@ class SqliteSaveStore final : public SaveStore {
   dev_t dev_ = 0;
   bool deferred_ = false;
   uint64_t revision_ = 0;
+  uint64_t layout_ = NextLayout();
   std::vector<UndoStep> undo_;
   KeySet undo_keys_;
   bool undo_all_ = false;  // DeleteAll ran in the group
@@ -1124,6 +1175,12 @@ void SaveCommits::FrameEnd() {
   committed_revision_ = store_.revision();
   ++commits_;
   store_.Flush();
+}
+
+int SaveStore::GetInt(const StoreKey& key, int def, int least, int most) const {
+  const int v = GetInt(key, def);
+  if (v >= least && v <= most) return v;
+  return GetInt(key.name(), def, least, most);  // the clamp and its one warning
 }
 
 int SaveStore::GetInt(std::string_view key, int def, int least, int most) const {

@@ -28,6 +28,28 @@ struct SaveStatus {
   unsigned changes = 0;    // counts every change of the fields above
 };
 
+// A key read or written many times (at every look, every kill): the store finds it once and
+// goes straight to it afterwards, while the key stays in the save (a delete, DeleteAll or an
+// undone group makes the next use find it again). It reads as its name wherever a name is taken.
+class StoreKey {
+ public:
+  StoreKey() = default;
+  explicit StoreKey(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  operator std::string_view() const { return name_; }  // NOLINT: every call by name takes it
+  // A new name forgets where the old one was found.
+  void Rename(std::string name) {
+    name_ = std::move(name);
+    slot_ = nullptr;
+  }
+
+ private:
+  friend class SaveStore;
+  std::string name_;
+  mutable const void* slot_ = nullptr;  // where the store that found it keeps it
+  mutable uint64_t epoch_ = 0;          // that store's layout when it was found
+};
+
 class SaveStore {
  public:
   virtual ~SaveStore() = default;
@@ -52,6 +74,15 @@ class SaveStore {
   // again on every read. Absent, not a decimal text, or below `least`: the default (logged once).
   virtual BigNumber GetBigNumber(std::string_view key, const BigNumber& def, const BigNumber& least) const = 0;
   virtual bool HasKey(std::string_view key) const = 0;
+  // The same through a StoreKey; a store that keeps no places looks the name up.
+  virtual int GetInt(const StoreKey& key, int def = 0) const { return GetInt(key.name(), def); }
+  int GetInt(const StoreKey& key, int def, int least, int most) const;
+  virtual BigNumber GetBigNumber(const StoreKey& key, const BigNumber& def, const BigNumber& least) const {
+    return GetBigNumber(key.name(), def, least);
+  }
+  virtual bool SetInt(const StoreKey& key, int value) { return SetInt(key.name(), value); }
+  virtual bool SetBigNumber(const StoreKey& key, const BigNumber& value) { return SetBigNumber(key.name(), value); }
+  virtual bool SetString(const StoreKey& key, std::string_view value) { return SetString(key.name(), value); }
   // Grows with every change of a stored value (a set of the value held changes nothing), so a
   // display can skip its refresh while nothing it shows can have changed.
   virtual uint64_t revision() const = 0;
@@ -88,6 +119,14 @@ class SaveStore {
   // the journal's changes are synced into the file.
   virtual void Sync() = 0;
   virtual const SaveStatus& status() const = 0;
+
+ protected:
+  // For stores that keep places: where `key` was found in this store's present layout, or null.
+  static const void* FoundAt(const StoreKey& key, uint64_t epoch) { return key.epoch_ == epoch ? key.slot_ : nullptr; }
+  static void KeepPlace(const StoreKey& key, const void* slot, uint64_t epoch) {
+    key.slot_ = slot;
+    key.epoch_ = epoch;
+  }
 };
 
 // When a running game's changes reach the disk: at the end of a frame, once `every` of wall time

@@ -11,7 +11,10 @@ constexpr float kTimeEpsilon = 1e-4f;
 }  // namespace
 
 void LoadingCooltimer::Update() {
-  if (!canSlider) return;
+  if (!canSlider) {
+    SetEnabled(false);  // the cover is done: nothing more to do each frame
+    return;
+  }
   updateTime += pf::Time::deltaTime;
   const float t = coolTime > 0 ? std::clamp(updateTime / coolTime, 0.0f, 1.0f) : 1.0f;
   // Worked on a 0..100 scale as the bar's designer did, then brought back to 0..1.

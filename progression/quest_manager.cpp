@@ -42,20 +42,20 @@ void QuestManager::OnDestroy() {
 }
 
 int QuestManager::currentQuest() const {
-  const int v = pf::Engine::Get().store().GetInt("currentQuest_" + key, 0);
+  const int v = pf::Engine::Get().store().GetInt(questKey_.Of(key), 0);
   if (v >= 0) return v;
   if (!negativeLogged_) {
     pf::log::Warn("quests: stored index {} under {:?} is negative; the chain starts at the first quest", v,
-                  "currentQuest_" + key);
+                  questKey_.Of(key).name());
     negativeLogged_ = true;
   }
   return 0;
 }
-void QuestManager::currentQuest(int v) { pf::Engine::Get().store().SetInt("currentQuest_" + key, v); }
-int QuestManager::currentEnemy() const { return pf::Engine::Get().store().GetInt("currentEnemy_" + key, 0); }
-void QuestManager::currentEnemy(int v) { pf::Engine::Get().store().SetInt("currentEnemy_" + key, v); }
-int QuestManager::currentBuild() const { return pf::Engine::Get().store().GetInt("currentBuild_" + key, 0); }
-void QuestManager::currentBuild(int v) { pf::Engine::Get().store().SetInt("currentBuild_" + key, v); }
+void QuestManager::currentQuest(int v) { pf::Engine::Get().store().SetInt(questKey_.Of(key), v); }
+int QuestManager::currentEnemy() const { return pf::Engine::Get().store().GetInt(enemyKey_.Of(key), 0); }
+void QuestManager::currentEnemy(int v) { pf::Engine::Get().store().SetInt(enemyKey_.Of(key), v); }
+int QuestManager::currentBuild() const { return pf::Engine::Get().store().GetInt(buildKey_.Of(key), 0); }
+void QuestManager::currentBuild(int v) { pf::Engine::Get().store().SetInt(buildKey_.Of(key), v); }
 
 void QuestManager::Addcurrent() {
   const int at = currentQuest();

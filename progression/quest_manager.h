@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save_key.h"
 #include "platform/object.h"
 #include "platform/widgets.h"
 
@@ -92,6 +93,8 @@ class QuestManager : public pf::Component {
   bool completebool = false;
   int claims_ = 0;
   mutable bool negativeLogged_ = false;
+  // Read and written at every kill while an enemy quest runs.
+  SaveKey questKey_{"currentQuest_"}, enemyKey_{"currentEnemy_"}, buildKey_{"currentBuild_"};
 };
 
 }  // namespace clockout

@@ -28,7 +28,7 @@ namespace {
 pf::SaveStore& Store() { return pf::Engine::Get().store(); }
 
 // A stored count: absent or negative (edited by hand) reads 0.
-long ReadCount(const std::string& key) {
+long ReadCount(std::string_view key) {
   const int v = Store().GetInt(key, 0);
   if (v < 0) {
     pf::log::Warn("statistics: {:?} holds {}; read as 0", key, v);
@@ -39,6 +39,13 @@ long ReadCount(const std::string& key) {
 
 int Clamped(long v) { return static_cast<int>(std::min<long>(v, INT32_MAX)); }
 }  // namespace
+
+Statistics::Statistics() {
+  for (int i = 0; i < kStatCount; ++i)
+    countKeys_[static_cast<size_t>(i)] = SaveKey(std::string("Stats") + Name(static_cast<Stat>(i)));
+  for (int i = 0; i < kGemSources; ++i)
+    gemKeys_[static_cast<size_t>(i)] = SaveKey(std::string("StatsGems") + Name(static_cast<GemSource>(i)));
+}
 
 void Statistics::Awake() {
   instance = this;

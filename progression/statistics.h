@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/save_key.h"
 #include "platform/big_number.h"
 #include "platform/clock.h"
 #include "platform/object.h"
@@ -46,19 +47,24 @@ class Statistics : public pf::Component {
 
   static const char* Name(Stat s);
   static const char* Name(GemSource g);
-  std::string CountKey(Stat s) const { return std::string("Stats") + Name(s) + key; }
-  std::string GemKey(GemSource g) const { return std::string("StatsGems") + Name(g) + key; }
-  std::string GoldKey() const { return "StatsGoldEarned" + key; }
+  const pf::StoreKey& CountKey(Stat s) const { return countKeys_[static_cast<size_t>(s)].Of(key); }
+  const pf::StoreKey& GemKey(GemSource g) const { return gemKeys_[static_cast<size_t>(g)].Of(key); }
+  const pf::StoreKey& GoldKey() const { return goldKey_.Of(key); }
   std::string PlayedKey() const { return "StatsSecondsPlayed" + key; }
   std::string LastSeenKey() const { return "StatsLastSeen" + key; }
   std::string LongestAwayKey() const { return "StatsLongestAbsence" + key; }
 
+  Statistics();
   void Awake() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
  private:
+  // Written with the events they count (every kill): made once.
+  std::array<SaveKey, kStatCount> countKeys_;
+  std::array<SaveKey, kGemSources> gemKeys_;
+  SaveKey goldKey_{"StatsGoldEarned"};
   void SavePlayed();
   void NoteAbsence();
   std::array<long, kStatCount> counts_{};

@@ -60,6 +60,10 @@ void Bot::Start() {
   for (const std::string& n : confirmButtons) confirms_.push_back(Button(n));  // looked at on every look
   bossCall_ = Button(bossButton);
   bulkChooser_ = Button(bulkButton);
+  passOpen_ = Button(passOpenButton);
+  passClose_ = Button(passCloseButton);
+  statsClose_ = statsButtons.empty() ? nullptr : Button(statsButtons.back());
+  diceCounter_ = Button("DiceCounter");
   nextStatsCheck_ = statsCheckSeconds;  // a first look once there is something to see
   for (pf::GameObject* o : scene().Objects())
     for (const std::string& prefix : passClaimPrefixes)
@@ -85,21 +89,45 @@ pf::GameObject* Bot::Button(const std::string& name) const {
   return it == buttons_.end() ? nullptr : it->second;
 }
 
+namespace {
+// What the power is made of, as last worked out.
+struct PowerInputs {
+  pf::BigNumber attack, critical, doubleCritical, weaponHold, weaponEquip;
+  double criticalChance = 0, doubleChance = 0;
+  int buildAtk = 0;
+  float attackSpeed = 0, attackRate = 0;
+};
+}  // namespace
+
 double Bot::PowerLog10() {
   auto* w = SearchWarriorCtrl::instance;
   if (!w || !w->attackButton[0]) return 0;
-  const double a = Log10Of(w->attackButton[0]->currentValueBig);
-  const double c = w->attackButton[1] ? Log10Of(w->attackButton[1]->currentValueBig) : 0;
-  const double d = w->attackButton[2] ? Log10Of(w->attackButton[2]->currentValueBig) : 0;
+  static const pf::BigNumber kNone;  // a missing button adds nothing, as a zero does
+  const pf::BigNumber& A = w->attackButton[0]->currentValueBig;
+  const pf::BigNumber& C = w->attackButton[1] ? w->attackButton[1]->currentValueBig : kNone;
+  const pf::BigNumber& D = w->attackButton[2] ? w->attackButton[2]->currentValueBig : kNone;
   const double pc = w->percentButton[0] ? std::clamp(w->percentButton[0]->currentValuefloat / 100.0, 0.0, 1.0) : 0;
   const double pd = w->percentButton[1] ? std::clamp(w->percentButton[1]->currentValuefloat / 100.0, 0.0, 1.0) : 0;
+  const int buildAtk = BuildDataController::instance ? BuildDataController::instance->buildAtk : 0;
+  // Asked at every look while a boss waits, and its parts change only with a purchase: the
+  // logarithms are taken again only then.
+  static PowerInputs seen;
+  static std::optional<double> power;
+  if (power && A == seen.attack && C == seen.critical && D == seen.doubleCritical && w->weaponHold == seen.weaponHold &&
+      w->weaponEquip == seen.weaponEquip && pc == seen.criticalChance && pd == seen.doubleChance &&
+      buildAtk == seen.buildAtk && w->attackSpeed == seen.attackSpeed && w->attackRate == seen.attackRate)
+    return *power;
+  seen = {A, C, D, w->weaponHold, w->weaponEquip, pc, pd, buildAtk, w->attackSpeed, w->attackRate};
+  const double a = Log10Of(A);
+  const double c = Log10Of(C);
+  const double d = Log10Of(D);
   // a + log10(1 + pc 10^(c-a) + pc pd 10^(d-a)), kept finite for any sizes.
   const double top = std::max({a, c, d});
   const double sum = std::pow(10.0, a - top) + pc * std::pow(10.0, c - top) + pc * pd * std::pow(10.0, d - top);
-  const int buildAtk = BuildDataController::instance ? BuildDataController::instance->buildAtk : 0;
   const double bonus = Log10Of(w->weaponHold + w->weaponEquip + pf::BigNumber(buildAtk + 100)) - 2;
   const double rate = std::log10(std::max(w->attackSpeed, 0.01f) / std::max(w->attackRate, 0.01f));
-  return top + std::log10(std::max(sum, 1e-300)) + bonus + rate;
+  power = top + std::log10(std::max(sum, 1e-300)) + bonus + rate;
+  return *power;
 }
 
 // A lost fight, read while its panel still shows the boss: how much more damage it would have
@@ -158,7 +186,7 @@ bool Bot::Act() {
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   // Options left open by a round given up would cover the fight: closed first.
-  if (statsStep_ == 0 && !statsButtons.empty() && PressIfUsable(statsButtons.back())) return true;
+  if (statsStep_ == 0 && PressObject(statsClose_)) return true;
   if ((statsStep_ > 0 || pf::Time::time >= nextStatsCheck_) && StatsRound()) return true;
   if (Usable(bossCall_) && BossWorthCalling() && PressObject(bossCall_)) return true;
   // Gold first, as a player does with the fight in view: an open panel covers the upgrade
@@ -248,7 +276,7 @@ bool Bot::BuyCheapestUpgrade() {
   const pf::BigNumber gold = DataController::Instance()->gold();
   struct Option {
     pf::GameObject* button = nullptr;
-    pf::BigNumber cost;
+    const pf::BigNumber* cost = nullptr;  // the button's own price, not copied at every look
     int percent = 0, level = 0, maxlevel = 0;
   };
   std::optional<Option> best, second;
@@ -257,33 +285,33 @@ bool Bot::BuyCheapestUpgrade() {
     Option o;
     pf::GameObject* lock = nullptr;
     if (AttackButton* a = u.attack) {
-      o = {a->upgradeBtn ? a->upgradeBtn->gameObject : u.object, a->currentCostBig, a->percent, a->level, a->maxlevel};
+      o = {a->upgradeBtn ? a->upgradeBtn->gameObject : u.object, &a->currentCostBig, a->percent, a->level, a->maxlevel};
       lock = a->Lock;
     } else if (PercentButton* p = u.percent) {
-      o = {p->upgradeBtn ? p->upgradeBtn->gameObject : u.object, p->currentCostBig, p->percent, p->level, p->maxlevel};
+      o = {p->upgradeBtn ? p->upgradeBtn->gameObject : u.object, &p->currentCostBig, p->percent, p->level, p->maxlevel};
       lock = p->Lock;
     } else {
       continue;
     }
     if ((lock && lock->activeInHierarchy()) || (o.maxlevel > 0 && o.level >= o.maxlevel)) continue;
-    if (!best || o.cost < best->cost) {
+    if (!best || *o.cost < *best->cost) {
       second = best;
       best = o;
-    } else if (!second || o.cost < second->cost) {
+    } else if (!second || *o.cost < *second->cost) {
       second = o;
     }
   }
-  if (!best || best->cost > gold) return false;
+  if (!best || *best->cost > gold) return false;
   // The run of levels cheapest-first buys of it: those the gold pays for, each below the
   // next-cheapest price. Priced level by level as a purchase would, and only as far as the
   // shorter of the two reaches: a full pile of gold is not priced to its end at every look.
   const int left = best->maxlevel - best->level;
   int run = 1;
   bool allGoldBuys = left > 0;  // the run is every level the gold pays for (a Shift press)
-  for (pf::BigNumber next = best->cost, total = best->cost; run < left; ++run) {
+  for (pf::BigNumber next = *best->cost, total = *best->cost; run < left; ++run) {
     next = GrowPrice(next, best->percent);
     if (gold < total + next) break;
-    if (second && !(next < second->cost)) {
+    if (second && !(next < *second->cost)) {
       allGoldBuys = false;
       break;
     }
@@ -321,10 +349,10 @@ bool Bot::BuyCheapestUpgrade() {
 }
 
 bool Bot::ClaimPass() {
-  pf::GameObject* open = Button(passOpenButton);
+  pf::GameObject* open = passOpen_;
   if (!open || !open->activeInHierarchy()) return false;
   // Opened, every claimable row pressed one look at a time, then closed again.
-  pf::GameObject* close = Button(passCloseButton);
+  pf::GameObject* close = passClose_;
   if (!close || !close->activeInHierarchy()) {
     return PressObject(open);
   }
@@ -447,7 +475,7 @@ bool Bot::PlayBoard() {
   }
   if (shop->open()) return PressIfUsable("ShopCloseButton");
   if (shown(build->BuildPanel) && pf::Time::time > build->startDelay + 0.5f) return PressIfUsable("BuildCloseButton");
-  return dice->Keycount() > 0 && PressIfUsable("DiceCounter");
+  return dice->Keycount() > 0 && PressObject(diceCounter_);
 }
 
 // A drag on the list that brings the entry towards the middle of its view.

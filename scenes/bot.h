@@ -76,6 +76,11 @@ class Bot : public pf::Component {
   std::vector<pf::GameObject*> confirms_;  // confirmButtons, found once
   pf::GameObject* bossCall_ = nullptr;
   pf::GameObject* bulkChooser_ = nullptr;
+  // Looked at on every look (or every look while due), so found once.
+  pf::GameObject* passOpen_ = nullptr;
+  pf::GameObject* passClose_ = nullptr;
+  pf::GameObject* statsClose_ = nullptr;
+  pf::GameObject* diceCounter_ = nullptr;
   int bulkBuys_ = 0, mostBuys_ = 0;
   bool StatsRound();
   size_t statsStep_ = 0;

@@ -135,6 +135,29 @@ TEST(BigNumberTest, MultipliesLargeOperandsExactly) {
             P("85070591730234615847396907784232501249"));
 }
 
+// In place, as a hit works its damage out: the same values as the plain operators, also with
+// the number on both sides and from a zero that was never given storage.
+TEST(BigNumberTest, CompoundOperatorsMatchTheirPlainForms) {
+  const BigNumber values[] = {0, 1, -7, 100, Nines(40), BigNumber(3) - PowerOfTen(1329), std::numeric_limits<int64_t>::max()};
+  for (const BigNumber& a : values)
+    for (const BigNumber& b : values) {
+      SCOPED_TRACE(a.ToString().substr(0, 30) + " and " + b.ToString().substr(0, 30));
+      BigNumber sum = a, product = a;
+      sum += b;
+      product *= b;
+      EXPECT_EQ(sum, a + b);
+      EXPECT_EQ(product, a * b);
+    }
+  BigNumber x = Nines(1329);
+  x += x;
+  EXPECT_EQ(x, Nines(1329) * 2);
+  x *= x;
+  EXPECT_EQ(x, Nines(1329) * Nines(1329) * 4);
+  BigNumber zero(0);
+  zero += 5;
+  EXPECT_EQ(zero.ToString(), "5");
+}
+
 TEST(BigNumberTest, DividesLargeOperandsDroppingTheRemainder) {
   // (10^1329 - 1) / (10^443 - 1) = 10^886 + 10^443 + 1, since 1329 = 3 * 443.
   const std::string q = "1" + Repeat('0', 442) + "1" + Repeat('0', 442) + "1";
@@ -191,6 +214,7 @@ TEST(BigNumberTest, OrdersBySignThenMagnitude) {
     EXPECT_EQ(c.a > c.b, c.want == std::strong_ordering::greater);
     EXPECT_EQ(c.a >= c.b, c.want != std::strong_ordering::less);
     EXPECT_EQ(c.a <= c.b, c.want != std::strong_ordering::greater);
+    EXPECT_EQ(c.a.sign(), c.a > 0 ? 1 : c.a < 0 ? -1 : 0);
   }
   // Affordability checks mix a BigNumber with a plain integer on either side.
   const BigNumber gold = 5000;

@@ -279,7 +279,7 @@ TEST_F(HitTest, HpBarShowsTruncatedPercent) {
   enemy->max = enemy->current = BigNumber(1000);
   enemy->OnDamaged("999");
   EXPECT_EQ(enemy->current, BigNumber(1));
-  EXPECT_EQ(enemy->Bigvaluestring, "0");
+  EXPECT_EQ(enemy->Bigvalue, BigNumber(0));
   EXPECT_EQ(enemy->slider->value(), 0);
   enemy->max = enemy->current = BigNumber(1000);
   enemy->OnDamaged("1");

@@ -434,6 +434,79 @@ TEST(SaveStore, GroupsCommitWholeOrUndoWhole) {
   EXPECT_FALSE(s->HasKey("new"));
 }
 
+// A group as large as a scene's build, then small ones: each small group still undoes whole, and
+// a key the large group touched is remembered again by the next group that touches it.
+TEST(SaveStore, GroupsAfterALargeGroupStillUndoWhole) {
+  auto s = pf::SaveStore::OpenInMemory();
+  {
+    pf::SaveGroup build(*s);
+    for (int n = 0; n < 500; ++n) s->SetInt("row" + std::to_string(n), n);
+  }
+  for (int round = 0; round < 3; ++round) {
+    s->BeginGroup();
+    s->SetInt("row7", 70 + round);
+    s->SetInt("row7", 700 + round);  // twice in one group: the first value is what comes back
+    s->DeleteKey("row8");
+    s->SetInt("fresh", round);
+    s->EndGroup(false);
+    EXPECT_EQ(s->GetInt("row7", -1), 7);
+    EXPECT_EQ(s->GetInt("row8", -1), 8);
+    EXPECT_FALSE(s->HasKey("fresh"));
+  }
+  {
+    pf::SaveGroup g(*s);
+    s->SetInt("row9", 90);
+  }
+  EXPECT_EQ(s->GetInt("row9", -1), 90);
+}
+
+// A StoreKey reads and writes what its name does, whatever happened to the key since it was last
+// found: deleted, set again, wiped with the rest, brought back by an undone group, or asked of
+// another store.
+TEST(SaveStore, AStoreKeyFollowsItsKeyThroughDeletesUndoesAndOtherStores) {
+  auto s = pf::SaveStore::OpenInMemory();
+  auto other = pf::SaveStore::OpenInMemory();
+  const pf::StoreKey dice("dice"), gold("gold");
+  auto same = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(s->GetInt(dice, -1), s->GetInt("dice", -1));
+    EXPECT_EQ(s->GetBigNumber(gold, pf::BigNumber(-1), pf::BigNumber(0)), s->GetBigNumber("gold", pf::BigNumber(-1), pf::BigNumber(0)));
+  };
+  same("absent");
+  ASSERT_TRUE(s->SetInt(dice, 3));
+  ASSERT_TRUE(s->SetBigNumber(gold, pf::BigNumber(500)));
+  EXPECT_EQ(s->GetInt(dice), 3);
+  same("set through the keys");
+  s->SetInt("dice", 4);
+  same("set by name");
+  s->DeleteKey("dice");
+  same("deleted");
+  EXPECT_EQ(s->GetInt(dice, -1), -1);
+  s->SetInt(dice, 5);
+  same("set again");
+  for (int n = 0; n < 200; ++n) s->SetInt("filler" + std::to_string(n), n);  // the map grows
+  same("after the map grew");
+  {
+    s->BeginGroup();
+    s->SetInt(dice, 6);
+    s->DeleteKey("gold");
+    s->EndGroup(false);
+  }
+  same("undone");
+  EXPECT_EQ(s->GetInt(dice), 5);
+  EXPECT_EQ(other->GetInt(dice, -2), -2) << "another store has its own keys";
+  other->SetInt(dice, 9);
+  EXPECT_EQ(s->GetInt(dice), 5);
+  EXPECT_EQ(other->GetInt(dice), 9);
+  s->DeleteAll();
+  same("all deleted");
+  EXPECT_FALSE(s->HasKey(dice));
+  pf::StoreKey renamed("dice");
+  EXPECT_EQ(other->GetInt(renamed), 9);
+  renamed.Rename("gold");
+  EXPECT_EQ(other->GetInt(renamed, -3), -3);
+}
+
 // What shows stored values refreshes on a change of the store and only then.
 TEST(SaveStore, TheRevisionMovesWithEveryChangeAndOnlyThen) {
   auto s = pf::SaveStore::OpenInMemory();

@@ -678,7 +678,7 @@ TEST(ImageScalerRule, GrowsToItsMaximumThenShrinksToItsMinimumAndRests) {
   EXPECT_NEAR(s->scale(), 0.9f, 1e-3f) << "at rest it shrinks";
   w.StepSeconds(2.0f);
   EXPECT_FLOAT_EQ(s->scale(), 0.8f);
-  s->isIncreasing = true;
+  s->Pulse();
   w.StepSeconds(3.0f);
   EXPECT_NEAR(s->scale(), 1.1f, 1e-3f);
   w.StepSeconds(2.0f);  // reaches 1.2 after 4 s, stops growing, shrinks again

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save_key.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/widgets.h"
@@ -29,8 +30,8 @@ class DailyBonusController : public pf::Component {
   int fullTurns = 2;    // whole turns before the slot (scene)
   std::string key;
 
-  std::string PrizeKey() const { return "RoulePrize" + key; }
-  std::string AngleKey() const { return "RoulePrizeAngle" + key; }
+  const pf::StoreKey& PrizeKey() const { return prizeKey_.Of(key); }
+  const pf::StoreKey& AngleKey() const { return angleKey_.Of(key); }
   // Gems won by a spin and not yet collected (0: none).
   int PendingPrize() const;
   bool spinning() const { return Buttonbool; }
@@ -55,6 +56,7 @@ class DailyBonusController : public pf::Component {
   void SetBackInteractable(bool on);
   bool Buttonbool = false;
   bool slotsValid_ = false;
+  SaveKey prizeKey_{"RoulePrize"}, angleKey_{"RoulePrizeAngle"};
 };
 
 // Ticks the arrow each time it passes a slot edge (an object tagged "rouletteColl").

@@ -32,9 +32,9 @@ class DiceCountCtrl : public RefillTimer {
   int Maxcount() const;
   void SetMaxcount(int v);
   int Cap() const override { return Maxcount(); }
-  std::string CountKey() const override { return "KEY_COUNT" + key + name; }
-  std::string MaxKey() const { return "Maxcount_" + key + name; }
-  std::string TimerKey() const override { return "KEYTimer" + key + name; }
+  const pf::StoreKey& CountKey() const override { return countKey_.Of(key, name); }
+  const pf::StoreKey& MaxKey() const { return maxKey_.Of(key, name); }
+  const pf::StoreKey& TimerKey() const override { return timerKey_.Of(key, name); }
 
   // Spends a die and starts a roll; with none, warns and opens the brick shop. False when refused.
   bool KeyUse();
@@ -49,6 +49,7 @@ class DiceCountCtrl : public RefillTimer {
 
  protected:
   int Credited(int count, int periods) const override { return count + periods; }
+  SaveKey countKey_{"KEY_COUNT"}, maxKey_{"Maxcount_"}, timerKey_{"KEYTimer"};
   void FullLook() override;
   void CountingLook() override;
   void OnCountdownStep() override;

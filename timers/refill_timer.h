@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/save_key.h"
 #include "platform/clock.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -42,8 +43,8 @@ class RefillTimer : public pf::Component {
   virtual int Keycount() const = 0;
   virtual void SetKeycount(int v) = 0;
   virtual int Cap() const = 0;
-  virtual std::string CountKey() const = 0;
-  virtual std::string TimerKey() const = 0;
+  virtual const pf::StoreKey& CountKey() const = 0;
+  virtual const pf::StoreKey& TimerKey() const = 0;
 
   // Starts a new period now and stores it.
   void DayCheck();

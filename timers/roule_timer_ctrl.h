@@ -27,11 +27,11 @@ class RouleTimer_Ctrl : public RefillTimer {
   int Adscount() const;
   void SetAdscount(int v);
   int Cap() const override { return Maxcount; }
-  std::string CountKey() const override { return "RouleKey" + key; }
-  std::string AdsKey() const { return "RouleAds" + key; }
-  std::string TimerKey() const override { return "RouleKeyTimer" + key; }
+  const pf::StoreKey& CountKey() const override { return countKey_.Of(key); }
+  const pf::StoreKey& AdsKey() const { return adsKey_.Of(key); }
+  const pf::StoreKey& TimerKey() const override { return timerKey_.Of(key); }
   // 1 while a watched ad's spin waits to be taken.
-  std::string AdSpinKey() const { return "RouleAdSpin" + key; }
+  const pf::StoreKey& AdSpinKey() const { return adSpinKey_.Of(key); }
 
   void OnClick_RouleWindowOn();
   void RouleWindowOff();
@@ -64,6 +64,7 @@ class RouleTimer_Ctrl : public RefillTimer {
   void OnCountdownEnd() override;
 
  private:
+  SaveKey countKey_{"RouleKey"}, adsKey_{"RouleAds"}, timerKey_{"RouleKeyTimer"}, adSpinKey_{"RouleAdSpin"};
   void UpdateAdsCount();
   void FullLookWithoutCheck();
   bool adSpinGranted_ = false;  // the stored AdSpinKey, read at start

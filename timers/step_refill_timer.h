@@ -17,8 +17,8 @@ class StepRefillTimer : public RefillTimer {
   int Keycount() const override { return count_; }
   void SetKeycount(int v) override;
   int Cap() const override { return Maxcount; }
-  std::string CountKey() const override { return "KEY_COUNT" + key + name; }
-  std::string TimerKey() const override { return "KEYTimer" + key + name; }
+  const pf::StoreKey& CountKey() const override { return countKey_.Of(key, name); }
+  const pf::StoreKey& TimerKey() const override { return timerKey_.Of(key, name); }
 
   // One more at once, a new period from now, clamped to the cap.
   void TimerDirectComplete();
@@ -34,6 +34,7 @@ class StepRefillTimer : public RefillTimer {
 
  private:
   int count_ = 0;
+  SaveKey countKey_{"KEY_COUNT"}, timerKey_{"KEYTimer"};
 };
 
 }  // namespace clockout

@@ -24,7 +24,10 @@ void AttackButton::Start() {
 }
 
 void AttackButton::Update() {
-  if (!isDownbool) return;
+  if (!isDownbool) {
+    SetEnabled(false);  // not held: nothing to do each frame until the next press
+    return;
+  }
   timer += pf::Time::deltaTime;
   if (timer > waitingTime) PurchaseUpgrade();  // every frame once the hold is long enough
 }
@@ -34,6 +37,7 @@ void AttackButton::PointerDown() {
   timer = 0;
   waitingTime = kHoldWaitingTime;
   isDownbool = true;
+  SetEnabled(true);
 }
 
 void AttackButton::PointerUp() { isDownbool = false; }
@@ -64,7 +68,7 @@ void AttackButton::Purchase(int want) {
   for (int i = 0; i < buy.levels; ++i) UpdateUpgrade();
   UpdateUI();
   wallet->SaveAttackButton(this);
-  if (imageScaler) imageScaler->isIncreasing = true;
+  if (imageScaler) imageScaler->Pulse();
   QuestHook({"attack", "criatk", "douatk"});
 }
 

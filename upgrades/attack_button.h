@@ -32,7 +32,8 @@ class AttackButton : public pf::Component {
   pf::Text* currentValueText = nullptr;
   pf::Text* currentCostText = nullptr;
   pf::Text* levelText = nullptr;
-  bool isDownbool = false;  // the buy button is held
+  bool isDownbool = false;  // the buy button is held; the hold is counted in Update, which runs
+                            // only from a press until the frame after the release
   std::array<pf::Color, 2> btnColorList{};  // [0] affordable, [1] not
   pf::Button* upgradeBtn = nullptr;
   pf::GameObject* upgradeClear = nullptr;  // shown once the last level is reached

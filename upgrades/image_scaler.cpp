@@ -6,8 +6,16 @@
 
 namespace clockout {
 
+void ImageScaler::Pulse() {
+  isIncreasing = true;
+  SetEnabled(true);
+}
+
 void ImageScaler::Update() {
-  if (!isIncreasing && currentScale == minSize && resting_) return;  // at rest, already shown so
+  if (!isIncreasing && currentScale == minSize && resting_) {
+    SetEnabled(false);  // at rest, already shown so: nothing to do until the next Pulse
+    return;
+  }
   const float step = scaleSpeed * pf::Time::deltaTime;
   if (isIncreasing) {
     currentScale += step;

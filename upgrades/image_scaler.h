@@ -10,9 +10,12 @@ class ImageScaler : public pf::Component {
   float scaleSpeed = 0.1f;  // change of scale per second
   float maxSize = 1.2f;
   float minSize = 0.8f;
-  bool isIncreasing = false;  // set by a purchase
+  bool isIncreasing = false;  // growing; set through Pulse
 
   float scale() const { return currentScale; }
+  // A purchase: the image swells. At rest the scaler switches itself off (five of them would
+  // otherwise be called every frame to do nothing); this switches it on again.
+  void Pulse();
 
   void Update() override;
 

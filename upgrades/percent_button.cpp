@@ -34,7 +34,10 @@ void PercentButton::Start() {
 }
 
 void PercentButton::Update() {
-  if (!isDownbool) return;
+  if (!isDownbool) {
+    SetEnabled(false);  // not held: nothing to do each frame until the next press
+    return;
+  }
   timer += pf::Time::deltaTime;
   if (timer > waitingTime) PurchaseUpgrade();
 }
@@ -44,6 +47,7 @@ void PercentButton::PointerDown() {
   timer = 0;
   waitingTime = kHoldWaitingTime;
   isDownbool = true;
+  SetEnabled(true);
 }
 
 void PercentButton::PointerUp() { isDownbool = false; }
@@ -74,7 +78,7 @@ void PercentButton::Purchase(int want) {
   for (int i = 0; i < buy.levels; ++i) UpdateUpgrade();
   UpdateUI();
   wallet->SavePercentButton(this);
-  if (imageScaler) imageScaler->isIncreasing = true;
+  if (imageScaler) imageScaler->Pulse();
   QuestHook({"criper", "douper"});
   Lock_Check();
 }

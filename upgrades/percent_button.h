@@ -35,7 +35,7 @@ class PercentButton : public pf::Component {
   pf::Text* currentValueText = nullptr;
   pf::Text* currentCostText = nullptr;
   pf::Text* levelText = nullptr;
-  bool isDownbool = false;
+  bool isDownbool = false;  // held, as on AttackButton (Update runs only while held)
   std::array<pf::Color, 2> btnColorList{};
   pf::Button* upgradeBtn = nullptr;
   pf::GameObject* upgradeClear = nullptr;
