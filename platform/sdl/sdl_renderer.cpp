@@ -227,7 +227,7 @@ void SdlRenderer::Draw(const std::vector<DrawCmd>& cmds) {
   // Nothing under the last quad that hides the whole canvas shows.
   size_t first = cmds.size();
   while (first > 0) {
-    const SDL_Rect q = CoverRect(cmds[--first]);
+    const SDL_Rect q = CoverRect(cmds[--first], true);
     if (SDL_RectEquals(&q, &view_.canvas)) break;
   }
   for (size_t k = first; k < cmds.size(); ++k) {
@@ -312,12 +312,22 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
   const size_t n = cmds.size(), m = last_.size();
   bounds_.assign(n, SDL_Rect{0, 0, 0, 0});
   coverRects_.assign(n, SDL_Rect{0, 0, 0, 0});
+  coverPending_.assign(n, 0);
   dirty_.clear();
   added_.clear();
   removed_.clear();
   const bool whole = full || last_.empty();
   if (whole) {
-    for (size_t i = 0; i < n; ++i) bounds_[i] = Bounds(cmds[i]), coverRects_[i] = CoverRect(cmds[i]);
+    for (size_t i = 0; i < n; ++i) bounds_[i] = Bounds(cmds[i]);
+    // From the top down to the first quad that hides the whole canvas; what lies under it is
+    // neither drawn nor loaded now, and looked at again next frame.
+    for (size_t i = n; i-- > 0;) {
+      FindCover(cmds, i, true);
+      if (SDL_RectEquals(&coverRects_[i], &view_.canvas)) {
+        std::fill(coverPending_.begin(), coverPending_.begin() + static_cast<long>(i), 1);
+        break;
+      }
+    }
   } else {
     // Walk both lists in order; a command found a little further on in the other list means
     // the ones skipped were added or removed. Pixels outside the dirty areas are covered by the
@@ -326,11 +336,14 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
     constexpr size_t kLookAhead = 24;
     auto same = [&](size_t i, size_t j) {
       bounds_[i] = lastBounds_[j];
-      coverRects_[i] = lastCoverRects_[j];
+      if (lastCoverPending_[j])
+        FindCover(cmds, i, false);
+      else
+        coverRects_[i] = lastCoverRects_[j];
     };
     auto added = [&](size_t i) {
       bounds_[i] = Bounds(cmds[i]);
-      coverRects_[i] = CoverRect(cmds[i]);
+      FindCover(cmds, i, false);
       added_.push_back(i);
     };
     size_t i = 0, j = 0;
@@ -404,8 +417,15 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
   last_ = cmds;
   lastBounds_.swap(bounds_);
   lastCoverRects_.swap(coverRects_);
+  lastCoverPending_.swap(coverPending_);
   lastCovers_.swap(covers_);
   return drawn;
+}
+
+void SdlRenderer::FindCover(const std::vector<DrawCmd>& cmds, size_t i, bool load) {
+  bool pending = false;
+  coverRects_[i] = CoverRect(cmds[i], load, &pending);
+  coverPending_[i] = pending;
 }
 
 size_t SdlRenderer::FirstVisible(const SDL_Rect& area) const {
@@ -417,19 +437,33 @@ size_t SdlRenderer::FirstVisible(const SDL_Rect& area) const {
   return 0;
 }
 
-SDL_Rect SdlRenderer::CoverRect(const DrawCmd& c) {
+SDL_Rect SdlRenderer::CoverRect(const DrawCmd& c, bool load, bool* pending) {
+  if (pending) *pending = false;
   if (c.kind != DrawCmd::Kind::Quad || c.fill != FillMethod::None || c.clip || !Unrotated(c.rotation) ||
       ToSdl(c.color).a != 255 || c.size.x <= 0 || c.size.y <= 0)
     return {0, 0, 0, 0};
   // Copies are one texel a pixel, so the snapped rect is exactly what the quad covers.
   SDL_Rect q = view_.Snap(CanvasRect(c.center, c.size));
   if (c.sprite) {
-    const SpriteSource* s = Source(*c.sprite);
-    if (!s) return {0, 0, 0, 0};
-    if (!s->solid) {
+    // What the sprite's texels tell is known once it is loaded, which drawing it does: a quad
+    // hidden from the start is not loaded for this unless asked.
+    const SpriteSource* s = nullptr;
+    if (load) {
+      if (!(s = Source(*c.sprite))) return {0, 0, 0, 0};
+    } else if (auto src = sources_.find(c.sprite->file.native()); src == sources_.end()) {
+      if (pending) *pending = true;
+      return {0, 0, 0, 0};
+    } else if (!(s = src->second.image ? &src->second : nullptr)) {
+      return {0, 0, 0, 0};
+    }
+    if (!s->solid && !s->opaque) {
       // A panel with round corners still hides what is under its middle.
-      SDL_Rect inside{0, 0, 0, 0};
-      if (q.w <= 0 || q.h <= 0 || !ScaledTexture(*s, q.w, q.h, c.flipX, &inside)) return {0, 0, 0, 0};
+      auto it = scaledIndex_.find(ScaledKey{s, q.w, q.h, c.flipX});
+      if (it == scaledIndex_.end()) {
+        if (pending) *pending = true;
+        return {0, 0, 0, 0};
+      }
+      const SDL_Rect& inside = it->second->inside;
       q = {q.x + inside.x, q.y + inside.y, inside.w, inside.h};
     }
   }

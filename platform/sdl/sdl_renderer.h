@@ -138,8 +138,10 @@ class SdlRenderer final : public Renderer {
   // Index of the last command that hides all of `area` (an opaque unturned quad over it), or 0:
   // nothing before it needs drawing there.
   size_t FirstVisible(const SDL_Rect& area) const;
-  // The output pixels a command hides whole, or an empty rect.
-  SDL_Rect CoverRect(const DrawCmd& c);
+  // The output pixels a command hides whole, or an empty rect; `pending` when that is known only
+  // once the quad has been drawn at this size (or its sprite loaded, which `load` does now).
+  SDL_Rect CoverRect(const DrawCmd& c, bool load, bool* pending = nullptr);
+  void FindCover(const std::vector<DrawCmd>& cmds, size_t i, bool load);
   void DrawOne(const DrawCmd& c);
   // The output pixels a command can touch, or an empty rect when it draws nothing.
   SDL_Rect Bounds(const DrawCmd& c);
@@ -170,6 +172,7 @@ class SdlRenderer final : public Renderer {
   std::vector<DrawCmd> last_;
   std::vector<SDL_Rect> lastBounds_, bounds_, dirty_, coverRects_, lastCoverRects_, pieces_;
   std::vector<Cover> covers_, lastCovers_;
+  std::vector<char> coverPending_, lastCoverPending_;
   std::vector<size_t> added_, removed_;
   std::map<int, TTF_Font*> fonts_, outlineFonts_;
   std::unordered_map<std::string, SpriteSource> sources_;
