@@ -280,22 +280,21 @@ void AddDirty(std::vector<SDL_Rect>& dirty, SDL_Rect r) {
 }
 
 // r less what the opaque quads drawn after command `after` hide of it, added to the dirty list:
-// a change under a still opaque panel shows nowhere. Cut into a few pieces at most; what is
-// left uncut is only drawn again for nothing.
+// a change under a still opaque panel shows nowhere. `covers` are the largest first; a cover is
+// cut out of a piece only where it hides a good part of it, and a few pieces at most are made:
+// what is left uncut is only drawn again for nothing.
 void AddVisible(std::vector<SDL_Rect>& dirty, const SDL_Rect& r, size_t after,
                 const std::vector<SdlRenderer::Cover>& covers, std::vector<SDL_Rect>& pieces) {
   if (SDL_RectEmpty(&r)) return;
   constexpr size_t kMaxPieces = 8;
   pieces.assign(1, r);
-  auto from = std::upper_bound(covers.begin(), covers.end(), after,
-                               [](size_t i, const SdlRenderer::Cover& c) { return i < c.index; });
-  // Lowest first: panels come before what lies on them.
-  for (auto it = from; it != covers.end() && !pieces.empty() && pieces.size() <= kMaxPieces; ++it) {
+  for (auto it = covers.begin(); it != covers.end() && !pieces.empty() && pieces.size() <= kMaxPieces; ++it) {
+    if (it->index <= after) continue;
     const SDL_Rect& q = it->rect;
     for (size_t k = pieces.size(); k-- > 0;) {
       const SDL_Rect p = pieces[k];
       SDL_Rect hit;
-      if (!SDL_IntersectRect(&p, &q, &hit)) continue;
+      if (!SDL_IntersectRect(&p, &q, &hit) || Area(hit) * 4 < Area(p)) continue;
       pieces.erase(pieces.begin() + static_cast<long>(k));
       // Above and below the cover across the whole piece, then left and right beside it.
       if (hit.y > p.y) pieces.push_back({p.x, p.y, p.w, hit.y - p.y});
@@ -381,6 +380,9 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
   covers_.clear();
   for (size_t i = 0; i < n; ++i)
     if (!SDL_RectEmpty(&coverRects_[i])) covers_.push_back({i, coverRects_[i]});
+  coversBySize_ = covers_;
+  std::stable_sort(coversBySize_.begin(), coversBySize_.end(),
+                   [](const Cover& a, const Cover& b) { return Area(a.rect) > Area(b.rect); });
 
   if (whole) {
     // The letterbox bars too: a new output holds nothing of the last frame.
@@ -391,8 +393,8 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
   } else {
     // Where a command came or went, less what opaque quads above it hide in its own frame. A
     // pixel hidden so in both frames shows the same quads above it, matched in order.
-    for (size_t i : added_) AddVisible(dirty_, bounds_[i], i, covers_, pieces_);
-    for (size_t j : removed_) AddVisible(dirty_, lastBounds_[j], j, lastCovers_, pieces_);
+    for (size_t i : added_) AddVisible(dirty_, bounds_[i], i, coversBySize_, pieces_);
+    for (size_t j : removed_) AddVisible(dirty_, lastBounds_[j], j, lastCoversBySize_, pieces_);
   }
 
   long drawn = 0;
@@ -418,7 +420,7 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
   lastBounds_.swap(bounds_);
   lastCoverRects_.swap(coverRects_);
   lastCoverPending_.swap(coverPending_);
-  lastCovers_.swap(covers_);
+  lastCoversBySize_.swap(coversBySize_);
   return drawn;
 }
 

@@ -171,7 +171,7 @@ class SdlRenderer final : public Renderer {
   SDL_Rect area_{};
   std::vector<DrawCmd> last_;
   std::vector<SDL_Rect> lastBounds_, bounds_, dirty_, coverRects_, lastCoverRects_, pieces_;
-  std::vector<Cover> covers_, lastCovers_;
+  std::vector<Cover> covers_, coversBySize_, lastCoversBySize_;  // in list order; the largest first
   std::vector<char> coverPending_, lastCoverPending_;
   std::vector<size_t> added_, removed_;
   std::map<int, TTF_Font*> fonts_, outlineFonts_;
