@@ -186,7 +186,7 @@ run_case() {
     kill "$GPID" "$MPID" 2>/dev/null || true; wait "$GPID" "$MPID" 2>/dev/null || true
     kill "$x1" "$x2" 2>/dev/null || true; wait "$x1" "$x2" 2>/dev/null || true
   done
-  printf '%-22s %-10s %-16s %-16s %-16s %-6s %-9s %s\n' "$name" "$SIZE_SEEN" \
+  printf '%-25s %-10s %-16s %-16s %-16s %-6s %-9s %s\n' "$name" "$SIZE_SEEN" \
     "$(median <"$WORK/$name.g") ($(spread <"$WORK/$name.g"))" "$(median <"$WORK/$name.m") ($(spread <"$WORK/$name.m"))" \
     "$(median <"$WORK/$name.r") ($(spread <"$WORK/$name.r"))" "$( [ -s "$WORK/$name.f" ] && median <"$WORK/$name.f" || echo -)" \
     "$( [ -s "$WORK/$name.b" ] && median <"$WORK/$name.b" || echo -)" "$(median <"$WORK/$name.t")"
@@ -203,8 +203,16 @@ CASES=(
   "level-pass-450        1280x1024x24    450x800    late   pass       $SECS"
   "fight-early-default   1280x1024x24    default    early  fight      $SECS"
   "fight-late-default    1280x1024x24    default    late   fight      $SECS"
+  "dice-rolling-default  1280x1024x24    default    late   dice       $SECS"
+  "roulette-spinning-default 1280x1024x24 default   early  roulette   4"
+  "batch-35-default      1280x1024x24    default    rich   batch      $SECS"
+  "level-pass-default    1280x1024x24    default    late   pass       $SECS"
   "fight-early-1080      1080x1920x24    1080x1920  early  fight      $SECS"
   "fight-late-1080       1080x1920x24    1080x1920  late   fight      $SECS"
+  "dice-rolling-1080     1080x1920x24    1080x1920  late   dice       $SECS"
+  "roulette-spinning-1080 1080x1920x24   1080x1920  early  roulette   4"
+  "batch-35-1080         1080x1920x24    1080x1920  rich   batch      $SECS"
+  "level-pass-1080       1080x1920x24    1080x1920  late   pass       $SECS"
   "fight-720             1280x1400x24    720x1280   early  fight      $SECS"
   "unfocused-450         1280x1024x24    450x800    early  unfocused  $SECS"
   "minimised-450         1280x1024x24    450x800    early  minimised  $SECS"
@@ -212,7 +220,7 @@ CASES=(
 
 echo "frame cost: $REPS runs a case, ${SECS} s each, game and baseline at once on displays of their own"
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores; baseline renderer: see below"
-printf '\n%-22s %-10s %-16s %-16s %-16s %-6s %-9s %s\n' case window "game CPU %" "baseline CPU %" ratio fps "base fps" "1st frame ratio"
+printf '\n%-25s %-10s %-16s %-16s %-16s %-6s %-9s %s\n' case window "game CPU %" "baseline CPU %" ratio fps "base fps" "1st frame ratio"
 for c in "${CASES[@]}"; do
   read -r name screen size save action secs <<<"$c"
   if [ -n "${BENCH_CASES:-}" ] && [[ " $BENCH_CASES " != *" $name "* ]]; then continue; fi

@@ -28,16 +28,31 @@ void Limiter::Process(float* s, int frames) {
     float& l = s[2 * i];
     float& r = s[2 * i + 1];
     const float peak = std::max(std::abs(l), std::abs(r));
-    need_[at_] = peak > ceiling_ ? ceiling_ / peak : 1.0f;
+    const float need = peak > ceiling_ ? ceiling_ / peak : 1.0f;
+    const int out = (at_ + 1) % look_;
+    if (need == 1.0f && quiet_ >= look_) {
+      // Nothing wanted turning down over the whole look-ahead and the envelope is back at 1: the
+      // gain is exactly 1, as the full pass below would find at far more cost.
+      const float dl = delay_[2 * out], dr = delay_[2 * out + 1];
+      delay_[2 * at_] = l;
+      delay_[2 * at_ + 1] = r;
+      l = std::clamp(dl, -ceiling_, ceiling_);
+      r = std::clamp(dr, -ceiling_, ceiling_);
+      at_ = out;
+      continue;
+    }
+    need_[at_] = need;
     const float least = *std::min_element(need_.begin(), need_.end());
     env_ = least < env_ ? least : env_ + (least - env_) * release_;
+    // Back at 1 within a millionth: in floats the glide itself would stop a step short for good.
+    if (env_ > 1.0f - 1e-6f) env_ = 1.0f;
     envs_[at_] = env_;
     float sum = 0;
     for (float e : envs_) sum += e;
     const float gain = sum / static_cast<float>(look_);
     if (gain < 1.0f) ++limited_;
+    quiet_ = need == 1.0f && env_ == 1.0f ? quiet_ + 1 : 0;
     // The frame look_ - 1 back comes out; this one waits in its place.
-    const int out = (at_ + 1) % look_;
     const float dl = delay_[2 * out], dr = delay_[2 * out + 1];
     delay_[2 * at_] = l;
     delay_[2 * at_ + 1] = r;

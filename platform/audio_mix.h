@@ -44,6 +44,9 @@ class Limiter {
   std::vector<float> need_;   // the gain each of the last look_ frames needs
   std::vector<float> envs_;   // the last look_ envelope values, averaged
   int at_ = 0;
+  // Frames in a row that needed no turning down with the envelope at 1: from look_ on, every
+  // slot of need_ and envs_ holds 1.
+  int quiet_ = 0;
 };
 
 class Mixer {

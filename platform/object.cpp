@@ -123,6 +123,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  scene_.ShapeChanged();
   if (worldPositionStays) transform.SetPosition(world);
   if (before != activeInHierarchy()) scene_.RefreshSubtree(this);
 }

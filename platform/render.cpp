@@ -188,24 +188,54 @@ void CollectCanvases(const Scene& scene, std::vector<Layered>& out) {
   });
 }
 
-void Collect(const Scene& scene, std::vector<Layered>& out) {
-  out.clear();
+namespace {
+// What may be sorted among the others, active or not, in creation order; rebuilt only when the
+// scene's shape changes (showing, hiding and re-sorting need no rebuild).
+struct Candidate {
+  const Component* c;
+  size_t seq;
+  unsigned kind;
+  bool underCanvas;  // a canvas's parent is: it sorts alone only if it overrides the sorting
+};
+struct Candidates {
+  uint64_t shape = 0;
+  std::vector<Candidate> list;
+};
+
+const std::vector<Candidate>& CandidatesOf(const Scene& scene) {
+  static thread_local Candidates cache;
+  if (cache.shape == scene.shapeVersion()) return cache.list;
+  cache.shape = scene.shapeVersion();
+  cache.list.clear();
   size_t seq = 0;
   for (const GameObject* o : scene.Objects()) {
     for (const auto& up : o->components()) {
       const Component* c = up.get();
-      if (!c->isActiveAndEnabled()) continue;
       const unsigned kind = KindOf(*c);
-      if (kind & kCanvas) {
-        auto* cv = static_cast<const Canvas*>(c);
-        if (SortedAlone(*cv)) out.push_back({cv->sortingLayer, cv->sortingOrder, seq++, c, true});
-      } else if (kind & kSprite) {
-        auto* s = static_cast<const SpriteRenderer*>(c);
-        if (!UnderCanvas(o)) out.push_back({s->sortingLayer, s->sortingOrder, seq++, c, false});
-      } else if (kind & kTextMesh) {
-        auto* m = static_cast<const TextMesh*>(c);
-        if (!UnderCanvas(o)) out.push_back({m->sortingLayer, m->sortingOrder, seq++, c, false});
-      }
+      if (kind & kCanvas)
+        cache.list.push_back({c, seq++, kind, UnderCanvas(o->parent())});
+      else if ((kind & (kSprite | kTextMesh)) && !UnderCanvas(o))
+        cache.list.push_back({c, seq++, kind, false});
+    }
+  }
+  return cache.list;
+}
+}  // namespace
+
+void Collect(const Scene& scene, std::vector<Layered>& out) {
+  out.clear();
+  for (const Candidate& cand : CandidatesOf(scene)) {
+    const Component* c = cand.c;
+    if (!c->isActiveAndEnabled()) continue;
+    if (cand.kind & kCanvas) {
+      auto* cv = static_cast<const Canvas*>(c);
+      if (cv->overrideSorting || !cand.underCanvas) out.push_back({cv->sortingLayer, cv->sortingOrder, cand.seq, c, true});
+    } else if (cand.kind & kSprite) {
+      auto* s = static_cast<const SpriteRenderer*>(c);
+      out.push_back({s->sortingLayer, s->sortingOrder, cand.seq, c, false});
+    } else {
+      auto* m = static_cast<const TextMesh*>(c);
+      out.push_back({m->sortingLayer, m->sortingOrder, cand.seq, c, false});
     }
   }
   std::sort(out.begin(), out.end(), [](const Layered& a, const Layered& b) {

@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <limits>
 
@@ -56,7 +57,9 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame)
 }
 
 Scene::Scene(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), tweens_(std::make_unique<TweenSystem>()) {}
+    : engine_(engine), name_(std::move(name)), tweens_(std::make_unique<TweenSystem>()) {
+  ShapeChanged();
+}
 
 Scene::~Scene() {
   tearingDown_ = true;
@@ -136,6 +139,11 @@ std::vector<GameObject*> Scene::Objects() const {
   return out;
 }
 
+void Scene::ShapeChanged() {
+  static std::atomic<uint64_t> next{1};
+  shapeVersion_ = next++;
+}
+
 void Scene::BeginBuild() { ++buildDepth_; }
 
 void Scene::EndBuild() {
@@ -146,6 +154,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::OnAttached(Component* c) {
+  ShapeChanged();
   c->order_ = nextOrder_++;
   components_.push_back(c);
   if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
@@ -399,6 +408,7 @@ void Scene::RunRoutines() {
 }
 
 void Scene::MarkDestroyed(GameObject* o) {
+  ShapeChanged();
   std::vector<GameObject*> stack{o};
   while (!stack.empty()) {
     GameObject* cur = stack.back();

@@ -57,6 +57,10 @@ class Scene {
     }
     return out;
   }
+  // Changes whenever a component is added, an object is destroyed or moved to another parent:
+  // what the draw order is made of. Unique across scenes, so a new scene never matches an old one.
+  uint64_t shapeVersion() const { return shapeVersion_; }
+  void ShapeChanged();
   std::vector<GameObject*> Roots() const;
   // Every live object in creation order.
   std::vector<GameObject*> Objects() const;
@@ -149,6 +153,7 @@ class Scene {
   int buildDepth_ = 0;
   bool haveDestroyed_ = false;
   bool tearingDown_ = false;
+  uint64_t shapeVersion_ = 0;
   std::vector<RoutineId> executing_;           // resumed and not yet suspended, innermost last
   std::vector<RoutineId> stoppedWhileRunning_;
 };

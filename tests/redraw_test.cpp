@@ -1,5 +1,6 @@
 // Drawing only what changed must leave the very pixels a whole frame gives: a seeded fight with
-// the gear, gacha and level pass screens open over it, drawn both ways at several window sizes.
+// the gear, gacha and level pass screens open over it, a batch of cards being dealt and the
+// roulette spinning, drawn both ways at several window sizes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,8 @@ TEST(PartialRedraw, ChangedAreasAloneGiveTheWholeFrameAtEveryWindowSize) {
   const pf::sdl::FontLookup font = pf::sdl::FindKoreanFont();
   ASSERT_TRUE(font.ok()) << font.error;
   clockout::testing::PlayHarness game;
+  game.store().SetInt("DiaCount_ClockOut", 100000);  // for batches of 35
+  game.Reload();
   game.StepSeconds(3);  // the fight is under way
 
   // The canvas itself, the default windows of 1080- and 1200-line screens, a big portrait
@@ -76,15 +79,24 @@ TEST(PartialRedraw, ChangedAreasAloneGiveTheWholeFrameAtEveryWindowSize) {
   std::vector<std::unique_ptr<Output>> outs;
   for (auto [w, h] : sizes) outs.push_back(std::make_unique<Output>(w, h, font.file));
 
-  const char* screens[] = {nullptr, "BottomGearButton", "BottomPickButton", "LevelPassButton"};
+  // What the player presses, in turn; each starts by closing whatever was open.
+  const std::vector<std::vector<const char*>> screens{
+      {}, {"BottomPickButton", "Pick35Button_WP"}, {"BottomGearButton"}, {"BottomPickButton"}, {"LevelPassButton"},
+      {"RouletteButton", "RouleSpinButton"}};
   std::vector<pf::DrawCmd> cmds;
   int frame = 0;
   long redrawn = 0, possible = 0;
-  for (const char* open : screens) {
-    if (open) {
-      game.world().Click("PickCloseButton");  // whatever was open before
-      game.world().Click("LevelPassCloseButton");
-      ASSERT_TRUE(game.world().Click(open)) << open;
+  for (const auto& presses : screens) {
+    std::string what = presses.empty() ? "the fight" : "";
+    if (!presses.empty()) {
+      game.StepSeconds(3);  // the batch is dealt before its panel may close
+      for (const char* close : {"PickOkBtn", "PickCloseButton", "GearCloseButton", "LevelPassCloseButton"})
+        if (game.world().Click(close)) game.Step(30);
+      for (const char* press : presses) {
+        ASSERT_TRUE(game.world().Click(press)) << press;
+        game.Step(30);  // a panel opens over a few frames
+        what += std::string(what.empty() ? "" : ", ") + press;
+      }
     }
     for (int f = 0; f < 48; ++f, ++frame) {
       game.Step();
@@ -99,8 +111,7 @@ TEST(PartialRedraw, ChangedAreasAloneGiveTheWholeFrameAtEveryWindowSize) {
         o->DrawWhole(cmds);
         int x = 0, y = 0;
         const long off = o->Differ(&x, &y);
-        ASSERT_EQ(off, 0) << o->w << "×" << o->h << ", frame " << frame << " (" << (open ? open : "the fight")
-                          << "): " << off << " pixels differ, the first at " << x << "," << y;
+        ASSERT_EQ(off, 0) << o->w << "×" << o->h << ", frame " << frame << " (" << what << "): " << off << " pixels differ, the first at " << x << "," << y;
       }
     }
   }

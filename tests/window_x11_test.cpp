@@ -315,6 +315,48 @@ TEST_F(X11WindowTest, SameSizeEventRedrawsAndBothPathsDrawTheSamePicture) {
   EXPECT_LT(apart, static_cast<long>(before.size() / 200)) << "pixels where GL and software differ";
 }
 
+// On GL too, drawing only the changed areas over the kept frame gives the whole frame's pixels
+// while a batch of cards is dealt over the gacha screen and the roulette spins over the fight.
+TEST_F(X11WindowTest, GlChangedAreasGiveTheWholeFrameUnderPanels) {
+  game_.store().SetInt("DiaCount_ClockOut", 100000);
+  game_.Reload();
+  game_.StepSeconds(3);
+  Open("opengl", 450, 800);
+  if (HasFatalFailure()) return;
+  const std::vector<std::vector<const char*>> screens{{"BottomPickButton", "Pick35Button_WP"},
+                                                      {"RouletteButton", "RouleSpinButton"}};
+  for (const auto& presses : screens) {
+    if (presses[0] == std::string("RouletteButton")) {
+      game_.StepSeconds(3);  // the batch is dealt before its panel may close
+      ASSERT_TRUE(game_.world().Click("PickOkBtn"));
+      game_.Step(30);
+      ASSERT_TRUE(game_.world().Click("PickCloseButton"));
+      game_.Step(30);
+    }
+    for (const char* press : presses) {
+      ASSERT_TRUE(game_.world().Click(press)) << press;
+      game_.Step(30);
+    }
+    for (int f = 0; f < 24; ++f) {
+      game_.Step();
+      const std::vector<pf::DrawCmd> cmds = GameFrame();
+      Show(cmds);
+      if (f % 8 != 7) continue;
+      int w = 0, h = 0;
+      const std::vector<uint32_t> kept = Capture(window_->window(), &w, &h);
+      SDL_SetWindowSize(window_->window(), 470, 800);  // the next frame is drawn whole
+      Pump();
+      Resize(450, 800);
+      Show(cmds);
+      const std::vector<uint32_t> whole = Capture(window_->window(), &w, &h);
+      ASSERT_EQ(kept.size(), whole.size());
+      long differ = 0;
+      for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != whole[i];
+      EXPECT_EQ(differ, 0) << presses[0] << ", frame " << f;
+    }
+  }
+}
+
 // The game asks to be shown at its first frame. A window manager starting at that moment may
 // lose the request, never map the window, or map it only to have it minimised: a timed run ends
 // all the same, and the window is asked for again until it is shown.

@@ -16,6 +16,8 @@ namespace {
 Uint8 To255(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
 SDL_Color ToSdl(Color c) { return {To255(c.r), To255(c.g), To255(c.b), To255(c.a)}; }
 
+long Area(const SDL_Rect& r) { return long{r.w} * r.h; }
+
 bool Unrotated(float degrees) { return std::fabs(std::remainder(degrees, 360.0f)) < 1e-4f; }
 
 // Screen space is y-down, so SDL's clockwise angle is the world's counter-clockwise one negated.
@@ -112,6 +114,31 @@ SDL_Surface* Resample(cairo_surface_t* src, int w, int h, bool flip) {
   return out;
 }
 
+// The largest rectangle of fully opaque pixels in a straight-alpha ARGB8888 surface, less a pixel
+// all round: a filtered copy may take a little of the texels beside it.
+SDL_Rect OpaqueInside(const SDL_Surface* s) {
+  const int w = s->w, h = s->h;
+  std::vector<int> height(static_cast<size_t>(w) + 1, 0), stack;
+  SDL_Rect best{0, 0, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) height[x] = (row[x] >> 24) == 255 ? height[x] + 1 : 0;
+    // The largest rectangle under the histogram of opaque runs ending on this row.
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      while (!stack.empty() && height[stack.back()] >= height[x]) {
+        const int hh = height[stack.back()];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (long{x - left} * hh > Area(best)) best = {left, y - hh + 1, x - left, hh};
+      }
+      stack.push_back(x);
+    }
+  }
+  if (best.w <= 2 || best.h <= 2) return {0, 0, 0, 0};
+  return {best.x + 1, best.y + 1, best.w - 2, best.h - 2};
+}
+
 }  // namespace
 
 SDL_FRect CanvasRect(Vec2 center, Vec2 size) {
@@ -197,7 +224,13 @@ void SdlRenderer::Draw(const std::vector<DrawCmd>& cmds) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   clipOn_ = false;
   areaOn_ = false;
-  for (size_t k = FirstVisible(cmds, view_.canvas); k < cmds.size(); ++k) {
+  // Nothing under the last quad that hides the whole canvas shows.
+  size_t first = cmds.size();
+  while (first > 0) {
+    const SDL_Rect q = CoverRect(cmds[--first], true);
+    if (SDL_RectEquals(&q, &view_.canvas)) break;
+  }
+  for (size_t k = first; k < cmds.size(); ++k) {
     const DrawCmd& c = cmds[k];
     SDL_Rect b = Bounds(c);
     if (SDL_RectEmpty(&b)) continue;
@@ -225,50 +258,97 @@ bool SameLook(const DrawCmd& a, const DrawCmd& b) {
          a.text == b.text;
 }
 
-// Adds r to the dirty list, merging it with any rect it touches.
+// Adds r to the dirty list, merged with a rect near it when their union is hardly more than the
+// two: a union over a still panel between two strips would draw the panel again for nothing.
 void AddDirty(std::vector<SDL_Rect>& dirty, SDL_Rect r) {
   if (SDL_RectEmpty(&r)) return;
   for (bool merged = true; merged;) {
     merged = false;
     for (size_t i = 0; i < dirty.size(); ++i) {
       SDL_Rect grown{dirty[i].x - 8, dirty[i].y - 8, dirty[i].w + 16, dirty[i].h + 16};
-      if (SDL_HasIntersection(&grown, &r)) {
-        SDL_UnionRect(&dirty[i], &r, &r);
-        dirty.erase(dirty.begin() + static_cast<long>(i));
-        merged = true;
-        break;
-      }
+      if (!SDL_HasIntersection(&grown, &r)) continue;
+      SDL_Rect u;
+      SDL_UnionRect(&dirty[i], &r, &u);
+      if (Area(u) * 4 > (Area(dirty[i]) + Area(r)) * 5 + 4096) continue;
+      r = u;
+      dirty.erase(dirty.begin() + static_cast<long>(i));
+      merged = true;
+      break;
     }
   }
   dirty.push_back(r);
+}
+
+// r less what the opaque quads drawn after command `after` hide of it, added to the dirty list:
+// a change under a still opaque panel shows nowhere. `covers` are the largest first; a cover is
+// cut out of a piece only where it hides a good part of it, and a few pieces at most are made:
+// what is left uncut is only drawn again for nothing.
+void AddVisible(std::vector<SDL_Rect>& dirty, const SDL_Rect& r, size_t after,
+                const std::vector<SdlRenderer::Cover>& covers, std::vector<SDL_Rect>& pieces) {
+  if (SDL_RectEmpty(&r)) return;
+  constexpr size_t kMaxPieces = 8;
+  pieces.assign(1, r);
+  for (auto it = covers.begin(); it != covers.end() && !pieces.empty() && pieces.size() <= kMaxPieces; ++it) {
+    if (it->index <= after) continue;
+    const SDL_Rect& q = it->rect;
+    for (size_t k = pieces.size(); k-- > 0;) {
+      const SDL_Rect p = pieces[k];
+      SDL_Rect hit;
+      if (!SDL_IntersectRect(&p, &q, &hit) || Area(hit) * 4 < Area(p)) continue;
+      pieces.erase(pieces.begin() + static_cast<long>(k));
+      // Above and below the cover across the whole piece, then left and right beside it.
+      if (hit.y > p.y) pieces.push_back({p.x, p.y, p.w, hit.y - p.y});
+      if (hit.y + hit.h < p.y + p.h) pieces.push_back({p.x, hit.y + hit.h, p.w, p.y + p.h - hit.y - hit.h});
+      if (hit.x > p.x) pieces.push_back({p.x, hit.y, hit.x - p.x, hit.h});
+      if (hit.x + hit.w < p.x + p.w) pieces.push_back({hit.x + hit.w, hit.y, p.x + p.w - hit.x - hit.w, hit.h});
+    }
+  }
+  for (const SDL_Rect& p : pieces) AddDirty(dirty, p);
 }
 }  // namespace
 
 long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
   const size_t n = cmds.size(), m = last_.size();
   bounds_.assign(n, SDL_Rect{0, 0, 0, 0});
+  coverRects_.assign(n, SDL_Rect{0, 0, 0, 0});
+  coverPending_.assign(n, 0);
   dirty_.clear();
-  if (full || last_.empty()) {
+  added_.clear();
+  removed_.clear();
+  const bool whole = full || last_.empty();
+  if (whole) {
     for (size_t i = 0; i < n; ++i) bounds_[i] = Bounds(cmds[i]);
-    // The letterbox bars too: a new output holds nothing of the last frame.
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
-    SDL_RenderClear(r_);
-    dirty_.push_back(view_.canvas);
+    // From the top down to the first quad that hides the whole canvas; what lies under it is
+    // neither drawn nor loaded now, and looked at again next frame.
+    for (size_t i = n; i-- > 0;) {
+      FindCover(cmds, i, true);
+      if (SDL_RectEquals(&coverRects_[i], &view_.canvas)) {
+        std::fill(coverPending_.begin(), coverPending_.begin() + static_cast<long>(i), 1);
+        break;
+      }
+    }
   } else {
     // Walk both lists in order; a command found a little further on in the other list means
     // the ones skipped were added or removed. Pixels outside the dirty areas are covered by the
     // same commands in the same order as last frame, so they are left as they are. A command
     // unchanged keeps the bounds it had.
     constexpr size_t kLookAhead = 24;
+    auto same = [&](size_t i, size_t j) {
+      bounds_[i] = lastBounds_[j];
+      if (lastCoverPending_[j])
+        FindCover(cmds, i, false);
+      else
+        coverRects_[i] = lastCoverRects_[j];
+    };
     auto added = [&](size_t i) {
       bounds_[i] = Bounds(cmds[i]);
-      AddDirty(dirty_, bounds_[i]);
+      FindCover(cmds, i, false);
+      added_.push_back(i);
     };
     size_t i = 0, j = 0;
     while (i < n || j < m) {
       if (i < n && j < m && SameLook(cmds[i], last_[j])) {
-        bounds_[i++] = lastBounds_[j++];
+        same(i++, j++);
         continue;
       }
       size_t ahead = 0;  // cmds[i] found at last_[j + ahead]: last_[j .. j+ahead) went away
@@ -278,7 +358,7 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
           break;
         }
       if (ahead) {
-        for (size_t k = 0; k < ahead; ++k) AddDirty(dirty_, lastBounds_[j + k]);
+        for (size_t k = 0; k < ahead; ++k) removed_.push_back(j + k);
         j += ahead;
         continue;
       }
@@ -294,8 +374,27 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
         continue;
       }
       if (i < n) added(i++);
-      if (j < m) AddDirty(dirty_, lastBounds_[j++]);
+      if (j < m) removed_.push_back(j++);
     }
+  }
+  covers_.clear();
+  for (size_t i = 0; i < n; ++i)
+    if (!SDL_RectEmpty(&coverRects_[i])) covers_.push_back({i, coverRects_[i]});
+  coversBySize_ = covers_;
+  std::stable_sort(coversBySize_.begin(), coversBySize_.end(),
+                   [](const Cover& a, const Cover& b) { return Area(a.rect) > Area(b.rect); });
+
+  if (whole) {
+    // The letterbox bars too: a new output holds nothing of the last frame.
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
+    SDL_RenderClear(r_);
+    dirty_.push_back(view_.canvas);
+  } else {
+    // Where a command came or went, less what opaque quads above it hide in its own frame. A
+    // pixel hidden so in both frames shows the same quads above it, matched in order.
+    for (size_t i : added_) AddVisible(dirty_, bounds_[i], i, coversBySize_, pieces_);
+    for (size_t j : removed_) AddVisible(dirty_, lastBounds_[j], j, lastCoversBySize_, pieces_);
   }
 
   long drawn = 0;
@@ -310,33 +409,69 @@ long SdlRenderer::DrawChanges(const std::vector<DrawCmd>& cmds, bool full) {
     SDL_SetRenderDrawColor(r_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
     SDL_RenderFillRect(r_, &area_);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    for (size_t k = FirstVisible(cmds, area_); k < cmds.size(); ++k)
+    for (size_t k = FirstVisible(area_); k < cmds.size(); ++k)
       if (SDL_HasIntersection(&bounds_[k], &area_)) DrawOne(cmds[k]);
-    drawn += static_cast<long>(d.w) * d.h;
+    drawn += Area(d);
   }
   areaOn_ = false;
   SDL_RenderSetClipRect(r_, nullptr);
   clipOn_ = false;
   last_ = cmds;
   lastBounds_.swap(bounds_);
+  lastCoverRects_.swap(coverRects_);
+  lastCoverPending_.swap(coverPending_);
+  lastCoversBySize_.swap(coversBySize_);
   return drawn;
 }
 
-size_t SdlRenderer::FirstVisible(const std::vector<DrawCmd>& cmds, const SDL_Rect& area) {
-  for (size_t k = cmds.size(); k-- > 0;) {
-    const DrawCmd& c = cmds[k];
-    if (c.kind != DrawCmd::Kind::Quad || c.fill != FillMethod::None || c.clip || !Unrotated(c.rotation) ||
-        ToSdl(c.color).a != 255)
-      continue;
-    if (c.sprite) {
-      const SpriteSource* s = Source(*c.sprite);
-      if (!s || !s->opaque) continue;
-    }
-    // Copies are one texel a pixel, so the snapped rect is exactly what the quad covers.
-    const SDL_Rect q = view_.Snap(CanvasRect(c.center, c.size));
-    if (q.x <= area.x && q.y <= area.y && q.x + q.w >= area.x + area.w && q.y + q.h >= area.y + area.h) return k;
+void SdlRenderer::FindCover(const std::vector<DrawCmd>& cmds, size_t i, bool load) {
+  bool pending = false;
+  coverRects_[i] = CoverRect(cmds[i], load, &pending);
+  coverPending_[i] = pending;
+}
+
+size_t SdlRenderer::FirstVisible(const SDL_Rect& area) const {
+  for (size_t k = covers_.size(); k-- > 0;) {
+    const SDL_Rect& q = covers_[k].rect;
+    if (q.x <= area.x && q.y <= area.y && q.x + q.w >= area.x + area.w && q.y + q.h >= area.y + area.h)
+      return covers_[k].index;
   }
   return 0;
+}
+
+SDL_Rect SdlRenderer::CoverRect(const DrawCmd& c, bool load, bool* pending) {
+  if (pending) *pending = false;
+  if (c.kind != DrawCmd::Kind::Quad || c.fill != FillMethod::None || c.clip || !Unrotated(c.rotation) ||
+      ToSdl(c.color).a != 255 || c.size.x <= 0 || c.size.y <= 0)
+    return {0, 0, 0, 0};
+  // Copies are one texel a pixel, so the snapped rect is exactly what the quad covers.
+  SDL_Rect q = view_.Snap(CanvasRect(c.center, c.size));
+  if (c.sprite) {
+    // What the sprite's texels tell is known once it is loaded, which drawing it does: a quad
+    // hidden from the start is not loaded for this unless asked.
+    const SpriteSource* s = nullptr;
+    if (load) {
+      if (!(s = Source(*c.sprite))) return {0, 0, 0, 0};
+    } else if (auto src = sources_.find(c.sprite->file.native()); src == sources_.end()) {
+      if (pending) *pending = true;
+      return {0, 0, 0, 0};
+    } else if (!(s = src->second.image ? &src->second : nullptr)) {
+      return {0, 0, 0, 0};
+    }
+    if (!s->solid && !s->opaque) {
+      // A panel with round corners still hides what is under its middle.
+      auto it = scaledIndex_.find(ScaledKey{s, q.w, q.h, c.flipX});
+      if (it == scaledIndex_.end()) {
+        if (pending) *pending = true;
+        return {0, 0, 0, 0};
+      }
+      const SDL_Rect& inside = it->second->inside;
+      q = {q.x + inside.x, q.y + inside.y, inside.w, inside.h};
+    }
+  }
+  SDL_Rect hit;
+  if (!SDL_IntersectRect(&q, &view_.canvas, &hit)) return {0, 0, 0, 0};
+  return hit;
 }
 
 SDL_Rect SdlRenderer::Bounds(const DrawCmd& c) {
@@ -434,14 +569,17 @@ const SdlRenderer::SpriteSource* SdlRenderer::Source(const pf::Sprite& sprite) {
   return slot.image ? &slot : nullptr;
 }
 
-SDL_Texture* SdlRenderer::ScaledTexture(const SpriteSource& s, int w, int h, bool flip) {
+SDL_Texture* SdlRenderer::ScaledTexture(const SpriteSource& s, int w, int h, bool flip, SDL_Rect* inside) {
   const ScaledKey key{&s, w, h, flip};
   if (auto it = scaledIndex_.find(key); it != scaledIndex_.end()) {
     scaledLru_.splice(scaledLru_.begin(), scaledLru_, it->second);
+    if (inside) *inside = scaledLru_.front().inside;
     return scaledLru_.front().tex;
   }
   SDL_Surface* surf = Resample(s.image, w, h, flip);
   SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(r_, surf) : nullptr;
+  const SDL_Rect opaqueInside = s.opaque ? SDL_Rect{0, 0, w, h} : surf ? OpaqueInside(surf) : SDL_Rect{0, 0, 0, 0};
+  if (inside) *inside = opaqueInside;
   if (surf) SDL_FreeSurface(surf);
   if (!tex) {
     log::Warn("a sprite could not be scaled to {}×{}: {}", w, h, SDL_GetError());
@@ -450,7 +588,7 @@ SDL_Texture* SdlRenderer::ScaledTexture(const SpriteSource& s, int w, int h, boo
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   // Only turned copies are filtered; a straight one is texel for pixel either way.
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  scaledLru_.push_front({key, tex});
+  scaledLru_.push_front({key, tex, opaqueInside});
   scaledIndex_[key] = scaledLru_.begin();
   scaledBytes_ += static_cast<size_t>(w) * h * 4;
   while (scaledBytes_ > kSpriteCacheBytes && scaledLru_.size() > 1) {

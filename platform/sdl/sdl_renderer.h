@@ -94,6 +94,12 @@ class SdlRenderer final : public Renderer {
   size_t cachedSpriteBytes() const { return scaledBytes_; }
   static constexpr size_t kSpriteCacheBytes = size_t{96} << 20;
 
+  // An opaque unturned quad of the list: what it hides, nothing drawn before it shows.
+  struct Cover {
+    size_t index;
+    SDL_Rect rect;
+  };
+
  private:
   // A sprite file as loaded: premultiplied for scaling, and what its texels tell.
   struct SpriteSource {
@@ -120,6 +126,7 @@ class SdlRenderer final : public Renderer {
   struct Scaled {
     ScaledKey key;
     SDL_Texture* tex = nullptr;
+    SDL_Rect inside{0, 0, 0, 0};  // the part every copy of it hides whole
   };
   struct TextTex {
     std::string key;
@@ -130,7 +137,11 @@ class SdlRenderer final : public Renderer {
 
   // Index of the last command that hides all of `area` (an opaque unturned quad over it), or 0:
   // nothing before it needs drawing there.
-  size_t FirstVisible(const std::vector<DrawCmd>& cmds, const SDL_Rect& area);
+  size_t FirstVisible(const SDL_Rect& area) const;
+  // The output pixels a command hides whole, or an empty rect; `pending` when that is known only
+  // once the quad has been drawn at this size (or its sprite loaded, which `load` does now).
+  SDL_Rect CoverRect(const DrawCmd& c, bool load, bool* pending = nullptr);
+  void FindCover(const std::vector<DrawCmd>& cmds, size_t i, bool load);
   void DrawOne(const DrawCmd& c);
   // The output pixels a command can touch, or an empty rect when it draws nothing.
   SDL_Rect Bounds(const DrawCmd& c);
@@ -140,8 +151,9 @@ class SdlRenderer final : public Renderer {
   bool PlaceText(const DrawCmd& c, const TextTex** tex, SDL_Rect* dst, SDL_FPoint* pivot);
   bool ApplyClip(const DrawCmd& c);
   const SpriteSource* Source(const pf::Sprite& s);
-  // The sprite at w×h output pixels (mirrored when asked), made on first use.
-  SDL_Texture* ScaledTexture(const SpriteSource& s, int w, int h, bool flip);
+  // The sprite at w×h output pixels (mirrored when asked), made on first use; `inside` gets the
+  // part of it that is opaque throughout.
+  SDL_Texture* ScaledTexture(const SpriteSource& s, int w, int h, bool flip, SDL_Rect* inside = nullptr);
   void DropScaled();
   const TextTex* TextTexture(const DrawCmd& c, int size, SDL_Color col, int wrapPx);
   SDL_Surface* RenderTextSurface(const std::string& text, int size, SDL_Color col, int wrapPx, bool outline,
@@ -158,7 +170,10 @@ class SdlRenderer final : public Renderer {
   bool areaOn_ = false;
   SDL_Rect area_{};
   std::vector<DrawCmd> last_;
-  std::vector<SDL_Rect> lastBounds_, bounds_, dirty_;
+  std::vector<SDL_Rect> lastBounds_, bounds_, dirty_, coverRects_, lastCoverRects_, pieces_;
+  std::vector<Cover> covers_, coversBySize_, lastCoversBySize_;  // in list order; the largest first
+  std::vector<char> coverPending_, lastCoverPending_;
+  std::vector<size_t> added_, removed_;
   std::map<int, TTF_Font*> fonts_, outlineFonts_;
   std::unordered_map<std::string, SpriteSource> sources_;
   std::list<Scaled> scaledLru_;  // most recent first
