@@ -310,20 +310,26 @@ bool ExportSave(SaveStore& store, const fs::path& given, std::string* error) {
 }
 
 bool ImportSave(SaveStore& store, SaveBackups& backups, const fs::path& given, TimePoint now, std::string* error,
-                fs::path* backupMade) {
+                fs::path* backupMade, ImportStop* stopped) {
+  ImportStop none;
+  ImportStop& stop = stopped ? *stopped : none;
+  stop = {};
   const fs::path file = Plain(given);
   std::string why;
-  if (!CheckSaveFile(file, &why)) {
+  if (!CheckSaveFile(file, &why, &stop.refusal)) {
+    stop.at = ImportStop::At::File;
     if (error) *error = why + "; nothing changed";
     return false;
   }
   std::vector<SavedRow> rows;
   if (!ReadSaveRows(file, &rows, &why)) {
+    stop = {ImportStop::At::File, SaveRefusal::Unreadable};
     if (error) *error = why + "; nothing changed";
     return false;
   }
   fs::path kept;
   if (!backups.Take(store, now, &why, &kept)) {
+    stop.at = ImportStop::At::Backup;
     if (error) *error = "no backup of the current save could be taken (" + why + "); nothing changed";
     return false;
   }
@@ -342,6 +348,7 @@ bool ImportSave(SaveStore& store, SaveBackups& backups, const fs::path& given, T
             kept.string());
   if (!store.Flush()) {
     // The mirror holds the imported progress and keeps retrying; the backup holds the old one.
+    stop.at = ImportStop::At::Disk;
     if (error) *error = "the imported progress is not on disk yet: " + store.status().message;
     return false;
   }

@@ -68,10 +68,19 @@ std::unique_ptr<SaveStore> OpenWithRecovery(const std::filesystem::path& dir, Ti
 bool ExportSave(SaveStore& store, const std::filesystem::path& file, std::string* error);
 // Replaces the whole progress in `store` by the save in `file`: the file is checked (a foreign,
 // damaged or newer save is refused) and read, a backup of the current progress is taken, then
-// every key is replaced in one change of the store. Refused or failed before the change: false,
-// *error says why, nothing changed.
+// every key is replaced in one change of the store. False, with *error saying why, when it stops
+// short; *stopped (when given) says where.
+struct ImportStop {
+  enum class At {
+    None,
+    File,    // refused or unreadable (`refusal` says why): nothing changed
+    Backup,  // no backup of the current progress could be taken: nothing changed
+    Disk,    // the store holds the imported progress and keeps retrying; the backup the old one
+  } at = At::None;
+  SaveRefusal refusal = SaveRefusal::None;
+};
 bool ImportSave(SaveStore& store, SaveBackups& backups, const std::filesystem::path& file, TimePoint now,
-                std::string* error, std::filesystem::path* backupMade = nullptr);
+                std::string* error, std::filesystem::path* backupMade = nullptr, ImportStop* stopped = nullptr);
 // The player's documents folder: `xdg-user-dir DOCUMENTS` (run without a shell), else
 // $HOME/Documents; empty when neither is known.
 std::filesystem::path DocumentsDir();

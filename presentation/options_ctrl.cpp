@@ -145,17 +145,22 @@ void OptionsCtrl::Import() {
     return;
   }
   // Between the scenes nothing of the old one can write over the imported progress.
-  const std::string imported = FillIn(importedFormat, file.string());
-  const std::string failed = importFailedFormat;
-  engine.LoadScene(scene().name(), [file, backups, imported, failed] {
+  // What the next scene says, by where the import ended; the log keeps the details.
+  std::array<std::string, 4> said;
+  said[static_cast<size_t>(pf::ImportStop::At::None)] = FillIn(importedFormat, file.string());
+  said[static_cast<size_t>(pf::ImportStop::At::Backup)] = noBackupText;
+  said[static_cast<size_t>(pf::ImportStop::At::Disk)] = FillIn(importedNotOnDiskFormat, file.string());
+  const std::string refused = refusedFormat;
+  const std::array<std::string, 6> reasons = refusedReasons;
+  engine.LoadScene(scene().name(), [file, backups, said, refused, reasons] {
     pf::Engine& e = pf::Engine::Get();
     std::string err;
-    if (pf::ImportSave(e.store(), *backups, file, e.clock().Now(), &err)) {
-      pendingNotice = imported;
-    } else {
+    pf::ImportStop stop;
+    if (!pf::ImportSave(e.store(), *backups, file, e.clock().Now(), &err, nullptr, &stop))
       pf::log::Warn("import failed: {}", err);
-      pendingNotice = FillIn(failed, err);
-    }
+    pendingNotice = stop.at == pf::ImportStop::At::File
+                        ? FillIn(refused, reasons[static_cast<size_t>(stop.refusal)])
+                        : said[static_cast<size_t>(stop.at)];
   });
 }
 

@@ -34,7 +34,7 @@ class OptionsCtrl : public pf::Component {
 
   // Messages, "{}" standing for a path or a reason (scene values, in the player's language).
   std::string exportedFormat, exportFailedFormat, noDocumentsText, typePathText, droppedFormat, refusedFormat,
-      importedFormat, importFailedFormat, noSaveFolderText;
+      importedFormat, noBackupText, importedNotOnDiskFormat, noSaveFolderText;
   // Why a file was refused, by pf::SaveRefusal, in the player's language (the log keeps the details).
   std::array<std::string, 6> refusedReasons;
   // After a language change, in the new language (Korean, English); and "{}" the --lang in force.

@@ -411,12 +411,17 @@ void BuildPlay01(pf::Scene& s, bool bot, bool dev, pf::SaveRecovery* recovery) {
   BuildPrologue(s, v, shell, gear);
   // The bottom menu switches between its screens: it takes presses with the one on top, and the
   // pass button in its row opens the pass over them. The pass button draws over the open pass.
+  // The options button of the top bar, seen over every one of these screens, opens the options
+  // over them.
   for (pf::GameObject* screen : {gear.gearData->GearPanel, gear.gearData->PickPanel, buildData->BuildPanel,
                                  shell.shopManager->ShopPanel})
     if (auto* m = screen ? screen->GetComponent<pf::Modal>() : nullptr) {
       m->companions.push_back(gear.bottomMenu);
       m->companions.push_back(level.levelPassButton);
+      m->companions.push_back(shell.optionButton);
     }
+  if (auto* m = level.levelPassPanel ? level.levelPassPanel->GetComponent<pf::Modal>() : nullptr)
+    m->companions.push_back(shell.optionButton);
   if (pf::GameObject* menuCanvas = gear.bottomMenu ? gear.bottomMenu->parent() : nullptr)
     level.levelPassButton->SetParent(menuCanvas);
   // The quest bar, after every control its hint marks sit on.

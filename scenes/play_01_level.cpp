@@ -29,13 +29,13 @@ class LevelTexts : public pf::Component {
   std::vector<Entry> entries;
 
   void Start() override {
-    bool korean = false;
-    if (Language_Ctrl* lang = Language_Ctrl::instance) {
-      korean = lang->Korean();
-    } else {
-      korean = Language_Ctrl::DecideLanguageCode(0, pf::Engine::Get().app().systemLanguage()) == Language_Ctrl::kKorean;
-    }
+    const bool korean = Korean();
     for (const Entry& e : entries) e.label->text = korean ? e.ko : e.en;
+  }
+
+  static bool Korean() {
+    if (Language_Ctrl* lang = Language_Ctrl::instance) return lang->Korean();
+    return Language_Ctrl::DecideLanguageCode(0, pf::Engine::Get().app().systemLanguage()) == Language_Ctrl::kKorean;
   }
 };
 
@@ -110,6 +110,19 @@ void BuildLevelUpPanel(pf::Scene& s, pf::GameObject* canvas, const SceneValues& 
                                p.FontSize("levelFontSize"), p.Color("textColor"));
   AddLocalText(s, texts, out.localisedTexts, "LevelUpPrompt", box, p.Vec("promptPos"), Size2(p.Size("promptSize")), p,
                "prompt", p.FontSize("promptFontSize"), p.Color("textColor"));
+  level->moreWaitingText = AddText(s, "LevelUpMoreWaiting", box, p.Vec("moreWaitingPos"),
+                                   Size2(p.Size("moreWaitingSize")), "", p.FontSize("moreWaitingFontSize"),
+                                   p.Color("moreWaitingColor"));
+  level->moreWaitingText->gameObject->SetActive(false);
+  const std::string moreKo = p.String("moreWaiting.ko"), moreEn = p.String("moreWaiting.en");
+  for (const std::string* f : {&moreKo, &moreEn})
+    if (f->find("{n}") == std::string::npos)
+      throw SceneValueError(p.source() + ": moreWaiting: each text needs {n}, the number of rewards still waiting");
+  level->moreWaitingCaption = [moreKo, moreEn](int more) {
+    std::string t = LevelTexts::Korean() ? moreKo : moreEn;
+    t.replace(t.find("{n}"), 3, std::to_string(more));
+    return t;
+  };
 
   const SceneValues look = p.Table("button");
   const pf::Vec2 size = Size2(look.Size("size"));

@@ -148,7 +148,8 @@ OptionsCtrl* BuildOptions(pf::Scene& s, const SceneValues& v, const ShellObjects
     for (size_t i = 0; i < ctrl->refusedReasons.size(); ++i)
       ctrl->refusedReasons[i] = Localized(m, std::string("refusedWhy.") + reasons[i], korean);
     ctrl->importedFormat = Localized(m, "imported", korean);
-    ctrl->importFailedFormat = Localized(m, "importFailed", korean);
+    ctrl->noBackupText = Localized(m, "noBackup", korean);
+    ctrl->importedNotOnDiskFormat = Localized(m, "importedNotOnDisk", korean);
     ctrl->noSaveFolderText = Localized(m, "noSaveFolder", korean);
     ctrl->languageSetText = {Localized(m, "languageSet", true), Localized(m, "languageSet", false)};
     ctrl->languageOverriddenFormat = Localized(m, "languageOverridden", korean);

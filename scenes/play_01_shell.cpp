@@ -278,9 +278,11 @@ ShellObjects BuildShell(pf::Scene& s, const SceneValues& v) {
     AddButton(s, "OptionTitleButton", box, shell.Table("promptButton"), opt.Vec("titleButtonPos"),
               Localized(opt, "titleButton", korean), shell.Color("promptYesColor"), [gm] { gm->ResetScene(); });
     out.optionPanel->SetActive(false);
-    AddButton(s, "OptionButton", topBar, hud.Table("optionButton"), hud.Vec("optionButton.pos"),
-              hud.String("optionButton.caption"), hud.Color("optionButton.color"),
-              [gm] { gm->PanelOnOff(gm->OptionPanel); });
+    out.optionButton =
+        AddButton(s, "OptionButton", topBar, hud.Table("optionButton"), hud.Vec("optionButton.pos"),
+                  hud.String("optionButton.caption"), hud.Color("optionButton.color"),
+                  [gm] { gm->PanelOnOff(gm->OptionPanel); })
+            ->gameObject;
   }
 
   out.exitPanel = BuildPrompt(s, popup, "ExitPanel", korean, shell, shell.Table("exit"), [gm] { gm->ExitPanel_Yes(); },

@@ -41,6 +41,7 @@ struct ShellObjects {
   pf::GameObject* exitPanel = nullptr;    // buttons "ExitYesButton", "ExitNoButton"
   pf::GameObject* reviewPanel = nullptr;  // buttons "ReviewYesButton", "ReviewNoButton"
   pf::GameObject* optionPanel = nullptr;
+  pf::GameObject* optionButton = nullptr; // ≡ in the top bar; it opens the options over any screen
   pf::GameObject* buffRoot = nullptr;     // the three buff buttons (attack, gold, speed)
 
   // Fixed texts the language component fills (each holds an English placeholder until then).

@@ -427,6 +427,19 @@ TEST_F(SaveOptionsTest, AForeignDamagedOrNewerFileIsRefusedAndNothingChanges) {
   EXPECT_EQ(Message().rfind("Type a save file", 0), 0u) << Message();
 }
 
+// Without a backup of what it would replace the import stops, and the player is told that, not
+// the file system's words.
+TEST_F(SaveOptionsTest, AnImportThatCannotBackUpTheCurrentSaveChangesNothingAndSaysSo) {
+  const fs::path good = ExportNow();
+  DataController::Instance()->gold(pf::BigNumber(int64_t{4242}));
+  h->Step();
+  fs::remove_all(dir / "save" / "backups");
+  std::ofstream(dir / "save" / "backups") << "a file where the backups' folder belongs";
+  Import(good);
+  EXPECT_EQ(Message(), "Not imported, nothing changed: no backup of the current save could be made.");
+  EXPECT_EQ(DataController::Instance()->gold(), pf::BigNumber(int64_t{4242}));
+}
+
 class KoreanSaveOptionsTest : public SaveOptionsTest {
   const char* Language() const override { return "ko"; }
 };

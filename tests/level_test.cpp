@@ -330,9 +330,12 @@ TEST_F(LevelTest, TwoLevelUpsBeforeAClaimPayTwiceOldestFirstAndSurviveARestart) 
   Restart();
   ASSERT_TRUE(Shown("LevelUpPanel"));
   EXPECT_EQ(Label("LevelUpText"), "Level 2");
+  ASSERT_TRUE(Shown("LevelUpMoreWaiting")) << "the panel says another reward follows";
+  EXPECT_EQ(Label("LevelUpMoreWaiting"), "1 more waiting");
   Click("LvUpOkButton");
   EXPECT_TRUE(Shown("LevelUpPanel"));
   EXPECT_EQ(Label("LevelUpText"), "Level 3");
+  EXPECT_FALSE(Shown("LevelUpMoreWaiting"));
   EXPECT_EQ(h.store().GetInt(Key("_rewardsWaiting")), 1);
   Click("LvUpReOkButton");
   EXPECT_FALSE(Shown("LevelUpPanel"));

@@ -85,6 +85,8 @@ TEST_F(ModalPanelsTest, EscapeClosesTheTopPanelFirstAndOffersTheExitOnlyAtTheBar
       {{"RouletteButton"}, {"RouleWindow"}},
       {{"DiceCounter"}, {"DiceBoardPanel"}},
       {{"OptionButton"}, {"OptionPanel"}},
+      {{"BottomShopButton", "OptionButton"}, {"ShopPanel", "OptionPanel"}},
+      {{"LevelPassButton", "OptionButton"}, {"LevelPassPanel", "OptionPanel"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panels.back());
@@ -110,7 +112,7 @@ TEST_F(ModalPanelsTest, EscapeClosesTheTopPanelFirstAndOffersTheExitOnlyAtTheBar
 }
 
 // Nothing under the top panel reacts: not the bottom menu under a panel it does not switch, not
-// the fight's controls, not the keys, not the options button over the draws.
+// the fight's controls, not the keys, not the options button under the draws' results.
 TEST_F(ModalPanelsTest, NothingUnderTheTopPanelTakesPressesOrKeys) {
   LevelUpByAKill();
   h.Step();
@@ -127,14 +129,20 @@ TEST_F(ModalPanelsTest, NothingUnderTheTopPanelTakesPressesOrKeys) {
   Click("LvUpOkButton");
   EXPECT_TRUE(h.scene().modals().bare());
 
-  // The draws: the options button of the top bar, and the bottom menu under the results.
+  // The draws: the options button of the top bar opens the options over the draw page, but
+  // neither it nor the bottom menu takes a press under the results.
   Click("BottomPickButton");
   Click("OptionButton");
-  EXPECT_FALSE(Shown("OptionPanel"));
+  EXPECT_EQ(Top(), "OptionPanel");
+  EXPECT_FALSE(Pressable("Pick10Button_WP"));
+  Escape();
+  EXPECT_EQ(Top(), "PickPanel");
   DataController::Instance()->Dia(1000);
   Click("Pick10Button_WP");
   h.StepSeconds(1);
   ASSERT_EQ(Top(), "PickScrollView");
+  Click("OptionButton");
+  EXPECT_FALSE(Shown("OptionPanel"));
   Click("BottomBuildButton");
   EXPECT_FALSE(Shown("BuildPanel"));
   EXPECT_EQ(Top(), "PickScrollView");

@@ -105,6 +105,11 @@ void MyLevelCtrl::LvupPopup() {
 // The oldest level whose reward waits.
 void MyLevelCtrl::ShowWaitingLevel() {
   if (LevelUpText) LevelUpText->text = "Level " + std::to_string(level - rewardsWaiting + 1);
+  if (moreWaitingText) {
+    const int more = rewardsWaiting - 1;
+    moreWaitingText->gameObject->SetActive(more > 0);
+    if (more > 0 && moreWaitingCaption) moreWaitingText->text = moreWaitingCaption(more);
+  }
 }
 
 void MyLevelCtrl::PayGems(int gems) {

@@ -2,6 +2,7 @@
 // The player level: one step of experience per kill, a level-up when the need is reached, the
 // need growing by a third at each level. The level bar shows the progress in whole percent and
 // the level-up panel offers its gem rewards at every level-up.
+#include <functional>
 #include <string>
 
 #include "platform/big_number.h"
@@ -35,6 +36,9 @@ class MyLevelCtrl : public pf::Component {
   // Level-ups whose reward is not taken yet, stored with the level: the panel offers them one
   // by one, oldest first, whenever the fight is bare.
   int rewardsWaiting = 0;
+  // Under the panel's prompt while more than one reward waits: how many follow this one.
+  pf::Text* moreWaitingText = nullptr;
+  std::function<std::string(int more)> moreWaitingCaption;
   std::string Bigvaluestring;
 
   // The experience of one kill; levels up at most once, dropping what is beyond the need.
