@@ -30,10 +30,15 @@ const AnimationClip* Animator::Find(const std::string& name) const {
   return nullptr;
 }
 
+void Animator::SetCurrent(const std::string& clip) {
+  current_ = clip;
+  ++currentEdits_;
+}
+
 // The clip playing, looked up by name only after the name or the clip list changed.
 const AnimationClip* Animator::Playing() {
-  if (playingName_ != current_ || clipsData_ != clips.data() || clipsSize_ != clips.size()) {
-    playingName_ = current_;
+  if (playingEdits_ != currentEdits_ || clipsData_ != clips.data() || clipsSize_ != clips.size()) {
+    playingEdits_ = currentEdits_;
     clipsData_ = clips.data();
     clipsSize_ = clips.size();
     playing_ = Find(current_);
@@ -54,6 +59,23 @@ float Animator::Speed() {
 
 static GameObject* TrackTarget(GameObject* root, const std::string& path) {
   return path.empty() ? root : root->FindChild(path);
+}
+
+const std::vector<GameObject*>& Animator::Targets(const AnimationClip& c) {
+  if (bound_.size() != clips.size() + 1) bound_.assign(clips.size() + 1, Bound{});
+  const bool ours = &c >= clips.data() && &c < clips.data() + clips.size();
+  Bound& b = bound_[ours ? static_cast<size_t>(&c - clips.data()) : clips.size()];  // the last: any other clip
+  if (!ours) b.valid = false;
+  const uint64_t hierarchy = scene().hierarchyVersion();
+  if (!b.valid || b.hierarchy != hierarchy || b.tracks != c.tracks.data() || b.count != c.tracks.size()) {
+    b.targets.clear();
+    for (auto& tr : c.tracks) b.targets.push_back(TrackTarget(gameObject, tr.path));
+    b.hierarchy = hierarchy;
+    b.tracks = c.tracks.data();
+    b.count = c.tracks.size();
+    b.valid = true;
+  }
+  return b.targets;
 }
 
 // Tracks not seen before have never been moved by this animator, so their pose now is the rest pose.
@@ -80,7 +102,7 @@ void Animator::RecordNewRestPoses() {
 
 void Animator::Awake() {
   RecordRestPose();
-  if (current_.empty()) current_ = defaultClip;
+  if (current_.empty()) SetCurrent(defaultClip);
 }
 
 void Animator::SetTrigger(const std::string& name) { pendingTriggers_.push_back(name); }
@@ -97,7 +119,7 @@ void Animator::Play(const std::string& clip) {
     return;
   }
   RecordRestPose();
-  current_ = clip;
+  SetCurrent(clip);
   time_ = 0;
 }
 
@@ -109,13 +131,16 @@ void Animator::Rebind() {
       o->transform.localRotation = pose.second;
     }
   pendingTriggers_.clear();
-  current_ = defaultClip;
+  bound_.clear();
+  SetCurrent(defaultClip);
   time_ = 0;
 }
 
 void Animator::Apply(const AnimationClip& c, float t) {
-  for (auto& tr : c.tracks) {
-    GameObject* o = TrackTarget(gameObject, tr.path);
+  const std::vector<GameObject*>& targets = Targets(c);
+  for (size_t i = 0; i < c.tracks.size(); ++i) {
+    const AnimTrack& tr = c.tracks[i];
+    GameObject* o = targets[i];
     if (!o || tr.keys.empty()) continue;
     Keyframe k = Sample(tr.keys, t);
     if (tr.animatePosition) o->transform.localPosition = k.position;
@@ -131,7 +156,7 @@ void Animator::Step(float dt) {
     pendingTriggers_.erase(pendingTriggers_.begin());
     auto it = triggerToClip.find(trig);
     if (it != triggerToClip.end() && Find(it->second)) {
-      current_ = it->second;
+      SetCurrent(it->second);
       time_ = 0;
       if (const AnimationClip* c = Find(current_)) Apply(*c, 0);
       for (auto& e : Find(current_)->events)
@@ -157,7 +182,7 @@ void Animator::Step(float dt) {
   for (auto& e : c->events) due = due || (e.time > before && e.time <= end);
   if (!due) {
     if (ended) {
-      current_ = defaultClip;
+      SetCurrent(defaultClip);
       time_ = 0;
       if (const AnimationClip* d = Find(current_)) Apply(*d, 0);
     }
@@ -172,7 +197,7 @@ void Animator::Step(float dt) {
       if (current_ != playing || !isActiveAndEnabled()) return;
     }
   if (ended && current_ == playing) {
-    current_ = defaultClip;
+    SetCurrent(defaultClip);
     time_ = 0;
     if (const AnimationClip* d = Find(current_)) Apply(*d, 0);
   }

@@ -47,7 +47,8 @@ class Animator : public Component {
   void SetFloat(const std::string& name, float v);
   float GetFloat(const std::string& name) const;
   void Play(const std::string& clip);
-  // Back to the default clip at time 0 and the pose recorded before the first frame.
+  // Back to the default clip at time 0 and the pose recorded before the first frame; tracks find
+  // their targets anew.
   void Rebind();
 
   const std::string& currentClip() const { return current_; }
@@ -59,7 +60,10 @@ class Animator : public Component {
 
  private:
   const AnimationClip* Find(const std::string& name) const;
+  void SetCurrent(const std::string& clip);
   const AnimationClip* Playing();
+  // Each track's target, found by path again only once the scene's tree or the clip changed.
+  const std::vector<GameObject*>& Targets(const AnimationClip& c);
   float Speed();
   void Apply(const AnimationClip& c, float t);
   void RecordRestPose();
@@ -72,12 +76,20 @@ class Animator : public Component {
   std::vector<std::string> pendingTriggers_;
   std::map<std::string, std::pair<Vec3, float>> rest_;
   // Lookups kept between steps.
-  std::string playingName_;
+  uint64_t currentEdits_ = 0, playingEdits_ = ~uint64_t{0};  // changes of current_
   const AnimationClip* clipsData_ = nullptr;
   size_t clipsSize_ = 0;
   const AnimationClip* playing_ = nullptr;
   std::string speedName_;
   const float* speed_ = nullptr;
+  struct Bound {
+    uint64_t hierarchy = 0;
+    const AnimTrack* tracks = nullptr;
+    size_t count = 0;
+    bool valid = false;
+    std::vector<GameObject*> targets;
+  };
+  std::vector<Bound> bound_;  // by clip index
 };
 
 void StepAnimators(Scene& scene, float dt);

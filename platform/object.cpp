@@ -123,6 +123,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  scene_.HierarchyChanged();
   if (worldPositionStays) transform.SetPosition(world);
   if (before != activeInHierarchy()) scene_.RefreshSubtree(this);
 }
@@ -152,6 +153,7 @@ void GameObject::SetAsLastSibling() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   sib.push_back(this);
+  scene_.HierarchyChanged();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, bool updates) {

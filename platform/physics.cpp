@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <set>
 #include <utility>
 
@@ -12,87 +11,88 @@ namespace pf {
 namespace {
 float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
 
-struct Box {
-  Vec3 c, half;
-};
 Vec3 Center(const Collider& c, const Transform::WorldPositionScale& w) {
   return w.position + Vec3{c.center.x * w.scale.x, c.center.y * w.scale.y, c.center.z * w.scale.z};
 }
-Vec3 HalfSize(const BoxCollider& b, Vec3 s) {
-  return {std::fabs(b.size.x * s.x) / 2, std::fabs(b.size.y * s.y) / 2, std::fabs(b.size.z * s.z) / 2};
-}
-Box WorldBox(const BoxCollider& b) {
-  const Transform::WorldPositionScale w = b.transform().worldPositionScale();
-  return {Center(b, w), HalfSize(b, w.scale)};
-}
-float ScaledRadius(float r, Vec3 s) { return r * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
-float WorldRadius(float r, const Transform& t) { return ScaledRadius(r, t.lossyScale()); }
-float WorldRadius2D(float r, const Transform& t) {
-  Vec3 s = t.lossyScale();
-  return r * std::max(std::fabs(s.x), std::fabs(s.y));
-}
-bool BoxSphere(const Box& b, Vec3 c, float r, bool useZ) {
+bool BoxSphere(const WorldShape& b, Vec3 c, float r, bool useZ) {
   float dx = c.x - Clamp(c.x, b.c.x - b.half.x, b.c.x + b.half.x);
   float dy = c.y - Clamp(c.y, b.c.y - b.half.y, b.c.y + b.half.y);
   float dz = useZ ? c.z - Clamp(c.z, b.c.z - b.half.z, b.c.z + b.half.z) : 0;
   return dx * dx + dy * dy + dz * dz <= r * r;
 }
-bool BoxBox(const Box& a, const Box& b, bool useZ) {
+bool BoxBox(const WorldShape& a, const WorldShape& b, bool useZ) {
   return std::fabs(a.c.x - b.c.x) <= a.half.x + b.half.x && std::fabs(a.c.y - b.c.y) <= a.half.y + b.half.y &&
          (!useZ || std::fabs(a.c.z - b.c.z) <= a.half.z + b.half.z);
 }
-Box WorldBox2D(const BoxCollider2D& b) {
-  const Transform::WorldPositionScale w = b.transform().worldPositionScale();
-  return {Center(b, w), {std::fabs(b.size.x * w.scale.x) / 2, std::fabs(b.size.y * w.scale.y) / 2, 0}};
-}
 }  // namespace
+
+using Kind = WorldShape::Kind;
+
+float WorldShape::BoundingRadius() const {
+  switch (kind) {
+    case Kind::Sphere:
+    case Kind::Circle2D: return r;
+    case Kind::Box: return std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z);
+    case Kind::Box2D: return std::sqrt(half.x * half.x + half.y * half.y);
+  }
+  return r;
+}
+
+bool WorldShape::MeetsSphere(Vec3 at, float radius) const {
+  switch (kind) {
+    case Kind::Sphere: {
+      float rr = r + radius;
+      Vec3 d = c - at;
+      return d.x * d.x + d.y * d.y + d.z * d.z <= rr * rr;
+    }
+    case Kind::Box: return BoxSphere(*this, at, radius, true);
+    case Kind::Box2D: return BoxSphere(*this, at, radius, false);
+    case Kind::Circle2D: {
+      float rr = r + radius;
+      float dx = c.x - at.x, dy = c.y - at.y;
+      return dx * dx + dy * dy <= rr * rr;
+    }
+  }
+  return false;
+}
+
+bool WorldShape::Overlaps(const WorldShape& o) const {
+  switch (kind) {
+    case Kind::Sphere: return o.MeetsSphere(c, r);
+    case Kind::Circle2D: return o.MeetsSphere({c.x, c.y, o.c.z}, r);
+    case Kind::Box:
+      if (o.kind == Kind::Box) return BoxBox(*this, o, true);
+      if (o.kind == Kind::Box2D) return BoxBox(*this, o, false);
+      return o.Overlaps(*this);
+    case Kind::Box2D:
+      if (o.kind == Kind::Box2D || o.kind == Kind::Box) return BoxBox(*this, o, false);
+      return o.Overlaps(*this);
+  }
+  return false;
+}
 
 Vec3 Collider::WorldCenter() const { return Center(*this, transform().worldPositionScale()); }
 
-bool SphereCollider::OverlapsSphere(Vec3 c, float r) const {
+WorldShape SphereCollider::Shape() const {
   const Transform::WorldPositionScale w = transform().worldPositionScale();
-  float rr = ScaledRadius(radius, w.scale) + r;
-  Vec3 d = Center(*this, w) - c;
-  return d.x * d.x + d.y * d.y + d.z * d.z <= rr * rr;
+  const Vec3 s = w.scale;
+  return {Kind::Sphere, Center(*this, w), {}, radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)})};
 }
-bool SphereCollider::Overlaps(const Collider& o) const {
+WorldShape BoxCollider::Shape() const {
   const Transform::WorldPositionScale w = transform().worldPositionScale();
-  return o.OverlapsSphere(Center(*this, w), ScaledRadius(radius, w.scale));
+  const Vec3 s = w.scale;
+  return {Kind::Box, Center(*this, w),
+          {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2}, 0};
 }
-
-bool BoxCollider::OverlapsSphere(Vec3 c, float r) const { return BoxSphere(WorldBox(*this), c, r, true); }
-bool BoxCollider::Overlaps(const Collider& o) const {
-  if (auto* b = dynamic_cast<const BoxCollider*>(&o)) return BoxBox(WorldBox(*this), WorldBox(*b), true);
-  return o.Overlaps(*this);
+WorldShape BoxCollider2D::Shape() const {
+  const Transform::WorldPositionScale w = transform().worldPositionScale();
+  const Vec3 s = w.scale;
+  return {Kind::Box2D, Center(*this, w), {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, 0}, 0};
 }
-
-bool BoxCollider2D::OverlapsSphere(Vec3 c, float r) const { return BoxSphere(WorldBox2D(*this), c, r, false); }
-bool BoxCollider2D::Overlaps(const Collider& o) const {
-  if (auto* b = dynamic_cast<const BoxCollider2D*>(&o)) return BoxBox(WorldBox2D(*this), WorldBox2D(*b), false);
-  return o.Overlaps(*this);
-}
-
-bool CircleCollider2D::OverlapsSphere(Vec3 c, float r) const {
-  float rr = WorldRadius2D(radius, transform()) + r;
-  Vec3 w = WorldCenter();
-  float dx = w.x - c.x, dy = w.y - c.y;
-  return dx * dx + dy * dy <= rr * rr;
-}
-bool CircleCollider2D::Overlaps(const Collider& o) const {
-  Vec3 w = WorldCenter();
-  return o.OverlapsSphere({w.x, w.y, o.WorldCenter().z}, WorldRadius2D(radius, transform()));
-}
-
-float SphereCollider::BoundingRadius() const { return WorldRadius(radius, transform()); }
-float CircleCollider2D::BoundingRadius() const { return WorldRadius2D(radius, transform()); }
-float BoxCollider::BoundingRadius() const {
-  const Vec3 h = HalfSize(*this, transform().lossyScale());
-  return std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
-}
-float BoxCollider2D::BoundingRadius() const {
-  const Vec3 s = transform().lossyScale();
-  const float hx = std::fabs(size.x * s.x) / 2, hy = std::fabs(size.y * s.y) / 2;
-  return std::sqrt(hx * hx + hy * hy);
+WorldShape CircleCollider2D::Shape() const {
+  const Transform::WorldPositionScale w = transform().worldPositionScale();
+  const Vec3 s = w.scale;
+  return {Kind::Circle2D, Center(*this, w), {}, radius * std::max(std::fabs(s.x), std::fabs(s.y))};
 }
 
 namespace Physics {
@@ -107,21 +107,13 @@ std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radi
 }
 }  // namespace Physics
 
-namespace {
-struct Bound {
-  Collider* col;
-  Vec3 c;
-  float r;
-};
-bool BoundsApart(const Bound& a, const Bound& b, bool is2D) {
-  float dx = a.c.x - b.c.x, dy = a.c.y - b.c.y, dz = is2D ? 0 : a.c.z - b.c.z;
-  float rr = (a.r + b.r) * 1.001f + 1e-4f;  // a margin for rounding: only clear misses are skipped
-  return dx * dx + dy * dy + dz * dz > rr * rr;
-}
-}  // namespace
-
 void ProcessTriggerContacts(Scene& scene) {
-  static thread_local std::vector<Bound> cols;
+  struct Placed {
+    Collider* col;
+    WorldShape shape;
+    bool placed;
+  };
+  static thread_local std::vector<Placed> cols;
   static thread_local std::vector<std::pair<const Collider*, const Collider*>> now;
   static thread_local std::vector<std::pair<Collider*, Collider*>> entered;
   static thread_local std::vector<size_t> triggers;  // indices into cols
@@ -132,15 +124,16 @@ void ProcessTriggerContacts(Scene& scene) {
   for (Collider* col : scene.colliders())
     if (col->isActiveAndEnabled()) {
       if (col->isTrigger) triggers.push_back(cols.size());
-      cols.push_back({col, {}, -1});
+      cols.push_back({col, {}, false});
     }
-  // Bounds only for colliders in a pair that could report (most pairs have no trigger).
-  auto bound = [](Bound& b) -> const Bound& {
-    if (b.r < 0) {
-      b.c = b.col->WorldCenter();
-      b.r = b.col->BoundingRadius();
+  if (triggers.empty() && scene.triggerContacts.empty()) return;
+  // Each shape once a pass, and only for colliders in a pair that could report.
+  auto shape = [](Placed& p) -> const WorldShape& {
+    if (!p.placed) {
+      p.shape = p.col->Shape();
+      p.placed = true;
     }
-    return b;
+    return p.shape;
   };
 
   auto pair = [&](size_t i, size_t j) {
@@ -148,7 +141,7 @@ void ProcessTriggerContacts(Scene& scene) {
     Collider* b = cols[j].col;
     if (a->gameObject == b->gameObject) return;
     if (a->is2D() != b->is2D()) return;
-    if (BoundsApart(bound(cols[i]), bound(cols[j]), a->is2D()) || !a->Overlaps(*b)) return;
+    if (!shape(cols[i]).Overlaps(shape(cols[j]))) return;
     std::pair<const Collider*, const Collider*> key{a, b};
     now.push_back(key);
     if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);

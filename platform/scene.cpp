@@ -82,6 +82,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* o = objects_.back().get();
   o->order_ = nextObject_++;
+  ++hierarchyVersion_;
   if (parent) o->SetParent(parent);
   return o;
 }
@@ -421,6 +422,7 @@ void Scene::MarkDestroyed(GameObject* o) {
     engine_.pointer().Forget(cur);
     for (GameObject* ch : cur->children_) stack.push_back(ch);
   }
+  ++hierarchyVersion_;
   haveDestroyed_ = true;
 }
 

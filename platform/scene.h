@@ -61,6 +61,10 @@ class Scene {
   // Every live object in creation order.
   std::vector<GameObject*> Objects() const;
   size_t objectCount() const { return objects_.size(); }
+  // Counts changes of the tree: objects made, moved to another parent or place among their
+  // siblings, destroyed. What is found by path below an object stays found until it changes.
+  // (A rename is no change: names are given as objects are built.)
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // While building (scene load, Instantiate), Awake/OnEnable wait until EndBuild.
   void BeginBuild();
@@ -101,6 +105,8 @@ class Scene {
   size_t runningRoutines() const;
 
  private:
+  friend class GameObject;
+  void HierarchyChanged() { ++hierarchyVersion_; }
   struct Running {
     RoutineId id;
     Component* owner;
@@ -142,6 +148,7 @@ class Scene {
   std::vector<Delayed> invokes_;
   std::unique_ptr<TweenSystem> tweens_;
   ModalStack modals_;
+  uint64_t hierarchyVersion_ = 0;
   uint64_t nextOrder_ = 1;
   uint64_t nextObject_ = 1;
   RoutineId nextRoutine_ = 1;
