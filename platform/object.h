@@ -51,7 +51,10 @@ class Transform {
   Transform* Find(std::string_view path) const;
 
  private:
+  // v turned by localRotation; the cosine and sine are kept for the angle they were taken of.
+  Vec3 Turned(Vec3 v) const;
   GameObject& owner_;
+  mutable float turnedFor_ = 0, cos_ = 1, sin_ = 0;
 };
 
 class Component {
@@ -100,6 +103,7 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool updates_ = false;      // its class overrides Update: the scene keeps it on the update list
+  bool collider_ = false;     // a Collider: the scene keeps it on the list of live colliders
   bool startQueued_ = false;  // on the scene's list of components waiting for Start
   mutable unsigned drawKind_ = ~0u;  // what it is to the draw list; found on first use
   uint64_t order_ = 0;        // creation order in the scene

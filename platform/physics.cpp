@@ -99,7 +99,7 @@ namespace Physics {
 std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask) {
   std::vector<Collider*> out;
   for (Collider* col : scene.colliders()) {
-    if (col->is2D() || !col->isActiveAndEnabled()) continue;
+    if (col->is2D()) continue;
     if (!(layerMask & (1 << col->gameObject->layer))) continue;
     if (col->OverlapsSphere(center, radius)) out.push_back(col);
   }
@@ -108,40 +108,35 @@ std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radi
 }  // namespace Physics
 
 void ProcessTriggerContacts(Scene& scene) {
-  struct Placed {
-    Collider* col;
-    WorldShape shape;
-    bool placed;
-  };
-  static thread_local std::vector<Placed> cols;
+  const std::vector<Collider*>& cols = scene.colliders();  // live ones; no handler runs before delivery
+  static thread_local std::vector<WorldShape> shapes;
+  static thread_local std::vector<char> placed;
   static thread_local std::vector<std::pair<const Collider*, const Collider*>> now;
   static thread_local std::vector<std::pair<Collider*, Collider*>> entered;
   static thread_local std::vector<size_t> triggers;  // indices into cols
-  cols.clear();
+  triggers.clear();
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (cols[i]->isTrigger) triggers.push_back(i);
+  if (triggers.empty() && scene.triggerContacts.empty()) return;
   now.clear();
   entered.clear();
-  triggers.clear();
-  for (Collider* col : scene.colliders())
-    if (col->isActiveAndEnabled()) {
-      if (col->isTrigger) triggers.push_back(cols.size());
-      cols.push_back({col, {}, false});
-    }
-  if (triggers.empty() && scene.triggerContacts.empty()) return;
+  shapes.resize(cols.size());
+  placed.assign(cols.size(), 0);
   // Each shape once a pass, and only for colliders in a pair that could report.
-  auto shape = [](Placed& p) -> const WorldShape& {
-    if (!p.placed) {
-      p.shape = p.col->Shape();
-      p.placed = true;
+  auto shape = [&](size_t i) -> const WorldShape& {
+    if (!placed[i]) {
+      shapes[i] = cols[i]->Shape();
+      placed[i] = 1;
     }
-    return p.shape;
+    return shapes[i];
   };
 
   auto pair = [&](size_t i, size_t j) {
-    Collider* a = cols[i].col;
-    Collider* b = cols[j].col;
+    Collider* a = cols[i];
+    Collider* b = cols[j];
     if (a->gameObject == b->gameObject) return;
     if (a->is2D() != b->is2D()) return;
-    if (!shape(cols[i]).Overlaps(shape(cols[j]))) return;
+    if (!shape(i).Overlaps(shape(j))) return;
     std::pair<const Collider*, const Collider*> key{a, b};
     now.push_back(key);
     if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);
@@ -149,7 +144,7 @@ void ProcessTriggerContacts(Scene& scene) {
   // Pairs in creation order, as (i, j) with i < j; a pair without a trigger cannot report.
   for (size_t i = 0, t = 0; i < cols.size(); ++i) {
     while (t < triggers.size() && triggers[t] <= i) ++t;
-    if (cols[i].col->isTrigger)
+    if (cols[i]->isTrigger)
       for (size_t j = i + 1; j < cols.size(); ++j) pair(i, j);
     else
       for (size_t k = t; k < triggers.size(); ++k) pair(i, triggers[k]);

@@ -149,7 +149,7 @@ void Scene::EndBuild() {
 void Scene::OnAttached(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
-  if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
+  c->collider_ = dynamic_cast<Collider*>(c) != nullptr;
   if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
   if (auto* cv = dynamic_cast<Canvas*>(c)) canvases_.push_back(cv);
   if (auto* sel = dynamic_cast<Selectable*>(c)) selectables_.push_back(sel);
@@ -225,14 +225,24 @@ void Scene::DeliverStarts() {
   }
 }
 
-// Keeps the update list to the live components that have an Update.
+namespace {
+// Adds to or removes from a list kept in creation order.
+template <class T>
+void KeepListed(std::vector<T*>& list, T* c, bool listed) {
+  auto at = std::lower_bound(list.begin(), list.end(), c->order(),
+                             [](const T* x, uint64_t order) { return x->order() < order; });
+  if (listed) list.insert(at, c);
+  else if (at != list.end() && *at == c) list.erase(at);
+}
+}  // namespace
+
+// Keeps the update list to the live components that have an Update, and the colliders' to the
+// live colliders.
 void Scene::SetLive(Component* c, bool live) {
   c->live_ = live;
+  if (c->collider_) KeepListed(colliders_, static_cast<Collider*>(c), live);
   if (!c->updates_) return;
-  auto at = std::lower_bound(updaters_.begin(), updaters_.end(), c->order_,
-                             [](const Component* x, uint64_t order) { return x->order_ < order; });
-  if (live) updaters_.insert(at, c);
-  else if (at != updaters_.end() && *at == c) updaters_.erase(at);
+  KeepListed(updaters_, c, live);
   ++updaterEdits_;
 }
 
@@ -434,7 +444,6 @@ void Scene::FlushDestroyed() {
   std::erase(components_, nullptr);
   if (std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; }) > 0)
     std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
-  std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
   std::erase_if(animators_, [](Animator* a) { return a->destroyed_; });
   std::erase_if(canvases_, [](Canvas* c) { return c->destroyed_; });
   std::erase_if(selectables_, [](Selectable* c) { return c->destroyed_; });

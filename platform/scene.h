@@ -75,6 +75,7 @@ class Scene {
   ModalStack& modals() { return modals_; }
   const ModalStack& modals() const { return modals_; }
   // Kept as components come and go, so per-frame passes need not scan every component.
+  // The live colliders (active and enabled), in creation order.
   const std::vector<Collider*>& colliders() const { return colliders_; }
   const std::vector<Animator*>& animators() const { return animators_; }
   const std::vector<Canvas*>& canvases() const { return canvases_; }
