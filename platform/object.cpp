@@ -89,8 +89,6 @@ Transform* Transform::Find(std::string_view path) const {
 
 // --- Component ---------------------------------------------------------------------------
 
-Transform& Component::transform() const { return gameObject->transform; }
-Scene& Component::scene() const { return gameObject->scene(); }
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -109,12 +107,6 @@ bool Component::IsInvoking() const { return gameObject->scene().HasInvokes(this)
 
 GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(scene) {}
 GameObject::~GameObject() = default;
-
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return !destroyed_;
-}
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on || destroyed_) return;

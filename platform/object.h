@@ -210,6 +210,15 @@ class GameObject {
   uint64_t order_ = 0;
 };
 
+// Called from every frame pass: kept where the compiler can inline them.
+inline Transform& Component::transform() const { return gameObject->transform; }
+inline Scene& Component::scene() const { return gameObject->scene(); }
+inline bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return !destroyed_;
+}
+
 // An object template: builds a fresh object tree under a root the scene made. Templates are
 // plain functions so every clone starts from the template's own values.
 struct Prefab {

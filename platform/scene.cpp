@@ -156,10 +156,14 @@ void Scene::OnAttached(Component* c) {
   Refresh(c);
 }
 
+// The subtree's components go on one list shared by nested calls (a handler that switches
+// objects on or off): each call works on its own end of it and takes it off after.
 void Scene::RefreshSubtree(GameObject* root) {
-  std::vector<Component*> list;
-  CollectSubtree(root, list);
-  for (Component* c : list) Refresh(c);
+  const size_t from = refreshing_.size();
+  CollectSubtree(root, refreshing_);
+  const size_t to = refreshing_.size();
+  for (size_t i = from; i < to; ++i) Refresh(refreshing_[i]);
+  refreshing_.resize(from);
 }
 
 void Scene::Refresh(Component* c) {
@@ -249,19 +253,22 @@ void Scene::SetLive(Component* c, bool live) {
 // Creation order, as one pass over every component would go: one switched on during the pass
 // runs in it when it comes after the one running now; one made during the pass has not started.
 void Scene::RunUpdates() {
-  uint64_t cursor = 0;
   uint64_t seen = updaterEdits_;
-  for (size_t i = 0;;) {
+  // The list changes only with its count of edits: until then it is read where it stands.
+  Component* const* list = updaters_.data();
+  size_t n = updaters_.size();
+  for (size_t i = 0; i < n;) {
+    Component* c = list[i++];
+    if (c->started_) Guarded(c, "Update", [&] { c->Update(); });
     if (seen != updaterEdits_) {
       seen = updaterEdits_;
+      const uint64_t cursor = c->order_;  // c may be off the list now, but is not yet freed
+      list = updaters_.data();
+      n = updaters_.size();
       i = std::upper_bound(updaters_.begin(), updaters_.end(), cursor,
                            [](uint64_t order, const Component* x) { return order < x->order_; }) -
           updaters_.begin();
     }
-    if (i >= updaters_.size()) break;
-    Component* c = updaters_[i++];
-    cursor = c->order_;
-    if (c->started_) Guarded(c, "Update", [&] { c->Update(); });
   }
 }
 

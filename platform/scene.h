@@ -136,6 +136,7 @@ class Scene {
   uint64_t updaterEdits_ = 0;
   std::vector<Component*> startQueue_;  // live and not yet started: a min-heap on creation order
   std::vector<Component*> pendingLifecycle_;
+  std::vector<Component*> refreshing_;
   std::vector<Collider*> colliders_;
   std::vector<Animator*> animators_;
   std::vector<Canvas*> canvases_;
