@@ -1,5 +1,6 @@
 // Headless frames of the Play_01 fight per wall second, on a save store in a temporary folder as
-// `clockout --headless` uses it. One hour of play is 216,000 frames at 1/60 s.
+// `clockout --headless` uses it, and of the bot-played report run. One hour of play is 216,000
+// frames at 1/60 s.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/headless/world.h"
 #include "platform/save_store.h"
+#include "scenes/balance_recorder.h"
 #include "scenes/scenes.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +60,21 @@ void BM_FightFrame(benchmark::State& state) {
   state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FightFrame);
+
+// A frame of the report run (`--headless --bot --report`): the bot playing on a save in memory,
+// the balance recorder looking on, after the first ten minutes. A week is 36,288,000 of them.
+void BM_BotReportFrame(benchmark::State& state) {
+  pf::headless::World world(pf::headless::WorldOptions{});
+  clockout::GameOptions options;
+  options.bot = true;
+  options.report = std::make_shared<clockout::BalanceLog>();
+  clockout::RegisterScenes(world.engine(), options);
+  world.engine().LoadSceneNow(clockout::StartScene(world.engine()));
+  world.Step(60 * 60 * 10);
+  for (auto _ : state) world.Step();
+  state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BotReportFrame);
 
 // One hour of play from the scene's load: the figure the goal is stated in (under 1 s).
 void BM_FightHour(benchmark::State& state) {
