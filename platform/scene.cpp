@@ -294,10 +294,21 @@ void Scene::Step(Running r) {
   bool alive = Resume(r);
   executing_.pop_back();
   bool stopped = std::erase(stoppedWhileRunning_, r.id) > 0;
-  if (alive && !stopped) return;
+  // Ids rise as routines start, so the list is in their order.
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), r.id,
+                             [](const Running& x, RoutineId id) { return x.id < id; });
+  Running* entry = it != routines_.end() && it->id == r.id ? &*it : nullptr;
+  if (alive && !stopped) {
+    if (entry) {
+      const auto& p = r.h.promise();
+      entry->wait = p.wait;
+      entry->wakeAt = p.wakeAt;
+      entry->frameAwaited = p.frameAwaited;
+    }
+    return;
+  }
   r.h.destroy();
-  for (auto& x : routines_)
-    if (x.id == r.id) x.h = {};
+  if (entry) entry->h = {};
 }
 
 bool Scene::Executing(RoutineId id) const {
@@ -322,11 +333,10 @@ bool Scene::Resume(Running& r) {
 }
 
 bool Scene::Due(const Running& r) const {
-  const auto& p = r.h.promise();
-  if (Time::frameCount <= p.frameAwaited) return false;
-  switch (p.wait) {
-    case WaitKind::GameSeconds: return Time::timeD + kTimeEpsilon >= p.wakeAt;
-    case WaitKind::RealSeconds: return Time::unscaledTimeD + kTimeEpsilon >= p.wakeAt;
+  if (Time::frameCount <= r.frameAwaited) return false;
+  switch (r.wait) {
+    case WaitKind::GameSeconds: return Time::timeD + kTimeEpsilon >= r.wakeAt;
+    case WaitKind::RealSeconds: return Time::unscaledTimeD + kTimeEpsilon >= r.wakeAt;
     case WaitKind::NextFrame:
     case WaitKind::None: return true;
   }
@@ -389,13 +399,14 @@ void Scene::RunRoutines() {
       Step(routines_[i]);
     }
     std::erase_if(routines_, [](const Running& r) { return !r.h; });
-    nextGameWake_ = nextRealWake_ = std::numeric_limits<double>::infinity();
+    double game = std::numeric_limits<double>::infinity(), real = game;
     for (const Running& r : routines_) {
-      const auto& p = r.h.promise();
-      if (p.wait == WaitKind::GameSeconds) nextGameWake_ = std::min(nextGameWake_, p.wakeAt);
-      else if (p.wait == WaitKind::RealSeconds) nextRealWake_ = std::min(nextRealWake_, p.wakeAt);
+      if (r.wait == WaitKind::GameSeconds) game = std::min(game, r.wakeAt);
+      else if (r.wait == WaitKind::RealSeconds) real = std::min(real, r.wakeAt);
       else routinesChanged_ = true;  // waits a frame: looked at again next frame
     }
+    nextGameWake_ = game;
+    nextRealWake_ = real;
   }
   if (invokes_.empty() || Time::timeD + kTimeEpsilon < nextInvokeAt_) return;
 

@@ -112,6 +112,11 @@ class Scene {
     RoutineId id;
     Component* owner;
     Routine::Handle h;
+    // Its wait, copied from the routine's frame when it suspends: the pass over the routines
+    // reads this list alone.
+    WaitKind wait = WaitKind::None;
+    double wakeAt = 0;
+    uint64_t frameAwaited = 0;
   };
   struct Delayed {
     Component* owner;
