@@ -109,8 +109,7 @@ std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radi
 
 void ProcessTriggerContacts(Scene& scene) {
   const std::vector<Collider*>& cols = scene.colliders();  // live ones; no handler runs before delivery
-  static thread_local std::vector<WorldShape> shapes;
-  static thread_local std::vector<char> placed;
+  static thread_local std::vector<WorldShape> shapes;  // by index into cols
   static thread_local std::vector<std::pair<const Collider*, const Collider*>> now;
   static thread_local std::vector<std::pair<Collider*, Collider*>> entered;
   static thread_local std::vector<size_t> triggers;  // indices into cols
@@ -120,23 +119,16 @@ void ProcessTriggerContacts(Scene& scene) {
   if (triggers.empty() && scene.triggerContacts.empty()) return;
   now.clear();
   entered.clear();
+  // Each shape once a pass (a live collider meets every trigger of its dimension).
   shapes.resize(cols.size());
-  placed.assign(cols.size(), 0);
-  // Each shape once a pass, and only for colliders in a pair that could report.
-  auto shape = [&](size_t i) -> const WorldShape& {
-    if (!placed[i]) {
-      shapes[i] = cols[i]->Shape();
-      placed[i] = 1;
-    }
-    return shapes[i];
-  };
+  for (size_t i = 0; i < cols.size(); ++i) shapes[i] = cols[i]->Shape();
 
   auto pair = [&](size_t i, size_t j) {
     Collider* a = cols[i];
     Collider* b = cols[j];
     if (a->gameObject == b->gameObject) return;
     if (a->is2D() != b->is2D()) return;
-    if (!shape(i).Overlaps(shape(j))) return;
+    if (!shapes[i].Overlaps(shapes[j])) return;
     std::pair<const Collider*, const Collider*> key{a, b};
     now.push_back(key);
     if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);

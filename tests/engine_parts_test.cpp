@@ -211,6 +211,80 @@ TEST_F(PartsTest, AnimatorTriggerPlaysClipFiresEventsMovesChildAndRebinds) {
   EXPECT_EQ(anim->currentClip(), "Idle");
 }
 
+// Targets are kept between steps; a change of the tree (a target destroyed and made anew, moved
+// under another parent, a second one of the name put first) must reach the next step.
+TEST_F(PartsTest, AnimatorFollowsItsTrackTargetsThroughChangesOfTheTree) {
+  auto* hero = Obj("hero");
+  auto* other = Obj("other");
+  auto* anim = hero->AddComponent<pf::Animator>();
+  pf::AnimationClip spin{"Spin", 1.0f, true, {{"Arm/Hand", false, true, {{0, {}, 10}, {1, {}, 10}}}}, {}};
+  anim->clips = {spin};
+  anim->defaultClip = "Spin";
+  auto* arm = Obj("Arm", {}, hero);
+  auto* hand = Obj("Hand", {}, arm);
+  anim->Play("Spin");
+  w.Step();
+  EXPECT_EQ(hand->transform.localRotation, 10.0f);
+
+  hand->Destroy();  // destroyed: its path finds nothing until a new one is made
+  w.Step();
+  auto* hand2 = Obj("Hand", {}, arm);
+  w.Step();
+  EXPECT_EQ(hand2->transform.localRotation, 10.0f);
+
+  hand2->SetParent(other);  // moved away: no longer on the path
+  hand2->transform.localRotation = 0;
+  w.Step();
+  EXPECT_EQ(hand2->transform.localRotation, 0.0f);
+  hand2->SetParent(arm);
+  w.Step();
+  EXPECT_EQ(hand2->transform.localRotation, 10.0f);
+
+  // A second arm is found once it comes first among the siblings.
+  auto* arm2 = Obj("Arm", {}, hero);
+  auto* hand3 = Obj("Hand", {}, arm2);
+  w.Step();
+  EXPECT_EQ(hand3->transform.localRotation, 0.0f);
+  arm->SetAsLastSibling();
+  hand2->transform.localRotation = 0;
+  w.Step();
+  EXPECT_EQ(hand3->transform.localRotation, 10.0f);
+  EXPECT_EQ(hand2->transform.localRotation, 0.0f);
+}
+
+// The scene lists the live colliders as they switch on and off; a switched-off one neither
+// reports nor is found, and switched on again it reports a new contact.
+TEST_F(PartsTest, CollidersSwitchedOffAndOnLeaveAndRejoinTheContactsAndQueries) {
+  auto* weapon = Obj("weapon");
+  auto* wc = weapon->AddComponent<pf::SphereCollider>();
+  wc->isTrigger = true;
+  auto* enemy = Obj("enemy", {0.2f, 0, 0});
+  auto* ec = enemy->AddComponent<pf::BoxCollider>();
+  auto* et = enemy->AddComponent<Toucher>();
+  w.Step();
+  EXPECT_EQ(et->enters, 1);
+  ec->SetEnabled(false);
+  w.Step();
+  EXPECT_EQ(pf::Physics::OverlapSphere(w.scene(), {}, 1, ~0), (std::vector<pf::Collider*>{wc}));
+  ec->SetEnabled(true);
+  w.Step();
+  EXPECT_EQ(et->enters, 2);
+  enemy->SetActive(false);
+  w.Step();
+  enemy->SetActive(true);
+  w.Step();
+  EXPECT_EQ(et->enters, 3);
+  EXPECT_EQ(pf::Physics::OverlapSphere(w.scene(), {}, 1, ~0), (std::vector<pf::Collider*>{wc, ec}));
+  enemy->Destroy();
+  w.Step();
+  EXPECT_EQ(pf::Physics::OverlapSphere(w.scene(), {}, 1, ~0), (std::vector<pf::Collider*>{wc}));
+  // Shapes of the two dimensions meet only in the plane (no endless asking back and forth).
+  auto* flat = Obj("flat")->AddComponent<pf::BoxCollider2D>();
+  auto* box = Obj("box", {0, 0, 5})->AddComponent<pf::BoxCollider>();
+  EXPECT_TRUE(flat->Overlaps(*box));
+  EXPECT_TRUE(box->Overlaps(*flat));
+}
+
 TEST_F(PartsTest, AudioSourceMuteKeepsTheLoopAndStopEndsIt) {
   auto* o = Obj("music");
   auto* src = o->AddComponent<pf::AudioSource>();
