@@ -109,37 +109,52 @@ std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radi
 
 void ProcessTriggerContacts(Scene& scene) {
   const std::vector<Collider*>& cols = scene.colliders();  // live ones; no handler runs before delivery
-  static thread_local std::vector<WorldShape> shapes;  // by index into cols
-  static thread_local std::vector<std::pair<const Collider*, const Collider*>> now;
-  static thread_local std::vector<std::pair<Collider*, Collider*>> entered;
-  static thread_local std::vector<size_t> triggers;  // indices into cols
+  // Reached once a pass: each thread-local is a guarded lookup.
+  struct Scratch {
+    std::vector<WorldShape> shapes;  // by index into cols
+    std::vector<std::pair<const Collider*, const Collider*>> now;
+    std::vector<std::pair<Collider*, Collider*>> entered;
+    std::vector<size_t> triggers;  // indices into cols
+  };
+  static thread_local Scratch scratch;
+  auto& shapes = scratch.shapes;
+  auto& now = scratch.now;
+  auto& entered = scratch.entered;
+  auto& triggers = scratch.triggers;
+  // Read through plain pointers: stores into the scratch lists would make the compiler reload
+  // the scene's list at every step.
+  Collider* const* const col = cols.data();
+  const size_t n = cols.size();
   triggers.clear();
-  for (size_t i = 0; i < cols.size(); ++i)
-    if (cols[i]->isTrigger) triggers.push_back(i);
+  for (size_t i = 0; i < n; ++i)
+    if (col[i]->isTrigger) triggers.push_back(i);
   if (triggers.empty() && scene.triggerContacts.empty()) return;
   now.clear();
   entered.clear();
   // Each shape once a pass (a live collider meets every trigger of its dimension).
-  shapes.resize(cols.size());
-  for (size_t i = 0; i < cols.size(); ++i) shapes[i] = cols[i]->Shape();
+  shapes.resize(n);
+  WorldShape* const shape = shapes.data();
+  for (size_t i = 0; i < n; ++i) shape[i] = col[i]->Shape();
 
   auto pair = [&](size_t i, size_t j) {
-    Collider* a = cols[i];
-    Collider* b = cols[j];
+    Collider* a = col[i];
+    Collider* b = col[j];
     if (a->gameObject == b->gameObject) return;
-    if (a->is2D() != b->is2D()) return;
-    if (!shapes[i].Overlaps(shapes[j])) return;
+    if (shape[i].is2D() != shape[j].is2D()) return;
+    if (!shape[i].Overlaps(shape[j])) return;
     std::pair<const Collider*, const Collider*> key{a, b};
     now.push_back(key);
     if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);
   };
   // Pairs in creation order, as (i, j) with i < j; a pair without a trigger cannot report.
-  for (size_t i = 0, t = 0; i < cols.size(); ++i) {
-    while (t < triggers.size() && triggers[t] <= i) ++t;
-    if (cols[i]->isTrigger)
-      for (size_t j = i + 1; j < cols.size(); ++j) pair(i, j);
+  const size_t* const trigger = triggers.data();
+  const size_t nt = triggers.size();
+  for (size_t i = 0, t = 0; i < n; ++i) {
+    while (t < nt && trigger[t] <= i) ++t;
+    if (col[i]->isTrigger)
+      for (size_t j = i + 1; j < n; ++j) pair(i, j);
     else
-      for (size_t k = t; k < triggers.size(); ++k) pair(i, triggers[k]);
+      for (size_t k = t; k < nt; ++k) pair(i, trigger[k]);
   }
   // Every pair touching now was touching before, and as many: the set stands as it is.
   if (!entered.empty() || now.size() != scene.triggerContacts.size())
