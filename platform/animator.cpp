@@ -8,19 +8,15 @@
 
 namespace pf {
 namespace {
-Keyframe Sample(const std::vector<Keyframe>& keys, float t) {
-  if (keys.empty()) return {};
-  if (t <= keys.front().time) return keys.front();
-  if (t >= keys.back().time) return keys.back();
-  for (size_t i = 1; i < keys.size(); ++i) {
-    const Keyframe& b = keys[i];
-    if (t > b.time) continue;
-    const Keyframe& a = keys[i - 1];
-    float span = b.time - a.time;
-    float k = span > 0 ? (t - a.time) / span : 1.0f;
-    return {t, Vec3::Lerp(a.position, b.position, k), a.rotation + (b.rotation - a.rotation) * k};
+// The first key at or after t, for t strictly inside the keys' times; playback moves on a little
+// each step, so the search starts from the pair used last.
+size_t KeyAfter(const std::vector<Keyframe>& keys, float t, uint32_t& hint) {
+  size_t i = hint;
+  if (i >= 1 && i < keys.size() && t <= keys[i].time && t > keys[i - 1].time) return i;
+  for (i = 1; i + 1 < keys.size() && t > keys[i].time; ++i) {
   }
-  return keys.back();
+  hint = static_cast<uint32_t>(i);
+  return i;
 }
 }  // namespace
 
@@ -61,21 +57,28 @@ static GameObject* TrackTarget(GameObject* root, const std::string& path) {
   return path.empty() ? root : root->FindChild(path);
 }
 
-const std::vector<GameObject*>& Animator::Targets(const AnimationClip& c) {
-  if (bound_.size() != clips.size() + 1) bound_.assign(clips.size() + 1, Bound{});
-  const bool ours = &c >= clips.data() && &c < clips.data() + clips.size();
-  Bound& b = bound_[ours ? static_cast<size_t>(&c - clips.data()) : clips.size()];  // the last: any other clip
-  if (!ours) b.valid = false;
+Animator::Bound& Animator::Targets(const AnimationClip& c) {
   const uint64_t hierarchy = scene().hierarchyVersion();
-  if (!b.valid || b.hierarchy != hierarchy || b.tracks != c.tracks.data() || b.count != c.tracks.size()) {
-    b.targets.clear();
-    for (auto& tr : c.tracks) b.targets.push_back(TrackTarget(gameObject, tr.path));
-    b.hierarchy = hierarchy;
-    b.tracks = c.tracks.data();
-    b.count = c.tracks.size();
-    b.valid = true;
+  // The clip of the last step, most steps: no search for its slot.
+  Bound* b = lastBound_;
+  if (!b || lastClip_ != &c || lastClips_ != clips.data() || bound_.size() != clips.size() + 1) {
+    if (bound_.size() != clips.size() + 1) bound_.assign(clips.size() + 1, Bound{});
+    const bool ours = &c >= clips.data() && &c < clips.data() + clips.size();
+    b = &bound_[ours ? static_cast<size_t>(&c - clips.data()) : clips.size()];  // the last: any other clip
+    if (!ours) b->valid = false;
+    lastBound_ = ours ? b : nullptr;
+    lastClip_ = &c;
+    lastClips_ = clips.data();
   }
-  return b.targets;
+  if (!b->valid || b->hierarchy != hierarchy || b->tracks != c.tracks.data() || b->count != c.tracks.size()) {
+    b->targets.clear();
+    for (auto& tr : c.tracks) b->targets.push_back({TrackTarget(gameObject, tr.path), 1});
+    b->hierarchy = hierarchy;
+    b->tracks = c.tracks.data();
+    b->count = c.tracks.size();
+    b->valid = true;
+  }
+  return *b;
 }
 
 // Tracks not seen before have never been moved by this animator, so their pose now is the rest pose.
@@ -131,20 +134,37 @@ void Animator::Rebind() {
       o->transform.localRotation = pose.second;
     }
   pendingTriggers_.clear();
-  bound_.clear();
+  for (Bound& b : bound_) b.valid = false;
   SetCurrent(defaultClip);
   time_ = 0;
 }
 
 void Animator::Apply(const AnimationClip& c, float t) {
-  const std::vector<GameObject*>& targets = Targets(c);
+  Bound& b = Targets(c);
   for (size_t i = 0; i < c.tracks.size(); ++i) {
     const AnimTrack& tr = c.tracks[i];
-    GameObject* o = targets[i];
+    GameObject* o = b.targets[i].object;
     if (!o || tr.keys.empty()) continue;
-    Keyframe k = Sample(tr.keys, t);
-    if (tr.animatePosition) o->transform.localPosition = k.position;
-    if (tr.animateRotation) o->transform.localRotation = k.rotation;
+    const std::vector<Keyframe>& keys = tr.keys;
+    Vec3 position;
+    float rotation = 0;
+    if (t <= keys.front().time) {
+      position = keys.front().position;
+      rotation = keys.front().rotation;
+    } else if (t >= keys.back().time) {
+      position = keys.back().position;
+      rotation = keys.back().rotation;
+    } else {
+      const size_t at = KeyAfter(keys, t, b.targets[i].keyAfter);
+      const Keyframe& from = keys[at - 1];
+      const Keyframe& to = keys[at];
+      const float span = to.time - from.time;
+      const float k = span > 0 ? (t - from.time) / span : 1.0f;
+      if (tr.animatePosition) position = Vec3::Lerp(from.position, to.position, k);
+      if (tr.animateRotation) rotation = from.rotation + (to.rotation - from.rotation) * k;
+    }
+    if (tr.animatePosition) o->transform.localPosition = position;
+    if (tr.animateRotation) o->transform.localRotation = rotation;
   }
 }
 

@@ -62,8 +62,19 @@ class Animator : public Component {
   const AnimationClip* Find(const std::string& name) const;
   void SetCurrent(const std::string& clip);
   const AnimationClip* Playing();
+  struct Bound {
+    uint64_t hierarchy = 0;
+    const AnimTrack* tracks = nullptr;
+    size_t count = 0;
+    bool valid = false;
+    struct Target {
+      GameObject* object;
+      uint32_t keyAfter;  // the key after the time last sampled
+    };
+    std::vector<Target> targets;  // by track
+  };
   // Each track's target, found by path again only once the scene's tree or the clip changed.
-  const std::vector<GameObject*>& Targets(const AnimationClip& c);
+  Bound& Targets(const AnimationClip& c);
   float Speed();
   void Apply(const AnimationClip& c, float t);
   void RecordRestPose();
@@ -82,14 +93,10 @@ class Animator : public Component {
   const AnimationClip* playing_ = nullptr;
   std::string speedName_;
   const float* speed_ = nullptr;
-  struct Bound {
-    uint64_t hierarchy = 0;
-    const AnimTrack* tracks = nullptr;
-    size_t count = 0;
-    bool valid = false;
-    std::vector<GameObject*> targets;
-  };
-  std::vector<Bound> bound_;  // by clip index
+  std::vector<Bound> bound_;  // by clip index, then one for any other clip
+  Bound* lastBound_ = nullptr;  // into bound_: the slot of lastClip_, one of ours
+  const AnimationClip* lastClip_ = nullptr;
+  const AnimationClip* lastClips_ = nullptr;  // clips.data() then
 };
 
 void StepAnimators(Scene& scene, float dt);
