@@ -32,24 +32,27 @@ void Animator::SetCurrent(const std::string& clip) {
 }
 
 // The clip playing, looked up by name only after the name or the clip list changed.
-const AnimationClip* Animator::Playing() {
-  if (playingEdits_ != currentEdits_ || clipsData_ != clips.data() || clipsSize_ != clips.size()) {
-    playingEdits_ = currentEdits_;
-    clipsData_ = clips.data();
-    clipsSize_ = clips.size();
-    playing_ = Find(current_);
-  }
+inline const AnimationClip* Animator::Playing() {
+  if (playingEdits_ == currentEdits_ && clipsData_ == clips.data() && clipsEnd_ == clips.data() + clips.size())
+    return playing_;
+  playingEdits_ = currentEdits_;
+  clipsData_ = clips.data();
+  clipsEnd_ = clips.data() + clips.size();
+  playing_ = Find(current_);
   return playing_;
 }
 
 // The speed parameter's value; the map's nodes stay put, so it is found once per name.
-float Animator::Speed() {
-  if (speedName_ != speedParameter || !speed_) {
-    auto it = floats_.find(speedParameter);
-    if (it == floats_.end()) return 0.0f;
-    speedName_ = speedParameter;
-    speed_ = &it->second;
-  }
+inline float Animator::Speed() {
+  if (speed_ && speedName_ == speedParameter) return *speed_;
+  return FindSpeed();
+}
+
+float Animator::FindSpeed() {
+  auto it = floats_.find(speedParameter);
+  if (it == floats_.end()) return 0.0f;
+  speedName_ = speedParameter;
+  speed_ = &it->second;
   return *speed_;
 }
 
@@ -57,19 +60,26 @@ static GameObject* TrackTarget(GameObject* root, const std::string& path) {
   return path.empty() ? root : root->FindChild(path);
 }
 
-Animator::Bound& Animator::Targets(const AnimationClip& c) {
-  const uint64_t hierarchy = scene().hierarchyVersion();
-  // The clip of the last step, most steps: no search for its slot.
+// Most steps play the clip of the step before, its targets still in place.
+inline Animator::Bound& Animator::Targets(const AnimationClip& c) {
   Bound* b = lastBound_;
-  if (!b || lastClip_ != &c || lastClips_ != clips.data() || bound_.size() != clips.size() + 1) {
-    if (bound_.size() != clips.size() + 1) bound_.assign(clips.size() + 1, Bound{});
-    const bool ours = &c >= clips.data() && &c < clips.data() + clips.size();
-    b = &bound_[ours ? static_cast<size_t>(&c - clips.data()) : clips.size()];  // the last: any other clip
-    if (!ours) b->valid = false;
-    lastBound_ = ours ? b : nullptr;
-    lastClip_ = &c;
-    lastClips_ = clips.data();
-  }
+  if (b && lastClip_ == &c && lastClips_ == clips.data() && lastClipsEnd_ == clips.data() + clips.size() &&
+      b->valid && b->hierarchy == scene().hierarchyVersion() && b->tracks == c.tracks.data() &&
+      b->count == c.tracks.size())
+    return *b;
+  return Retarget(c);
+}
+
+Animator::Bound& Animator::Retarget(const AnimationClip& c) {
+  if (bound_.size() != clips.size() + 1) bound_.assign(clips.size() + 1, Bound{});
+  const bool ours = &c >= clips.data() && &c < clips.data() + clips.size();
+  Bound* b = &bound_[ours ? static_cast<size_t>(&c - clips.data()) : clips.size()];  // the last: any other clip
+  if (!ours) b->valid = false;
+  lastBound_ = ours ? b : nullptr;
+  lastClip_ = &c;
+  lastClips_ = clips.data();
+  lastClipsEnd_ = clips.data() + clips.size();
+  const uint64_t hierarchy = scene().hierarchyVersion();
   if (!b->valid || b->hierarchy != hierarchy || b->tracks != c.tracks.data() || b->count != c.tracks.size()) {
     b->targets.clear();
     for (auto& tr : c.tracks) b->targets.push_back({TrackTarget(gameObject, tr.path), 1});

@@ -75,7 +75,9 @@ class Animator : public Component {
   };
   // Each track's target, found by path again only once the scene's tree or the clip changed.
   Bound& Targets(const AnimationClip& c);
+  Bound& Retarget(const AnimationClip& c);  // finds the clip's slot and, when stale, its targets
   float Speed();
+  float FindSpeed();
   void Apply(const AnimationClip& c, float t);
   void RecordRestPose();
   // Each step: the full pass only while some track's target is unseen or the clips grew.
@@ -89,14 +91,14 @@ class Animator : public Component {
   // Lookups kept between steps.
   uint64_t currentEdits_ = 0, playingEdits_ = ~uint64_t{0};  // changes of current_
   const AnimationClip* clipsData_ = nullptr;
-  size_t clipsSize_ = 0;
+  const AnimationClip* clipsEnd_ = nullptr;
   const AnimationClip* playing_ = nullptr;
   std::string speedName_;
   const float* speed_ = nullptr;
   std::vector<Bound> bound_;  // by clip index, then one for any other clip
   Bound* lastBound_ = nullptr;  // into bound_: the slot of lastClip_, one of ours
   const AnimationClip* lastClip_ = nullptr;
-  const AnimationClip* lastClips_ = nullptr;  // clips.data() then
+  const AnimationClip *lastClips_ = nullptr, *lastClipsEnd_ = nullptr;  // clips' extent then
 };
 
 void StepAnimators(Scene& scene, float dt);
