@@ -18,26 +18,11 @@ Vec3 Rotate(Vec3 v, float degrees) {
 
 // --- Transform ---------------------------------------------------------------------------
 
-Vec3 Transform::Turned(Vec3 v) const {
-  const float degrees = localRotation;
-  if (degrees == 0) return v;
-  if (degrees != turnedFor_) {
-    float r = degrees * std::numbers::pi_v<float> / 180.0f;
-    cos_ = std::cos(r);
-    sin_ = std::sin(r);
-    turnedFor_ = degrees;
-  }
-  return {v.x * cos_ - v.y * sin_, v.x * sin_ + v.y * cos_, v.z};
-}
-
-Vec3 Transform::position() const {
-  Vec3 p = localPosition;
-  for (GameObject* o = owner_.parent(); o; o = o->parent()) {
-    const Transform& t = o->transform;
-    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
-    p = t.Turned(p) + t.localPosition;
-  }
-  return p;
+void Transform::TakeAngle(float degrees) const {
+  float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  cos_ = std::cos(r);
+  sin_ = std::sin(r);
+  turnedFor_ = degrees;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -57,17 +42,6 @@ Vec3 Transform::lossyScale() const {
   for (GameObject* o = owner_.parent(); o; o = o->parent())
     s = {s.x * o->transform.localScale.x, s.y * o->transform.localScale.y, s.z * o->transform.localScale.z};
   return s;
-}
-
-Transform::WorldPositionScale Transform::worldPositionScale() const {
-  Vec3 p = localPosition, s = localScale;
-  for (GameObject* o = owner_.parent(); o; o = o->parent()) {
-    const Transform& t = o->transform;
-    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
-    p = t.Turned(p) + t.localPosition;
-    s = {s.x * t.localScale.x, s.y * t.localScale.y, s.z * t.localScale.z};
-  }
-  return {p, s};
 }
 
 float Transform::rotation() const {

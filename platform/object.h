@@ -53,6 +53,7 @@ class Transform {
  private:
   // v turned by localRotation; the cosine and sine are kept for the angle they were taken of.
   Vec3 Turned(Vec3 v) const;
+  void TakeAngle(float degrees) const;
   GameObject& owner_;
   mutable float turnedFor_ = 0, cos_ = 1, sin_ = 0;
 };
@@ -211,6 +212,31 @@ class GameObject {
 };
 
 // Called from every frame pass: kept where the compiler can inline them.
+inline Vec3 Transform::Turned(Vec3 v) const {
+  const float degrees = localRotation;
+  if (degrees == 0) return v;
+  if (degrees != turnedFor_) TakeAngle(degrees);
+  return {v.x * cos_ - v.y * sin_, v.x * sin_ + v.y * cos_, v.z};
+}
+inline Vec3 Transform::position() const {
+  Vec3 p = localPosition;
+  for (const GameObject* o = owner_.parent(); o; o = o->parent()) {
+    const Transform& t = o->transform;
+    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
+    p = t.Turned(p) + t.localPosition;
+  }
+  return p;
+}
+inline Transform::WorldPositionScale Transform::worldPositionScale() const {
+  Vec3 p = localPosition, s = localScale;
+  for (const GameObject* o = owner_.parent(); o; o = o->parent()) {
+    const Transform& t = o->transform;
+    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
+    p = t.Turned(p) + t.localPosition;
+    s = {s.x * t.localScale.x, s.y * t.localScale.y, s.z * t.localScale.z};
+  }
+  return {p, s};
+}
 inline Transform& Component::transform() const { return gameObject->transform; }
 inline Scene& Component::scene() const { return gameObject->scene(); }
 inline bool GameObject::activeInHierarchy() const {
