@@ -1,5 +1,6 @@
 // Headless frames of the Play_01 fight per wall second, on a save store in a temporary folder as
-// `clockout --headless` uses it. One hour of play is 216,000 frames at 1/60 s.
+// `clockout --headless` uses it, and of the bot-played report run. One hour of play is 216,000
+// frames at 1/60 s.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/headless/world.h"
 #include "platform/save_store.h"
+#include "scenes/balance_recorder.h"
 #include "scenes/scenes.h"
 
 namespace fs = std::filesystem;
@@ -84,10 +86,21 @@ BENCHMARK(BM_FightFrame);
 void BM_FightHour(benchmark::State& state) { Hours(state, false); }
 BENCHMARK(BM_FightHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A frame of the bot's play, as a --report run makes them: a week is 36.3 million of these.
-// Measured after ten minutes, when the warrior, the bot's looks and the timers all run.
-void BM_BotFrame(benchmark::State& state) { Frames(state, true, 60 * 600); }
-BENCHMARK(BM_BotFrame);
+// A frame of the report run (`--headless --bot --report`): the bot playing on a save in memory,
+// the balance recorder looking on, after the first ten minutes, when the warrior, the bot's looks
+// and the timers all run. A week is 36,288,000 of them.
+void BM_BotReportFrame(benchmark::State& state) {
+  pf::headless::World world(pf::headless::WorldOptions{});
+  clockout::GameOptions options;
+  options.bot = true;
+  options.report = std::make_shared<clockout::BalanceLog>();
+  clockout::RegisterScenes(world.engine(), options);
+  world.engine().LoadSceneNow(clockout::StartScene(world.engine()));
+  world.Step(60 * 60 * 10);
+  for (auto _ : state) world.Step();
+  state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BotReportFrame);
 
 // The bot's first hour from the scene's load.
 void BM_BotHour(benchmark::State& state) { Hours(state, true); }

@@ -8,19 +8,15 @@
 
 namespace pf {
 namespace {
-Keyframe Sample(const std::vector<Keyframe>& keys, float t) {
-  if (keys.empty()) return {};
-  if (t <= keys.front().time) return keys.front();
-  if (t >= keys.back().time) return keys.back();
-  for (size_t i = 1; i < keys.size(); ++i) {
-    const Keyframe& b = keys[i];
-    if (t > b.time) continue;
-    const Keyframe& a = keys[i - 1];
-    float span = b.time - a.time;
-    float k = span > 0 ? (t - a.time) / span : 1.0f;
-    return {t, Vec3::Lerp(a.position, b.position, k), a.rotation + (b.rotation - a.rotation) * k};
+// The first key at or after t, for t strictly inside the keys' times; playback moves on a little
+// each step, so the search starts from the pair used last.
+size_t KeyAfter(const std::vector<Keyframe>& keys, float t, uint32_t& hint) {
+  size_t i = hint;
+  if (i >= 1 && i < keys.size() && t <= keys[i].time && t > keys[i - 1].time) return i;
+  for (i = 1; i + 1 < keys.size() && t > keys[i].time; ++i) {
   }
-  return keys.back();
+  hint = static_cast<uint32_t>(i);
+  return i;
 }
 }  // namespace
 
@@ -30,30 +26,69 @@ const AnimationClip* Animator::Find(const std::string& name) const {
   return nullptr;
 }
 
+void Animator::SetCurrent(const std::string& clip) {
+  current_ = clip;
+  ++currentEdits_;
+}
+
 // The clip playing, looked up by name only after the name or the clip list changed.
-const AnimationClip* Animator::Playing() {
-  if (playingName_ != current_ || clipsData_ != clips.data() || clipsSize_ != clips.size()) {
-    playingName_ = current_;
-    clipsData_ = clips.data();
-    clipsSize_ = clips.size();
-    playing_ = Find(current_);
-  }
+inline const AnimationClip* Animator::Playing() {
+  if (playingEdits_ == currentEdits_ && clipsData_ == clips.data() && clipsEnd_ == clips.data() + clips.size())
+    return playing_;
+  playingEdits_ = currentEdits_;
+  clipsData_ = clips.data();
+  clipsEnd_ = clips.data() + clips.size();
+  playing_ = Find(current_);
   return playing_;
 }
 
 // The speed parameter's value; the map's nodes stay put, so it is found once per name.
-float Animator::Speed() {
-  if (speedName_ != speedParameter || !speed_) {
-    auto it = floats_.find(speedParameter);
-    if (it == floats_.end()) return 0.0f;
-    speedName_ = speedParameter;
-    speed_ = &it->second;
-  }
+inline float Animator::Speed() {
+  if (speed_ && speedName_ == speedParameter) return *speed_;
+  return FindSpeed();
+}
+
+float Animator::FindSpeed() {
+  auto it = floats_.find(speedParameter);
+  if (it == floats_.end()) return 0.0f;
+  speedName_ = speedParameter;
+  speed_ = &it->second;
   return *speed_;
 }
 
 static GameObject* TrackTarget(GameObject* root, const std::string& path) {
   return path.empty() ? root : root->FindChild(path);
+}
+
+// Most steps play the clip of the step before, its targets still in place.
+inline Animator::Bound& Animator::Targets(const AnimationClip& c) {
+  Bound* b = lastBound_;
+  if (b && lastClip_ == &c && lastClips_ == clips.data() && lastClipsEnd_ == clips.data() + clips.size() &&
+      b->valid && b->hierarchy == scene().hierarchyVersion() && b->tracks == c.tracks.data() &&
+      b->count == c.tracks.size())
+    return *b;
+  return Retarget(c);
+}
+
+Animator::Bound& Animator::Retarget(const AnimationClip& c) {
+  if (bound_.size() != clips.size() + 1) bound_.assign(clips.size() + 1, Bound{});
+  const bool ours = &c >= clips.data() && &c < clips.data() + clips.size();
+  Bound* b = &bound_[ours ? static_cast<size_t>(&c - clips.data()) : clips.size()];  // the last: any other clip
+  if (!ours) b->valid = false;
+  lastBound_ = ours ? b : nullptr;
+  lastClip_ = &c;
+  lastClips_ = clips.data();
+  lastClipsEnd_ = clips.data() + clips.size();
+  const uint64_t hierarchy = scene().hierarchyVersion();
+  if (!b->valid || b->hierarchy != hierarchy || b->tracks != c.tracks.data() || b->count != c.tracks.size()) {
+    b->targets.clear();
+    for (auto& tr : c.tracks) b->targets.push_back({TrackTarget(gameObject, tr.path), 1});
+    b->hierarchy = hierarchy;
+    b->tracks = c.tracks.data();
+    b->count = c.tracks.size();
+    b->valid = true;
+  }
+  return *b;
 }
 
 // Tracks not seen before have never been moved by this animator, so their pose now is the rest pose.
@@ -80,7 +115,7 @@ void Animator::RecordNewRestPoses() {
 
 void Animator::Awake() {
   RecordRestPose();
-  if (current_.empty()) current_ = defaultClip;
+  if (current_.empty()) SetCurrent(defaultClip);
 }
 
 void Animator::SetTrigger(const std::string& name) { pendingTriggers_.push_back(name); }
@@ -97,7 +132,7 @@ void Animator::Play(const std::string& clip) {
     return;
   }
   RecordRestPose();
-  current_ = clip;
+  SetCurrent(clip);
   time_ = 0;
 }
 
@@ -109,17 +144,37 @@ void Animator::Rebind() {
       o->transform.localRotation = pose.second;
     }
   pendingTriggers_.clear();
-  current_ = defaultClip;
+  for (Bound& b : bound_) b.valid = false;
+  SetCurrent(defaultClip);
   time_ = 0;
 }
 
 void Animator::Apply(const AnimationClip& c, float t) {
-  for (auto& tr : c.tracks) {
-    GameObject* o = TrackTarget(gameObject, tr.path);
+  Bound& b = Targets(c);
+  for (size_t i = 0; i < c.tracks.size(); ++i) {
+    const AnimTrack& tr = c.tracks[i];
+    GameObject* o = b.targets[i].object;
     if (!o || tr.keys.empty()) continue;
-    Keyframe k = Sample(tr.keys, t);
-    if (tr.animatePosition) o->transform.localPosition = k.position;
-    if (tr.animateRotation) o->transform.localRotation = k.rotation;
+    const std::vector<Keyframe>& keys = tr.keys;
+    Vec3 position;
+    float rotation = 0;
+    if (t <= keys.front().time) {
+      position = keys.front().position;
+      rotation = keys.front().rotation;
+    } else if (t >= keys.back().time) {
+      position = keys.back().position;
+      rotation = keys.back().rotation;
+    } else {
+      const size_t at = KeyAfter(keys, t, b.targets[i].keyAfter);
+      const Keyframe& from = keys[at - 1];
+      const Keyframe& to = keys[at];
+      const float span = to.time - from.time;
+      const float k = span > 0 ? (t - from.time) / span : 1.0f;
+      if (tr.animatePosition) position = Vec3::Lerp(from.position, to.position, k);
+      if (tr.animateRotation) rotation = from.rotation + (to.rotation - from.rotation) * k;
+    }
+    if (tr.animatePosition) o->transform.localPosition = position;
+    if (tr.animateRotation) o->transform.localRotation = rotation;
   }
 }
 
@@ -131,7 +186,7 @@ void Animator::Step(float dt) {
     pendingTriggers_.erase(pendingTriggers_.begin());
     auto it = triggerToClip.find(trig);
     if (it != triggerToClip.end() && Find(it->second)) {
-      current_ = it->second;
+      SetCurrent(it->second);
       time_ = 0;
       if (const AnimationClip* c = Find(current_)) Apply(*c, 0);
       for (auto& e : Find(current_)->events)
@@ -157,7 +212,7 @@ void Animator::Step(float dt) {
   for (auto& e : c->events) due = due || (e.time > before && e.time <= end);
   if (!due) {
     if (ended) {
-      current_ = defaultClip;
+      SetCurrent(defaultClip);
       time_ = 0;
       if (const AnimationClip* d = Find(current_)) Apply(*d, 0);
     }
@@ -172,7 +227,7 @@ void Animator::Step(float dt) {
       if (current_ != playing || !isActiveAndEnabled()) return;
     }
   if (ended && current_ == playing) {
-    current_ = defaultClip;
+    SetCurrent(defaultClip);
     time_ = 0;
     if (const AnimationClip* d = Find(current_)) Apply(*d, 0);
   }

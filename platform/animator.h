@@ -47,7 +47,8 @@ class Animator : public Component {
   void SetFloat(const std::string& name, float v);
   float GetFloat(const std::string& name) const;
   void Play(const std::string& clip);
-  // Back to the default clip at time 0 and the pose recorded before the first frame.
+  // Back to the default clip at time 0 and the pose recorded before the first frame; tracks find
+  // their targets anew.
   void Rebind();
 
   const std::string& currentClip() const { return current_; }
@@ -59,8 +60,24 @@ class Animator : public Component {
 
  private:
   const AnimationClip* Find(const std::string& name) const;
+  void SetCurrent(const std::string& clip);
   const AnimationClip* Playing();
+  struct Bound {
+    uint64_t hierarchy = 0;
+    const AnimTrack* tracks = nullptr;
+    size_t count = 0;
+    bool valid = false;
+    struct Target {
+      GameObject* object;
+      uint32_t keyAfter;  // the key after the time last sampled
+    };
+    std::vector<Target> targets;  // by track
+  };
+  // Each track's target, found by path again only once the scene's tree or the clip changed.
+  Bound& Targets(const AnimationClip& c);
+  Bound& Retarget(const AnimationClip& c);  // finds the clip's slot and, when stale, its targets
   float Speed();
+  float FindSpeed();
   void Apply(const AnimationClip& c, float t);
   void RecordRestPose();
   // Each step: the full pass only while some track's target is unseen or the clips grew.
@@ -72,12 +89,16 @@ class Animator : public Component {
   std::vector<std::string> pendingTriggers_;
   std::map<std::string, std::pair<Vec3, float>> rest_;
   // Lookups kept between steps.
-  std::string playingName_;
+  uint64_t currentEdits_ = 0, playingEdits_ = ~uint64_t{0};  // changes of current_
   const AnimationClip* clipsData_ = nullptr;
-  size_t clipsSize_ = 0;
+  const AnimationClip* clipsEnd_ = nullptr;
   const AnimationClip* playing_ = nullptr;
   std::string speedName_;
   const float* speed_ = nullptr;
+  std::vector<Bound> bound_;  // by clip index, then one for any other clip
+  Bound* lastBound_ = nullptr;  // into bound_: the slot of lastClip_, one of ours
+  const AnimationClip* lastClip_ = nullptr;
+  const AnimationClip *lastClips_ = nullptr, *lastClipsEnd_ = nullptr;  // clips' extent then
 };
 
 void StepAnimators(Scene& scene, float dt);

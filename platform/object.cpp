@@ -18,14 +18,11 @@ Vec3 Rotate(Vec3 v, float degrees) {
 
 // --- Transform ---------------------------------------------------------------------------
 
-Vec3 Transform::position() const {
-  Vec3 p = localPosition;
-  for (GameObject* o = owner_.parent(); o; o = o->parent()) {
-    const Transform& t = o->transform;
-    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
-    p = Rotate(p, t.localRotation) + t.localPosition;
-  }
-  return p;
+void Transform::TakeAngle(float degrees) const {
+  float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  cos_ = std::cos(r);
+  sin_ = std::sin(r);
+  turnedFor_ = degrees;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -47,17 +44,6 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-Transform::WorldPositionScale Transform::worldPositionScale() const {
-  Vec3 p = localPosition, s = localScale;
-  for (GameObject* o = owner_.parent(); o; o = o->parent()) {
-    const Transform& t = o->transform;
-    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
-    p = Rotate(p, t.localRotation) + t.localPosition;
-    s = {s.x * t.localScale.x, s.y * t.localScale.y, s.z * t.localScale.z};
-  }
-  return {p, s};
-}
-
 float Transform::rotation() const {
   float r = localRotation;
   for (GameObject* o = owner_.parent(); o; o = o->parent()) r += o->transform.localRotation;
@@ -77,8 +63,6 @@ Transform* Transform::Find(std::string_view path) const {
 
 // --- Component ---------------------------------------------------------------------------
 
-Transform& Component::transform() const { return gameObject->transform; }
-Scene& Component::scene() const { return gameObject->scene(); }
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -97,12 +81,6 @@ bool Component::IsInvoking() const { return gameObject->scene().HasInvokes(this)
 
 GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(scene) {}
 GameObject::~GameObject() = default;
-
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return !destroyed_;
-}
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on || destroyed_) return;
@@ -123,7 +101,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
-  scene_.ShapeChanged();
+  scene_.HierarchyChanged();
   if (worldPositionStays) transform.SetPosition(world);
   if (before != activeInHierarchy()) scene_.RefreshSubtree(this);
 }
@@ -153,6 +131,7 @@ void GameObject::SetAsLastSibling() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   sib.push_back(this);
+  scene_.HierarchyChanged();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, bool updates) {

@@ -51,7 +51,11 @@ class Transform {
   Transform* Find(std::string_view path) const;
 
  private:
+  // v turned by localRotation; the cosine and sine are kept for the angle they were taken of.
+  Vec3 Turned(Vec3 v) const;
+  void TakeAngle(float degrees) const;
   GameObject& owner_;
+  mutable float turnedFor_ = 0, cos_ = 1, sin_ = 0;
 };
 
 class Component {
@@ -100,6 +104,7 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool updates_ = false;      // its class overrides Update: the scene keeps it on the update list
+  bool collider_ = false;     // a Collider: the scene keeps it on the list of live colliders
   bool startQueued_ = false;  // on the scene's list of components waiting for Start
   mutable unsigned drawKind_ = ~0u;  // what it is to the draw list; found on first use
   uint64_t order_ = 0;        // creation order in the scene
@@ -205,6 +210,40 @@ class GameObject {
   bool destroyed_ = false;
   uint64_t order_ = 0;
 };
+
+// Called from every frame pass: kept where the compiler can inline them.
+inline Vec3 Transform::Turned(Vec3 v) const {
+  const float degrees = localRotation;
+  if (degrees == 0) return v;
+  if (degrees != turnedFor_) TakeAngle(degrees);
+  return {v.x * cos_ - v.y * sin_, v.x * sin_ + v.y * cos_, v.z};
+}
+inline Vec3 Transform::position() const {
+  Vec3 p = localPosition;
+  for (const GameObject* o = owner_.parent(); o; o = o->parent()) {
+    const Transform& t = o->transform;
+    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
+    p = t.Turned(p) + t.localPosition;
+  }
+  return p;
+}
+inline Transform::WorldPositionScale Transform::worldPositionScale() const {
+  Vec3 p = localPosition, s = localScale;
+  for (const GameObject* o = owner_.parent(); o; o = o->parent()) {
+    const Transform& t = o->transform;
+    p = Vec3{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
+    p = t.Turned(p) + t.localPosition;
+    s = {s.x * t.localScale.x, s.y * t.localScale.y, s.z * t.localScale.z};
+  }
+  return {p, s};
+}
+inline Transform& Component::transform() const { return gameObject->transform; }
+inline Scene& Component::scene() const { return gameObject->scene(); }
+inline bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return !destroyed_;
+}
 
 // An object template: builds a fresh object tree under a root the scene made. Templates are
 // plain functions so every clone starts from the template's own values.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <set>
 #include <utility>
 
@@ -12,94 +11,95 @@ namespace pf {
 namespace {
 float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
 
-struct Box {
-  Vec3 c, half;
-};
 Vec3 Center(const Collider& c, const Transform::WorldPositionScale& w) {
   return w.position + Vec3{c.center.x * w.scale.x, c.center.y * w.scale.y, c.center.z * w.scale.z};
 }
-Vec3 HalfSize(const BoxCollider& b, Vec3 s) {
-  return {std::fabs(b.size.x * s.x) / 2, std::fabs(b.size.y * s.y) / 2, std::fabs(b.size.z * s.z) / 2};
-}
-Box WorldBox(const BoxCollider& b) {
-  const Transform::WorldPositionScale w = b.transform().worldPositionScale();
-  return {Center(b, w), HalfSize(b, w.scale)};
-}
-float ScaledRadius(float r, Vec3 s) { return r * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
-float WorldRadius(float r, const Transform& t) { return ScaledRadius(r, t.lossyScale()); }
-float WorldRadius2D(float r, const Transform& t) {
-  Vec3 s = t.lossyScale();
-  return r * std::max(std::fabs(s.x), std::fabs(s.y));
-}
-bool BoxSphere(const Box& b, Vec3 c, float r, bool useZ) {
+bool BoxSphere(const WorldShape& b, Vec3 c, float r, bool useZ) {
   float dx = c.x - Clamp(c.x, b.c.x - b.half.x, b.c.x + b.half.x);
   float dy = c.y - Clamp(c.y, b.c.y - b.half.y, b.c.y + b.half.y);
   float dz = useZ ? c.z - Clamp(c.z, b.c.z - b.half.z, b.c.z + b.half.z) : 0;
   return dx * dx + dy * dy + dz * dz <= r * r;
 }
-bool BoxBox(const Box& a, const Box& b, bool useZ) {
+bool BoxBox(const WorldShape& a, const WorldShape& b, bool useZ) {
   return std::fabs(a.c.x - b.c.x) <= a.half.x + b.half.x && std::fabs(a.c.y - b.c.y) <= a.half.y + b.half.y &&
          (!useZ || std::fabs(a.c.z - b.c.z) <= a.half.z + b.half.z);
 }
-Box WorldBox2D(const BoxCollider2D& b) {
-  const Transform::WorldPositionScale w = b.transform().worldPositionScale();
-  return {Center(b, w), {std::fabs(b.size.x * w.scale.x) / 2, std::fabs(b.size.y * w.scale.y) / 2, 0}};
-}
 }  // namespace
+
+using Kind = WorldShape::Kind;
+
+float WorldShape::BoundingRadius() const {
+  switch (kind) {
+    case Kind::Sphere:
+    case Kind::Circle2D: return r;
+    case Kind::Box: return std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z);
+    case Kind::Box2D: return std::sqrt(half.x * half.x + half.y * half.y);
+  }
+  return r;
+}
+
+bool WorldShape::MeetsSphere(Vec3 at, float radius) const {
+  switch (kind) {
+    case Kind::Sphere: {
+      float rr = r + radius;
+      Vec3 d = c - at;
+      return d.x * d.x + d.y * d.y + d.z * d.z <= rr * rr;
+    }
+    case Kind::Box: return BoxSphere(*this, at, radius, true);
+    case Kind::Box2D: return BoxSphere(*this, at, radius, false);
+    case Kind::Circle2D: {
+      float rr = r + radius;
+      float dx = c.x - at.x, dy = c.y - at.y;
+      return dx * dx + dy * dy <= rr * rr;
+    }
+  }
+  return false;
+}
+
+bool WorldShape::Overlaps(const WorldShape& o) const {
+  switch (kind) {
+    case Kind::Sphere: return o.MeetsSphere(c, r);
+    case Kind::Circle2D: return o.MeetsSphere({c.x, c.y, o.c.z}, r);
+    case Kind::Box:
+      if (o.kind == Kind::Box) return BoxBox(*this, o, true);
+      if (o.kind == Kind::Box2D) return BoxBox(*this, o, false);
+      return o.Overlaps(*this);
+    case Kind::Box2D:
+      if (o.kind == Kind::Box2D || o.kind == Kind::Box) return BoxBox(*this, o, false);
+      return o.Overlaps(*this);
+  }
+  return false;
+}
 
 Vec3 Collider::WorldCenter() const { return Center(*this, transform().worldPositionScale()); }
 
-bool SphereCollider::OverlapsSphere(Vec3 c, float r) const {
+WorldShape SphereCollider::Shape() const {
   const Transform::WorldPositionScale w = transform().worldPositionScale();
-  float rr = ScaledRadius(radius, w.scale) + r;
-  Vec3 d = Center(*this, w) - c;
-  return d.x * d.x + d.y * d.y + d.z * d.z <= rr * rr;
+  const Vec3 s = w.scale;
+  return {Kind::Sphere, Center(*this, w), {}, radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)})};
 }
-bool SphereCollider::Overlaps(const Collider& o) const {
+WorldShape BoxCollider::Shape() const {
   const Transform::WorldPositionScale w = transform().worldPositionScale();
-  return o.OverlapsSphere(Center(*this, w), ScaledRadius(radius, w.scale));
+  const Vec3 s = w.scale;
+  return {Kind::Box, Center(*this, w),
+          {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2}, 0};
 }
-
-bool BoxCollider::OverlapsSphere(Vec3 c, float r) const { return BoxSphere(WorldBox(*this), c, r, true); }
-bool BoxCollider::Overlaps(const Collider& o) const {
-  if (auto* b = dynamic_cast<const BoxCollider*>(&o)) return BoxBox(WorldBox(*this), WorldBox(*b), true);
-  return o.Overlaps(*this);
+WorldShape BoxCollider2D::Shape() const {
+  const Transform::WorldPositionScale w = transform().worldPositionScale();
+  const Vec3 s = w.scale;
+  return {Kind::Box2D, Center(*this, w), {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, 0}, 0};
 }
-
-bool BoxCollider2D::OverlapsSphere(Vec3 c, float r) const { return BoxSphere(WorldBox2D(*this), c, r, false); }
-bool BoxCollider2D::Overlaps(const Collider& o) const {
-  if (auto* b = dynamic_cast<const BoxCollider2D*>(&o)) return BoxBox(WorldBox2D(*this), WorldBox2D(*b), false);
-  return o.Overlaps(*this);
-}
-
-bool CircleCollider2D::OverlapsSphere(Vec3 c, float r) const {
-  float rr = WorldRadius2D(radius, transform()) + r;
-  Vec3 w = WorldCenter();
-  float dx = w.x - c.x, dy = w.y - c.y;
-  return dx * dx + dy * dy <= rr * rr;
-}
-bool CircleCollider2D::Overlaps(const Collider& o) const {
-  Vec3 w = WorldCenter();
-  return o.OverlapsSphere({w.x, w.y, o.WorldCenter().z}, WorldRadius2D(radius, transform()));
-}
-
-float SphereCollider::BoundingRadius() const { return WorldRadius(radius, transform()); }
-float CircleCollider2D::BoundingRadius() const { return WorldRadius2D(radius, transform()); }
-float BoxCollider::BoundingRadius() const {
-  const Vec3 h = HalfSize(*this, transform().lossyScale());
-  return std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
-}
-float BoxCollider2D::BoundingRadius() const {
-  const Vec3 s = transform().lossyScale();
-  const float hx = std::fabs(size.x * s.x) / 2, hy = std::fabs(size.y * s.y) / 2;
-  return std::sqrt(hx * hx + hy * hy);
+WorldShape CircleCollider2D::Shape() const {
+  const Transform::WorldPositionScale w = transform().worldPositionScale();
+  const Vec3 s = w.scale;
+  return {Kind::Circle2D, Center(*this, w), {}, radius * std::max(std::fabs(s.x), std::fabs(s.y))};
 }
 
 namespace Physics {
 std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask) {
   std::vector<Collider*> out;
   for (Collider* col : scene.colliders()) {
-    if (col->is2D() || !col->isActiveAndEnabled()) continue;
+    if (col->is2D()) continue;
     if (!(layerMask & (1 << col->gameObject->layer))) continue;
     if (col->OverlapsSphere(center, radius)) out.push_back(col);
   }
@@ -107,59 +107,54 @@ std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radi
 }
 }  // namespace Physics
 
-namespace {
-struct Bound {
-  Collider* col;
-  Vec3 c;
-  float r;
-};
-bool BoundsApart(const Bound& a, const Bound& b, bool is2D) {
-  float dx = a.c.x - b.c.x, dy = a.c.y - b.c.y, dz = is2D ? 0 : a.c.z - b.c.z;
-  float rr = (a.r + b.r) * 1.001f + 1e-4f;  // a margin for rounding: only clear misses are skipped
-  return dx * dx + dy * dy + dz * dz > rr * rr;
-}
-}  // namespace
-
 void ProcessTriggerContacts(Scene& scene) {
-  static thread_local std::vector<Bound> cols;
-  static thread_local std::vector<std::pair<const Collider*, const Collider*>> now;
-  static thread_local std::vector<std::pair<Collider*, Collider*>> entered;
-  static thread_local std::vector<size_t> triggers;  // indices into cols
-  cols.clear();
+  const std::vector<Collider*>& cols = scene.colliders();  // live ones; no handler runs before delivery
+  // Reached once a pass: each thread-local is a guarded lookup.
+  struct Scratch {
+    std::vector<WorldShape> shapes;  // by index into cols
+    std::vector<std::pair<const Collider*, const Collider*>> now;
+    std::vector<std::pair<Collider*, Collider*>> entered;
+    std::vector<size_t> triggers;  // indices into cols
+  };
+  static thread_local Scratch scratch;
+  auto& shapes = scratch.shapes;
+  auto& now = scratch.now;
+  auto& entered = scratch.entered;
+  auto& triggers = scratch.triggers;
+  // Read through plain pointers: stores into the scratch lists would make the compiler reload
+  // the scene's list at every step.
+  Collider* const* const col = cols.data();
+  const size_t n = cols.size();
+  triggers.clear();
+  for (size_t i = 0; i < n; ++i)
+    if (col[i]->isTrigger) triggers.push_back(i);
+  if (triggers.empty() && scene.triggerContacts.empty()) return;
   now.clear();
   entered.clear();
-  triggers.clear();
-  for (Collider* col : scene.colliders())
-    if (col->isActiveAndEnabled()) {
-      if (col->isTrigger) triggers.push_back(cols.size());
-      cols.push_back({col, {}, -1});
-    }
-  // Bounds only for colliders in a pair that could report (most pairs have no trigger).
-  auto bound = [](Bound& b) -> const Bound& {
-    if (b.r < 0) {
-      b.c = b.col->WorldCenter();
-      b.r = b.col->BoundingRadius();
-    }
-    return b;
-  };
+  // Each shape once a pass (a live collider meets every trigger of its dimension).
+  shapes.resize(n);
+  WorldShape* const shape = shapes.data();
+  for (size_t i = 0; i < n; ++i) shape[i] = col[i]->Shape();
 
   auto pair = [&](size_t i, size_t j) {
-    Collider* a = cols[i].col;
-    Collider* b = cols[j].col;
+    Collider* a = col[i];
+    Collider* b = col[j];
     if (a->gameObject == b->gameObject) return;
-    if (a->is2D() != b->is2D()) return;
-    if (BoundsApart(bound(cols[i]), bound(cols[j]), a->is2D()) || !a->Overlaps(*b)) return;
+    if (shape[i].is2D() != shape[j].is2D()) return;
+    if (!shape[i].Overlaps(shape[j])) return;
     std::pair<const Collider*, const Collider*> key{a, b};
     now.push_back(key);
     if (!scene.triggerContacts.count(key)) entered.emplace_back(a, b);
   };
   // Pairs in creation order, as (i, j) with i < j; a pair without a trigger cannot report.
-  for (size_t i = 0, t = 0; i < cols.size(); ++i) {
-    while (t < triggers.size() && triggers[t] <= i) ++t;
-    if (cols[i].col->isTrigger)
-      for (size_t j = i + 1; j < cols.size(); ++j) pair(i, j);
+  const size_t* const trigger = triggers.data();
+  const size_t nt = triggers.size();
+  for (size_t i = 0, t = 0; i < n; ++i) {
+    while (t < nt && trigger[t] <= i) ++t;
+    if (col[i]->isTrigger)
+      for (size_t j = i + 1; j < n; ++j) pair(i, j);
     else
-      for (size_t k = t; k < triggers.size(); ++k) pair(i, triggers[k]);
+      for (size_t k = t; k < nt; ++k) pair(i, trigger[k]);
   }
   // Every pair touching now was touching before, and as many: the set stands as it is.
   if (!entered.empty() || now.size() != scene.triggerContacts.size())

@@ -190,7 +190,7 @@ void CollectCanvases(const Scene& scene, std::vector<Layered>& out) {
 
 namespace {
 // What may be sorted among the others, active or not, in creation order; rebuilt only when the
-// scene's shape changes (showing, hiding and re-sorting need no rebuild).
+// scene's tree changes (showing, hiding and re-sorting need no rebuild).
 struct Candidate {
   const Component* c;
   size_t seq;
@@ -198,14 +198,14 @@ struct Candidate {
   bool underCanvas;  // a canvas's parent is: it sorts alone only if it overrides the sorting
 };
 struct Candidates {
-  uint64_t shape = 0;
+  uint64_t version = 0;
   std::vector<Candidate> list;
 };
 
 const std::vector<Candidate>& CandidatesOf(const Scene& scene) {
   static thread_local Candidates cache;
-  if (cache.shape == scene.shapeVersion()) return cache.list;
-  cache.shape = scene.shapeVersion();
+  if (cache.version == scene.hierarchyVersion()) return cache.list;
+  cache.version = scene.hierarchyVersion();
   cache.list.clear();
   size_t seq = 0;
   for (const GameObject* o : scene.Objects()) {

@@ -58,7 +58,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame)
 
 Scene::Scene(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)), tweens_(std::make_unique<TweenSystem>()) {
-  ShapeChanged();
+  HierarchyChanged();
 }
 
 Scene::~Scene() {
@@ -85,6 +85,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* o = objects_.back().get();
   o->order_ = nextObject_++;
+  HierarchyChanged();
   if (parent) o->SetParent(parent);
   return o;
 }
@@ -139,9 +140,9 @@ std::vector<GameObject*> Scene::Objects() const {
   return out;
 }
 
-void Scene::ShapeChanged() {
+void Scene::HierarchyChanged() {
   static std::atomic<uint64_t> next{1};
-  shapeVersion_ = next++;
+  hierarchyVersion_ = next++;
 }
 
 void Scene::BeginBuild() { ++buildDepth_; }
@@ -154,20 +155,24 @@ void Scene::EndBuild() {
 }
 
 void Scene::OnAttached(Component* c) {
-  ShapeChanged();
+  HierarchyChanged();
   c->order_ = nextOrder_++;
   components_.push_back(c);
-  if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
+  c->collider_ = dynamic_cast<Collider*>(c) != nullptr;
   if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
   if (auto* cv = dynamic_cast<Canvas*>(c)) canvases_.push_back(cv);
   if (auto* sel = dynamic_cast<Selectable*>(c)) selectables_.push_back(sel);
   Refresh(c);
 }
 
+// The subtree's components go on one list shared by nested calls (a handler that switches
+// objects on or off): each call works on its own end of it and takes it off after.
 void Scene::RefreshSubtree(GameObject* root) {
-  std::vector<Component*> list;
-  CollectSubtree(root, list);
-  for (Component* c : list) Refresh(c);
+  const size_t from = refreshing_.size();
+  CollectSubtree(root, refreshing_);
+  const size_t to = refreshing_.size();
+  for (size_t i = from; i < to; ++i) Refresh(refreshing_[i]);
+  refreshing_.resize(from);
 }
 
 void Scene::Refresh(Component* c) {
@@ -233,33 +238,46 @@ void Scene::DeliverStarts() {
   }
 }
 
-// Keeps the update list to the live components that have an Update.
+namespace {
+// Adds to or removes from a list kept in creation order.
+template <class T>
+void KeepListed(std::vector<T*>& list, T* c, bool listed) {
+  auto at = std::lower_bound(list.begin(), list.end(), c->order(),
+                             [](const T* x, uint64_t order) { return x->order() < order; });
+  if (listed) list.insert(at, c);
+  else if (at != list.end() && *at == c) list.erase(at);
+}
+}  // namespace
+
+// Keeps the update list to the live components that have an Update, and the colliders' to the
+// live colliders.
 void Scene::SetLive(Component* c, bool live) {
   c->live_ = live;
+  if (c->collider_) KeepListed(colliders_, static_cast<Collider*>(c), live);
   if (!c->updates_) return;
-  auto at = std::lower_bound(updaters_.begin(), updaters_.end(), c->order_,
-                             [](const Component* x, uint64_t order) { return x->order_ < order; });
-  if (live) updaters_.insert(at, c);
-  else if (at != updaters_.end() && *at == c) updaters_.erase(at);
+  KeepListed(updaters_, c, live);
   ++updaterEdits_;
 }
 
 // Creation order, as one pass over every component would go: one switched on during the pass
 // runs in it when it comes after the one running now; one made during the pass has not started.
 void Scene::RunUpdates() {
-  uint64_t cursor = 0;
   uint64_t seen = updaterEdits_;
-  for (size_t i = 0;;) {
+  // The list changes only with its count of edits: until then it is read where it stands.
+  Component* const* list = updaters_.data();
+  size_t n = updaters_.size();
+  for (size_t i = 0; i < n;) {
+    Component* c = list[i++];
+    if (c->started_) Guarded(c, "Update", [&] { c->Update(); });
     if (seen != updaterEdits_) {
       seen = updaterEdits_;
+      const uint64_t cursor = c->order_;  // c may be off the list now, but is not yet freed
+      list = updaters_.data();
+      n = updaters_.size();
       i = std::upper_bound(updaters_.begin(), updaters_.end(), cursor,
                            [](uint64_t order, const Component* x) { return order < x->order_; }) -
           updaters_.begin();
     }
-    if (i >= updaters_.size()) break;
-    Component* c = updaters_[i++];
-    cursor = c->order_;
-    if (c->started_) Guarded(c, "Update", [&] { c->Update(); });
   }
 }
 
@@ -285,10 +303,21 @@ void Scene::Step(Running r) {
   bool alive = Resume(r);
   executing_.pop_back();
   bool stopped = std::erase(stoppedWhileRunning_, r.id) > 0;
-  if (alive && !stopped) return;
+  // Ids rise as routines start, so the list is in their order.
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), r.id,
+                             [](const Running& x, RoutineId id) { return x.id < id; });
+  Running* entry = it != routines_.end() && it->id == r.id ? &*it : nullptr;
+  if (alive && !stopped) {
+    if (entry) {
+      const auto& p = r.h.promise();
+      entry->wait = p.wait;
+      entry->wakeAt = p.wakeAt;
+      entry->frameAwaited = p.frameAwaited;
+    }
+    return;
+  }
   r.h.destroy();
-  for (auto& x : routines_)
-    if (x.id == r.id) x.h = {};
+  if (entry) entry->h = {};
 }
 
 bool Scene::Executing(RoutineId id) const {
@@ -313,11 +342,10 @@ bool Scene::Resume(Running& r) {
 }
 
 bool Scene::Due(const Running& r) const {
-  const auto& p = r.h.promise();
-  if (Time::frameCount <= p.frameAwaited) return false;
-  switch (p.wait) {
-    case WaitKind::GameSeconds: return Time::timeD + kTimeEpsilon >= p.wakeAt;
-    case WaitKind::RealSeconds: return Time::unscaledTimeD + kTimeEpsilon >= p.wakeAt;
+  if (Time::frameCount <= r.frameAwaited) return false;
+  switch (r.wait) {
+    case WaitKind::GameSeconds: return Time::timeD + kTimeEpsilon >= r.wakeAt;
+    case WaitKind::RealSeconds: return Time::unscaledTimeD + kTimeEpsilon >= r.wakeAt;
     case WaitKind::NextFrame:
     case WaitKind::None: return true;
   }
@@ -380,13 +408,14 @@ void Scene::RunRoutines() {
       Step(routines_[i]);
     }
     std::erase_if(routines_, [](const Running& r) { return !r.h; });
-    nextGameWake_ = nextRealWake_ = std::numeric_limits<double>::infinity();
+    double game = std::numeric_limits<double>::infinity(), real = game;
     for (const Running& r : routines_) {
-      const auto& p = r.h.promise();
-      if (p.wait == WaitKind::GameSeconds) nextGameWake_ = std::min(nextGameWake_, p.wakeAt);
-      else if (p.wait == WaitKind::RealSeconds) nextRealWake_ = std::min(nextRealWake_, p.wakeAt);
+      if (r.wait == WaitKind::GameSeconds) game = std::min(game, r.wakeAt);
+      else if (r.wait == WaitKind::RealSeconds) real = std::min(real, r.wakeAt);
       else routinesChanged_ = true;  // waits a frame: looked at again next frame
     }
+    nextGameWake_ = game;
+    nextRealWake_ = real;
   }
   if (invokes_.empty() || Time::timeD + kTimeEpsilon < nextInvokeAt_) return;
 
@@ -408,7 +437,7 @@ void Scene::RunRoutines() {
 }
 
 void Scene::MarkDestroyed(GameObject* o) {
-  ShapeChanged();
+  HierarchyChanged();
   std::vector<GameObject*> stack{o};
   while (!stack.empty()) {
     GameObject* cur = stack.back();
@@ -442,7 +471,6 @@ void Scene::FlushDestroyed() {
   std::erase(components_, nullptr);
   if (std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; }) > 0)
     std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
-  std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
   std::erase_if(animators_, [](Animator* a) { return a->destroyed_; });
   std::erase_if(canvases_, [](Canvas* c) { return c->destroyed_; });
   std::erase_if(selectables_, [](Selectable* c) { return c->destroyed_; });

@@ -57,14 +57,15 @@ class Scene {
     }
     return out;
   }
-  // Changes whenever a component is added, an object is destroyed or moved to another parent:
-  // what the draw order is made of. Unique across scenes, so a new scene never matches an old one.
-  uint64_t shapeVersion() const { return shapeVersion_; }
-  void ShapeChanged();
   std::vector<GameObject*> Roots() const;
   // Every live object in creation order.
   std::vector<GameObject*> Objects() const;
   size_t objectCount() const { return objects_.size(); }
+  // Changes with the tree: objects made, moved to another parent or place among their siblings,
+  // destroyed, components added. What is found by path, and what the draw order is made of, stay
+  // as found until it changes. Unique across scenes: a new scene never matches an old one's.
+  // (A rename is no change: names are given as objects are built.)
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // While building (scene load, Instantiate), Awake/OnEnable wait until EndBuild.
   void BeginBuild();
@@ -75,6 +76,7 @@ class Scene {
   ModalStack& modals() { return modals_; }
   const ModalStack& modals() const { return modals_; }
   // Kept as components come and go, so per-frame passes need not scan every component.
+  // The live colliders (active and enabled), in creation order.
   const std::vector<Collider*>& colliders() const { return colliders_; }
   const std::vector<Animator*>& animators() const { return animators_; }
   const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -105,10 +107,17 @@ class Scene {
   size_t runningRoutines() const;
 
  private:
+  friend class GameObject;
+  void HierarchyChanged();
   struct Running {
     RoutineId id;
     Component* owner;
     Routine::Handle h;
+    // Its wait, copied from the routine's frame when it suspends: the pass over the routines
+    // reads this list alone.
+    WaitKind wait = WaitKind::None;
+    double wakeAt = 0;
+    uint64_t frameAwaited = 0;
   };
   struct Delayed {
     Component* owner;
@@ -133,6 +142,7 @@ class Scene {
   uint64_t updaterEdits_ = 0;
   std::vector<Component*> startQueue_;  // live and not yet started: a min-heap on creation order
   std::vector<Component*> pendingLifecycle_;
+  std::vector<Component*> refreshing_;
   std::vector<Collider*> colliders_;
   std::vector<Animator*> animators_;
   std::vector<Canvas*> canvases_;
@@ -146,6 +156,7 @@ class Scene {
   std::vector<Delayed> invokes_;
   std::unique_ptr<TweenSystem> tweens_;
   ModalStack modals_;
+  uint64_t hierarchyVersion_ = 0;
   uint64_t nextOrder_ = 1;
   uint64_t nextObject_ = 1;
   RoutineId nextRoutine_ = 1;
@@ -153,7 +164,6 @@ class Scene {
   int buildDepth_ = 0;
   bool haveDestroyed_ = false;
   bool tearingDown_ = false;
-  uint64_t shapeVersion_ = 0;
   std::vector<RoutineId> executing_;           // resumed and not yet suspended, innermost last
   std::vector<RoutineId> stoppedWhileRunning_;
 };

@@ -58,7 +58,7 @@ TweenId TweenSystem::MoveLocal(GameObject* target, Vec3 localTo, float duration,
 void TweenSystem::Kill(TweenId id, bool complete) {
   for (auto& t : tweens_) {
     if (t.id != id || t.dead) continue;
-    t.dead = true;
+    t.dead = someDead_ = true;
     if (complete) {
       if (t.local) t.target->transform.localPosition = t.to;
       else t.target->transform.SetPosition(t.to);
@@ -69,7 +69,7 @@ void TweenSystem::Kill(TweenId id, bool complete) {
 
 void TweenSystem::KillAll(const GameObject* target) {
   for (auto& t : tweens_)
-    if (t.target == target) t.dead = true;
+    if (t.target == target) t.dead = someDead_ = true;
 }
 
 bool TweenSystem::IsTweening(const GameObject* target) const {
@@ -90,11 +90,13 @@ void TweenSystem::Step(float dt) {
     if (t.local) t.target->transform.localPosition = p;
     else t.target->transform.SetPosition(p);
     if (k >= 1) {
-      t.dead = true;
+      t.dead = someDead_ = true;
       auto fn = std::move(t.onComplete);
       if (fn) fn();  // may push_back into tweens_; `t` is not used after this
     }
   }
+  if (!someDead_) return;
+  someDead_ = false;
   std::erase_if(tweens_, [](const T& t) { return t.dead; });
 }
 

@@ -46,6 +46,7 @@ class TweenSystem {
     bool dead;
   };
   std::vector<T> tweens_;
+  bool someDead_ = false;  // a tween of tweens_ is dead: the next step sweeps them out
   TweenId next_ = 1;
 };
 

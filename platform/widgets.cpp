@@ -194,14 +194,18 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::Update() {
-  // Limits may have changed; a handle follows its track wherever that moved.
+  // Limits may have changed, or the fill been set by others; a handle follows its track wherever
+  // that moved. (A value is whole once shown with wholeNumbers, and changes only through a show.)
   if (!handle && minValue == shownMin_ && maxValue == shownMax_ && value_ == shownValue_ &&
-      (!wholeNumbers || value_ == std::round(value_)) && (!fillImage || fillImage->fillAmount == normalizedValue()))
+      (!wholeNumbers || shownWhole_) && fillImage == shownFillImage_ && (!fillImage || fillImage->fillAmount == shownFill_))
     return;
   SetValueWithoutNotify(value_);
   shownMin_ = minValue;
   shownMax_ = maxValue;
   shownValue_ = value_;
+  shownWhole_ = wholeNumbers;
+  shownFillImage_ = fillImage;
+  shownFill_ = fillImage ? fillImage->fillAmount : NAN;
 }
 
 void Slider::SetFromPointer(Vec2 p) {

@@ -140,7 +140,10 @@ class Slider : public Selectable {
  private:
   void SetFromPointer(Vec2 p);
   float value_ = 0;
-  float shownMin_ = NAN, shownMax_ = NAN, shownValue_ = NAN;  // what the last frame showed
+  // What the last frame showed.
+  float shownMin_ = NAN, shownMax_ = NAN, shownValue_ = NAN, shownFill_ = NAN;
+  const Image* shownFillImage_ = nullptr;
+  bool shownWhole_ = false;
 };
 
 class InputField : public Selectable {

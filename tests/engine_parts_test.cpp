@@ -211,6 +211,118 @@ TEST_F(PartsTest, AnimatorTriggerPlaysClipFiresEventsMovesChildAndRebinds) {
   EXPECT_EQ(anim->currentClip(), "Idle");
 }
 
+// Targets are kept between steps; a change of the tree (a target destroyed and made anew, moved
+// under another parent, a second one of the name put first) must reach the next step.
+TEST_F(PartsTest, AnimatorFollowsItsTrackTargetsThroughChangesOfTheTree) {
+  auto* hero = Obj("hero");
+  auto* other = Obj("other");
+  auto* anim = hero->AddComponent<pf::Animator>();
+  pf::AnimationClip spin{"Spin", 1.0f, true, {{"Arm/Hand", false, true, {{0, {}, 10}, {1, {}, 10}}}}, {}};
+  anim->clips = {spin};
+  anim->defaultClip = "Spin";
+  auto* arm = Obj("Arm", {}, hero);
+  auto* hand = Obj("Hand", {}, arm);
+  anim->Play("Spin");
+  w.Step();
+  EXPECT_EQ(hand->transform.localRotation, 10.0f);
+
+  hand->Destroy();  // destroyed: its path finds nothing until a new one is made
+  w.Step();
+  auto* hand2 = Obj("Hand", {}, arm);
+  w.Step();
+  EXPECT_EQ(hand2->transform.localRotation, 10.0f);
+
+  hand2->SetParent(other);  // moved away: no longer on the path
+  hand2->transform.localRotation = 0;
+  w.Step();
+  EXPECT_EQ(hand2->transform.localRotation, 0.0f);
+  hand2->SetParent(arm);
+  w.Step();
+  EXPECT_EQ(hand2->transform.localRotation, 10.0f);
+
+  // A second arm is found once it comes first among the siblings.
+  auto* arm2 = Obj("Arm", {}, hero);
+  auto* hand3 = Obj("Hand", {}, arm2);
+  w.Step();
+  EXPECT_EQ(hand3->transform.localRotation, 0.0f);
+  arm->SetAsLastSibling();
+  hand2->transform.localRotation = 0;
+  w.Step();
+  EXPECT_EQ(hand3->transform.localRotation, 10.0f);
+  EXPECT_EQ(hand2->transform.localRotation, 0.0f);
+}
+
+// Sampling starts from the keys used at the step before; whatever way the time moves (forward
+// a little, across several keys, round the loop, onto keys of one time) or the keys change under
+// it, the pose is the one between the keys around the clip's time.
+TEST_F(PartsTest, AnimatorSamplesTheKeysAroundTheClipTimeHoweverItMoves) {
+  auto* hero = Obj("hero");
+  auto* pivot = Obj("Pivot", {}, hero);
+  auto* anim = hero->AddComponent<pf::Animator>();
+  const std::vector<pf::Keyframe> keys{{0, {}, 0},      {0.1f, {}, 40},  {0.3f, {}, -20}, {0.3f, {}, 70},
+                                       {0.55f, {}, 10}, {0.9f, {}, -35}, {1, {}, 5}};
+  anim->clips = {{"Swing", 1.0f, true, {{"Pivot", false, true, keys}}, {}}};
+  anim->defaultClip = "Swing";
+  anim->speedParameter = "Speed";
+  anim->Play("Swing");
+  auto expected = [](const std::vector<pf::Keyframe>& k, float t) {
+    if (t <= k.front().time) return k.front().rotation;
+    if (t >= k.back().time) return k.back().rotation;
+    size_t i = 1;
+    while (t > k[i].time) ++i;
+    const float span = k[i].time - k[i - 1].time;
+    const float f = span > 0 ? (t - k[i - 1].time) / span : 1.0f;
+    return k[i - 1].rotation + (k[i].rotation - k[i - 1].rotation) * f;
+  };
+  const float speeds[] = {1, 1, 0.5f, 6, 1, 13.7f, 0, 2.2f, 1, 30, 0.25f, 1, 3, 1};
+  for (int round = 0; round < 2; ++round) {
+    for (float speed : speeds) {
+      anim->SetFloat("Speed", speed);
+      for (int i = 0; i < 5; ++i) {
+        w.Step();
+        const auto& now = anim->clips[0].tracks[0].keys;
+        ASSERT_EQ(pivot->transform.localRotation, expected(now, anim->clipTime()))
+            << "round " << round << ", speed " << speed << ", time " << anim->clipTime();
+      }
+    }
+    // Fewer keys in the same track: the kept place may lie past the end.
+    anim->clips[0].tracks[0].keys = {{0, {}, 0}, {0.5f, {}, 90}, {1, {}, 0}};
+  }
+}
+
+// The scene lists the live colliders as they switch on and off; a switched-off one neither
+// reports nor is found, and switched on again it reports a new contact.
+TEST_F(PartsTest, CollidersSwitchedOffAndOnLeaveAndRejoinTheContactsAndQueries) {
+  auto* weapon = Obj("weapon");
+  auto* wc = weapon->AddComponent<pf::SphereCollider>();
+  wc->isTrigger = true;
+  auto* enemy = Obj("enemy", {0.2f, 0, 0});
+  auto* ec = enemy->AddComponent<pf::BoxCollider>();
+  auto* et = enemy->AddComponent<Toucher>();
+  w.Step();
+  EXPECT_EQ(et->enters, 1);
+  ec->SetEnabled(false);
+  w.Step();
+  EXPECT_EQ(pf::Physics::OverlapSphere(w.scene(), {}, 1, ~0), (std::vector<pf::Collider*>{wc}));
+  ec->SetEnabled(true);
+  w.Step();
+  EXPECT_EQ(et->enters, 2);
+  enemy->SetActive(false);
+  w.Step();
+  enemy->SetActive(true);
+  w.Step();
+  EXPECT_EQ(et->enters, 3);
+  EXPECT_EQ(pf::Physics::OverlapSphere(w.scene(), {}, 1, ~0), (std::vector<pf::Collider*>{wc, ec}));
+  enemy->Destroy();
+  w.Step();
+  EXPECT_EQ(pf::Physics::OverlapSphere(w.scene(), {}, 1, ~0), (std::vector<pf::Collider*>{wc}));
+  // Shapes of the two dimensions meet only in the plane (no endless asking back and forth).
+  auto* flat = Obj("flat")->AddComponent<pf::BoxCollider2D>();
+  auto* box = Obj("box", {0, 0, 5})->AddComponent<pf::BoxCollider>();
+  EXPECT_TRUE(flat->Overlaps(*box));
+  EXPECT_TRUE(box->Overlaps(*flat));
+}
+
 TEST_F(PartsTest, AudioSourceMuteKeepsTheLoopAndStopEndsIt) {
   auto* o = Obj("music");
   auto* src = o->AddComponent<pf::AudioSource>();
