@@ -156,6 +156,11 @@ void Show(pf::GameObject* o, bool on) {
 
 }  // namespace
 
+bool Language_Ctrl::KoreanInUse() {
+  if (instance) return instance->Korean();
+  return DecideLanguageCode(0, pf::Engine::Get().app().systemLanguage()) == kKorean;
+}
+
 int Language_Ctrl::DecideLanguageCode(int sceneValue, std::string_view systemLanguage) {
   if (sceneValue != 0) return sceneValue;
   // The primary subtag alone: "ko", "ko_KR", "ko-KR" are Korean; "kok" (Konkani) is not.

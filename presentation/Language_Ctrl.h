@@ -68,6 +68,9 @@ class Language_Ctrl : public pf::Component {
   // The code a scene value and a system language ("ko", "en_US", "ko-KR", …) give.
   static int DecideLanguageCode(int sceneValue, std::string_view systemLanguage);
   bool Korean() const { return LanguageCode == kKorean; }
+  // Whether texts are shown in Korean now: the scene's language component decides, else the desktop's
+  // language (builders whose texts are filled before or without it).
+  static bool KoreanInUse();
 
   // Writes every text for the present LanguageCode; unwired labels are skipped.
   void LanguageStart();

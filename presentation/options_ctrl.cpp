@@ -146,21 +146,22 @@ void OptionsCtrl::Import() {
   }
   // Between the scenes nothing of the old one can write over the imported progress.
   // What the next scene says, by where the import ended; the log keeps the details.
-  std::array<std::string, 4> said;
-  said[static_cast<size_t>(pf::ImportStop::At::None)] = FillIn(importedFormat, file.string());
-  said[static_cast<size_t>(pf::ImportStop::At::Backup)] = noBackupText;
-  said[static_cast<size_t>(pf::ImportStop::At::Disk)] = FillIn(importedNotOnDiskFormat, file.string());
-  const std::string refused = refusedFormat;
+  const std::string imported = FillIn(importedFormat, file.string());
+  const std::string notOnDisk = FillIn(importedNotOnDiskFormat, file.string());
+  const std::string noBackup = noBackupText, refused = refusedFormat;
   const std::array<std::string, 6> reasons = refusedReasons;
-  engine.LoadScene(scene().name(), [file, backups, said, refused, reasons] {
+  engine.LoadScene(scene().name(), [file, backups, imported, notOnDisk, noBackup, refused, reasons] {
     pf::Engine& e = pf::Engine::Get();
     std::string err;
     pf::ImportStop stop;
     if (!pf::ImportSave(e.store(), *backups, file, e.clock().Now(), &err, nullptr, &stop))
       pf::log::Warn("import failed: {}", err);
-    pendingNotice = stop.at == pf::ImportStop::At::File
-                        ? FillIn(refused, reasons[static_cast<size_t>(stop.refusal)])
-                        : said[static_cast<size_t>(stop.at)];
+    switch (stop.at) {
+      case pf::ImportStop::At::None: pendingNotice = imported; break;
+      case pf::ImportStop::At::File: pendingNotice = FillIn(refused, reasons[static_cast<size_t>(stop.refusal)]); break;
+      case pf::ImportStop::At::Backup: pendingNotice = noBackup; break;
+      case pf::ImportStop::At::Disk: pendingNotice = notOnDisk; break;
+    }
   });
 }
 

@@ -38,6 +38,12 @@ long ReadCount(std::string_view key) {
 }
 
 int Clamped(long v) { return static_cast<int>(std::min<long>(v, INT32_MAX)); }
+
+// A counted figure grows by n, stored in the group of the event that moved it.
+void Add(long& figure, long n, const pf::StoreKey& key) {
+  figure += n;
+  Store().SetInt(key, Clamped(figure));
+}
 }  // namespace
 
 Statistics::Statistics() {
@@ -99,26 +105,18 @@ void Statistics::OnDestroy() {
 }
 
 void Statistics::Count(Stat s, long n) {
-  Statistics* st = instance;
-  if (!st || n <= 0) return;
-  long& c = st->counts_[static_cast<size_t>(s)];
-  c += n;
-  Store().SetInt(st->CountKey(s), Clamped(c));
+  if (Statistics* st = instance; st && n > 0) Add(st->counts_[static_cast<size_t>(s)], n, st->CountKey(s));
 }
 
 void Statistics::GoldEarned(const pf::BigNumber& amount) {
   Statistics* st = instance;
-  if (!st || !(amount > pf::BigNumber(0))) return;
+  if (!st || amount.sign() <= 0) return;
   st->gold_ = st->gold_ + amount;
   Store().SetBigNumber(st->GoldKey(), st->gold_);
 }
 
 void Statistics::GemsEarned(GemSource source, long n) {
-  Statistics* st = instance;
-  if (!st || n <= 0) return;
-  long& c = st->gems_[static_cast<size_t>(source)];
-  c += n;
-  Store().SetInt(st->GemKey(source), Clamped(c));
+  if (Statistics* st = instance; st && n > 0) Add(st->gems_[static_cast<size_t>(source)], n, st->GemKey(source));
 }
 
 std::string DurationText(double seconds, const DurationWords& w) {

@@ -29,13 +29,8 @@ class LevelTexts : public pf::Component {
   std::vector<Entry> entries;
 
   void Start() override {
-    const bool korean = Korean();
+    const bool korean = Language_Ctrl::KoreanInUse();
     for (const Entry& e : entries) e.label->text = korean ? e.ko : e.en;
-  }
-
-  static bool Korean() {
-    if (Language_Ctrl* lang = Language_Ctrl::instance) return lang->Korean();
-    return Language_Ctrl::DecideLanguageCode(0, pf::Engine::Get().app().systemLanguage()) == Language_Ctrl::kKorean;
   }
 };
 
@@ -119,7 +114,7 @@ void BuildLevelUpPanel(pf::Scene& s, pf::GameObject* canvas, const SceneValues& 
     if (f->find("{n}") == std::string::npos)
       throw SceneValueError(p.source() + ": moreWaiting: each text needs {n}, the number of rewards still waiting");
   level->moreWaitingCaption = [moreKo, moreEn](int more) {
-    std::string t = LevelTexts::Korean() ? moreKo : moreEn;
+    std::string t = Language_Ctrl::KoreanInUse() ? moreKo : moreEn;
     t.replace(t.find("{n}"), 3, std::to_string(more));
     return t;
   };

@@ -60,10 +60,7 @@ class StageTexts : public pf::Component {
   std::vector<Entry> entries;
 
   void Start() override {
-    const bool korean = Language_Ctrl::instance
-                            ? Language_Ctrl::instance->Korean()
-                            : Language_Ctrl::DecideLanguageCode(0, pf::Engine::Get().app().systemLanguage()) ==
-                                  Language_Ctrl::kKorean;
+    const bool korean = Language_Ctrl::KoreanInUse();
     for (const Entry& e : entries)
       if (e.label) e.label->text = korean ? e.ko : e.en;
   }
