@@ -118,8 +118,21 @@ void Engine::Frame(float deltaTime, float unscaledDeltaTime) {
   Time::unscaledTime = static_cast<float>(Time::unscaledTimeD);
 
   // A kill mid-frame leaves the frame's changes whole or absent; nothing of it has been shown yet.
-  std::optional<SaveGroup> saves;
-  if (s_.store) saves.emplace(*s_.store);
+  // The group is closed by hand: a scoped SaveGroup asks the C++ runtime twice a frame whether an
+  // exception is in flight.
+  SaveStore* store = s_.store;
+  if (!store) return RunFrame(deltaTime);
+  store->BeginGroup();
+  try {
+    RunFrame(deltaTime);
+  } catch (...) {
+    store->EndGroup(false);
+    throw;
+  }
+  store->EndGroup(true);
+}
+
+void Engine::RunFrame(float deltaTime) {
   Scene& s = *scene_;
   DispatchInput();                  // 1. input events and widget callbacks,
   if (!scene_) return;

@@ -76,6 +76,7 @@ class Engine {
   PointerRouter& pointer() { return *router_; }
 
  private:
+  void RunFrame(float deltaTime);  // the frame's steps, inside its save group
   void DispatchInput();
   Services s_;
   std::map<std::string, SceneBuilder> builders_;
