@@ -137,7 +137,7 @@ void Engine::RunFrame(float deltaTime) {
   DispatchInput();                  // 1. input events and widget callbacks,
   if (!scene_) return;
   s.modals().lastPressAt = router_->lastPress();
-  s.modals().ShowWaiting();         //    panels that waited for the bare fight,
+  if (s.modals().waiting()) s.modals().ShowWaiting();  // panels that waited for the bare fight,
   router_->LetGoCovered(s);         //    presses held on what a panel now covers
   ProcessTriggerContacts(s);        // 2. trigger contacts
   s.DeliverStarts();                // 3. Start of new components,
