@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -158,7 +159,10 @@ TEST_F(PartsTest, ContactPassAgreesWithTheExactTestAtEveryDistance) {
       a->isTrigger = true;
       w.Step();
       const bool exact = a->Overlaps(*b);
-      EXPECT_EQ(w.scene().triggerContacts.count({a, b}) + w.scene().triggerContacts.count({b, a}), exact ? 1u : 0u)
+      const auto& contacts = w.scene().triggerContacts;
+      EXPECT_EQ(std::ranges::count(contacts, std::pair<const pf::Collider*, const pf::Collider*>{a, b}) +
+                    std::ranges::count(contacts, std::pair<const pf::Collider*, const pf::Collider*>{b, a}),
+                exact ? 1 : 0)
           << sa.name << " and " << sb.name << " at " << d;
       (exact ? touching : apart)++;
       parent->Destroy();
