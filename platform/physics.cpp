@@ -111,53 +111,87 @@ std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radi
 }
 }  // namespace Physics
 
+namespace {
+using Pair = std::pair<const Collider*, const Collider*>;
+using Entered = std::vector<std::pair<Collider*, Collider*>>;
+
+// Either side may have been switched off by the other's handler. Components added by a handler
+// come after the count taken and are not called; none leaves the list within a frame.
+void Deliver(Collider* self, Collider* other) {
+  if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+  const auto& comps = self->gameObject->components();
+  const bool flat = self->is2D();
+  for (size_t k = 0, count = comps.size(); k < count; ++k) {
+    Component* c = comps[k].get();
+    if (!c->isActiveAndEnabled()) continue;
+    if (flat) c->OnTriggerEnter2D(*other);
+    else c->OnTriggerEnter(*other);
+  }
+}
+
+// Taken out of the pass: few frames have a pair that began to touch.
+[[gnu::noinline]] void Changed(std::vector<Pair>& contacts, const std::vector<Pair>& now, Entered& entered) {
+  contacts.assign(now.begin(), now.end());
+  std::sort(contacts.begin(), contacts.end());
+  if (entered.empty()) return;
+  // A handler below may run a nested pass (it should not): it finds the scratch list empty,
+  // and the list taken here goes back only if the scratch one is still without a buffer.
+  Entered enteredNow;
+  enteredNow.swap(entered);
+  for (auto [a, b] : enteredNow) {
+    Deliver(a, b);
+    Deliver(b, a);
+  }
+  if (entered.capacity() == 0) {
+    enteredNow.clear();
+    entered.swap(enteredNow);
+  }
+}
+}  // namespace
+
 void ProcessTriggerContacts(Scene& scene) {
-  using Pair = std::pair<const Collider*, const Collider*>;
   const std::vector<Collider*>& cols = scene.colliders();  // live ones; no handler runs before delivery
   std::vector<Pair>& contacts = scene.triggerContacts;
-  // Reached once a pass: each thread-local is a guarded lookup.
+  // Reached once a pass: the thread-local is a guarded lookup.
   struct Scratch {
     std::vector<WorldShape> shapes;  // by index into cols
+    std::vector<size_t> triggers;    // indices into cols
     std::vector<Pair> now;
-    std::vector<std::pair<Collider*, Collider*>> entered;
-    std::vector<size_t> triggers;  // indices into cols
+    Entered entered;
   };
   static thread_local Scratch scratch;
-  auto& shapes = scratch.shapes;
-  auto& now = scratch.now;
-  auto& entered = scratch.entered;
-  auto& triggers = scratch.triggers;
+  Scratch& sc = scratch;
   // Read through plain pointers: stores into the scratch lists would make the compiler reload
   // the scene's list at every step.
   Collider* const* const col = cols.data();
   const size_t n = cols.size();
-  triggers.clear();
+  sc.triggers.clear();
   for (size_t i = 0; i < n; ++i)
-    if (col[i]->isTrigger) triggers.push_back(i);
-  if (triggers.empty() && contacts.empty()) return;
-  now.clear();
-  entered.clear();
+    if (col[i]->isTrigger) sc.triggers.push_back(i);
+  if (sc.triggers.empty() && contacts.empty()) return;
   // Each shape once a pass (a live collider meets every trigger of its dimension).
-  shapes.resize(n);
-  WorldShape* const shape = shapes.data();
+  if (sc.shapes.size() < n) sc.shapes.resize(n);
+  WorldShape* const shape = sc.shapes.data();
   for (size_t i = 0; i < n; ++i) shape[i] = Place(*col[i]);
 
+  sc.now.clear();
+  sc.entered.clear();
   // Touching is rare: the test is built into the loops below, the rest is called.
   auto touch = [&](size_t i, size_t j) __attribute__((noinline)) {
     const Pair key{col[i], col[j]};
-    now.push_back(key);
-    if (!std::binary_search(contacts.begin(), contacts.end(), key)) entered.emplace_back(col[i], col[j]);
+    sc.now.push_back(key);
+    if (!std::binary_search(contacts.begin(), contacts.end(), key)) sc.entered.emplace_back(col[i], col[j]);
   };
   auto meet = [&](size_t i, size_t j) __attribute__((always_inline)) {
     return col[i]->gameObject != col[j]->gameObject && shape[i].is2D() == shape[j].is2D() &&
            Meet(shape[i], shape[j]);
   };
   // Pairs in creation order, as (i, j) with i < j; a pair without a trigger cannot report.
-  const size_t* const trigger = triggers.data();
-  const size_t nt = triggers.size();
+  const size_t* const trigger = sc.triggers.data();
+  const size_t nt = sc.triggers.size();
   for (size_t i = 0, t = 0; i < n; ++i) {
-    while (t < nt && trigger[t] <= i) ++t;
-    if (col[i]->isTrigger) {
+    if (t < nt && trigger[t] == i) {
+      ++t;
       for (size_t j = i + 1; j < n; ++j)
         if (meet(i, j)) touch(i, j);
     } else {
@@ -166,37 +200,7 @@ void ProcessTriggerContacts(Scene& scene) {
     }
   }
   // Every pair touching now was touching before, and as many: the list stands as it is.
-  if (!entered.empty() || now.size() != contacts.size()) {
-    contacts.assign(now.begin(), now.end());
-    std::sort(contacts.begin(), contacts.end());
-  }
-  if (entered.empty()) return;
-
-  // A handler below may run a nested pass (it should not): it finds the scratch list empty,
-  // and the list taken here goes back only if the scratch one is still without a buffer.
-  std::vector<std::pair<Collider*, Collider*>> enteredNow;
-  enteredNow.swap(entered);
-  // Either side may have been switched off by the other's handler. Components added by a handler
-  // come after the count taken and are not called; none leaves the list within a frame.
-  auto deliver = [](Collider* self, Collider* other) {
-    if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
-    const auto& comps = self->gameObject->components();
-    const bool flat = self->is2D();
-    for (size_t k = 0, count = comps.size(); k < count; ++k) {
-      Component* c = comps[k].get();
-      if (!c->isActiveAndEnabled()) continue;
-      if (flat) c->OnTriggerEnter2D(*other);
-      else c->OnTriggerEnter(*other);
-    }
-  };
-  for (auto [a, b] : enteredNow) {
-    deliver(a, b);
-    deliver(b, a);
-  }
-  if (entered.capacity() == 0) {
-    enteredNow.clear();
-    entered.swap(enteredNow);
-  }
+  if (!sc.entered.empty() || sc.now.size() != contacts.size()) Changed(contacts, sc.now, sc.entered);
 }
 
 }  // namespace pf
