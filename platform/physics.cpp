@@ -100,13 +100,17 @@ Vec3 Collider::WorldCenter() const { return Center(*this, transform().worldPosit
 WorldShape Collider::Shape() const { return Place(*this); }
 
 namespace Physics {
-std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask) {
-  std::vector<Collider*> out;
+void OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
+  out.clear();
   for (Collider* col : scene.colliders()) {
     if (col->is2D()) continue;
     if (!(layerMask & (1 << col->gameObject->layer))) continue;
-    if (col->OverlapsSphere(center, radius)) out.push_back(col);
+    if (Meet(Place(*col), center, radius)) out.push_back(col);
   }
+}
+std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask) {
+  std::vector<Collider*> out;
+  OverlapSphere(scene, center, radius, layerMask, out);
   return out;
 }
 }  // namespace Physics

@@ -70,7 +70,9 @@ class CircleCollider2D : public Collider {
 
 namespace Physics {
 // 3D colliders on layers in `layerMask` (bit n = layer n) whose shape meets the sphere, active and
-// enabled, in creation order.
+// enabled, in creation order. The first form fills `out` (emptied first): a list the caller keeps
+// needs no allocation per query.
+void OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
 std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask);
 inline int LayerBit(int layer) { return 1 << layer; }
 }  // namespace Physics
