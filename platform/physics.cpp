@@ -119,6 +119,35 @@ namespace {
 using Pair = std::pair<const Collider*, const Collider*>;
 using Entered = std::vector<std::pair<Collider*, Collider*>>;
 
+// The scenes run on one thread: one scratch serves every pass, kept to spare allocations.
+struct Scratch {
+  std::vector<WorldShape> shapes;  // by index into the live colliders
+  std::vector<size_t> triggers;    // indices into the live colliders
+  std::vector<Pair> now, before;
+  Entered entered;
+} scratch;
+
+// Calls touch(i, j) for each pair of live colliders that touch, at least one a trigger, in
+// creation order as (i, j) with i < j.
+template <class Touch>
+[[gnu::always_inline]] inline void ForEachTouching(Collider* const* col, size_t n, const WorldShape* shape,
+                                                   const size_t* trigger, size_t nt, Touch&& touch) {
+  auto meet = [&](size_t i, size_t j) __attribute__((always_inline)) {
+    return col[i]->gameObject != col[j]->gameObject && shape[i].is2D() == shape[j].is2D() &&
+           Meet(shape[i], shape[j]);
+  };
+  for (size_t i = 0, t = 0; i < n; ++i) {
+    if (t < nt && trigger[t] == i) {
+      ++t;
+      for (size_t j = i + 1; j < n; ++j)
+        if (meet(i, j)) touch(i, j);
+    } else {
+      for (size_t k = t; k < nt; ++k)
+        if (meet(i, trigger[k])) touch(i, trigger[k]);
+    }
+  }
+}
+
 // Either side may have been switched off by the other's handler. Components added by a handler
 // come after the count taken and are not called; none leaves the list within a frame.
 void Deliver(Collider* self, Collider* other) {
@@ -133,22 +162,32 @@ void Deliver(Collider* self, Collider* other) {
   }
 }
 
-// Taken out of the pass: few frames have a pair that began to touch.
-[[gnu::noinline]] void Changed(std::vector<Pair>& contacts, const std::vector<Pair>& now, Entered& entered) {
-  contacts.assign(now.begin(), now.end());
-  std::sort(contacts.begin(), contacts.end());
-  if (entered.empty()) return;
+// Taken out of the pass: few frames see a pair begin or end touching. The shapes stand as the
+// pass placed them, so the pairs are found again as the pass found them.
+[[gnu::noinline]] void Changed(std::vector<Pair>& contacts, Collider* const* col, size_t n) {
+  Scratch& sc = scratch;
+  sc.before.assign(contacts.begin(), contacts.end());
+  std::sort(sc.before.begin(), sc.before.end());
+  sc.now.clear();
+  sc.entered.clear();
+  ForEachTouching(col, n, sc.shapes.data(), sc.triggers.data(), sc.triggers.size(), [&](size_t i, size_t j) {
+    const Pair key{col[i], col[j]};
+    sc.now.push_back(key);
+    if (!std::binary_search(sc.before.begin(), sc.before.end(), key)) sc.entered.emplace_back(col[i], col[j]);
+  });
+  contacts.assign(sc.now.begin(), sc.now.end());
+  if (sc.entered.empty()) return;
   // A handler below may run a nested pass (it should not): it finds the scratch list empty,
   // and the list taken here goes back only if the scratch one is still without a buffer.
   Entered enteredNow;
-  enteredNow.swap(entered);
+  enteredNow.swap(sc.entered);
   for (auto [a, b] : enteredNow) {
     Deliver(a, b);
     Deliver(b, a);
   }
-  if (entered.capacity() == 0) {
+  if (sc.entered.capacity() == 0) {
     enteredNow.clear();
-    entered.swap(enteredNow);
+    sc.entered.swap(enteredNow);
   }
 }
 }  // namespace
@@ -156,14 +195,6 @@ void Deliver(Collider* self, Collider* other) {
 void ProcessTriggerContacts(Scene& scene) {
   const std::vector<Collider*>& cols = scene.colliders();  // live ones; no handler runs before delivery
   std::vector<Pair>& contacts = scene.triggerContacts;
-  // Reached once a pass: the thread-local is a guarded lookup.
-  struct Scratch {
-    std::vector<WorldShape> shapes;  // by index into cols
-    std::vector<size_t> triggers;    // indices into cols
-    std::vector<Pair> now;
-    Entered entered;
-  };
-  static thread_local Scratch scratch;
   Scratch& sc = scratch;
   // Read through plain pointers: stores into the scratch lists would make the compiler reload
   // the scene's list at every step.
@@ -178,33 +209,17 @@ void ProcessTriggerContacts(Scene& scene) {
   WorldShape* const shape = sc.shapes.data();
   for (size_t i = 0; i < n; ++i) shape[i] = Place(*col[i]);
 
-  sc.now.clear();
-  sc.entered.clear();
-  // Touching is rare: the test is built into the loops below, the rest is called.
-  auto touch = [&](size_t i, size_t j) __attribute__((noinline)) {
-    const Pair key{col[i], col[j]};
-    sc.now.push_back(key);
-    if (!std::binary_search(contacts.begin(), contacts.end(), key)) sc.entered.emplace_back(col[i], col[j]);
-  };
-  auto meet = [&](size_t i, size_t j) __attribute__((always_inline)) {
-    return col[i]->gameObject != col[j]->gameObject && shape[i].is2D() == shape[j].is2D() &&
-           Meet(shape[i], shape[j]);
-  };
-  // Pairs in creation order, as (i, j) with i < j; a pair without a trigger cannot report.
-  const size_t* const trigger = sc.triggers.data();
-  const size_t nt = sc.triggers.size();
-  for (size_t i = 0, t = 0; i < n; ++i) {
-    if (t < nt && trigger[t] == i) {
-      ++t;
-      for (size_t j = i + 1; j < n; ++j)
-        if (meet(i, j)) touch(i, j);
-    } else {
-      for (size_t k = t; k < nt; ++k)
-        if (meet(i, trigger[k])) touch(i, trigger[k]);
-    }
-  }
-  // Every pair touching now was touching before, and as many: the list stands as it is.
-  if (!sc.entered.empty() || sc.now.size() != contacts.size()) Changed(contacts, sc.now, sc.entered);
+  // The contacts are kept in the order the pairs are met: while the pairs touching are those of
+  // the last pass, one by one, nothing began or ended.
+  const Pair* const was = contacts.data();
+  const size_t nw = contacts.size();
+  size_t k = 0;
+  bool same = true;
+  ForEachTouching(col, n, shape, sc.triggers.data(), sc.triggers.size(), [&](size_t i, size_t j) {
+    if (k < nw && was[k].first == col[i] && was[k].second == col[j]) ++k;
+    else same = false;
+  });
+  if (!same || k != nw) Changed(contacts, col, n);
 }
 
 }  // namespace pf

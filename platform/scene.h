@@ -80,7 +80,7 @@ class Scene {
   const std::vector<Animator*>& animators() const { return animators_; }
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   const std::vector<Selectable*>& selectables() const { return selectables_; }
-  // Collider pairs touching after the last contact pass, sorted (owned by the physics pass).
+  // Collider pairs touching after the last contact pass, in the order met (owned by the physics pass).
   std::vector<std::pair<const Collider*, const Collider*>> triggerContacts;
 
   // Frame phases, driven by Engine::Frame.

@@ -131,6 +131,43 @@ TEST_F(PartsTest, TriggerEnterFiresOncePerContactAndAgainAfterSeparation) {
   EXPECT_EQ(t2->enters, 0);
 }
 
+// The pass keeps what touched in the order it meets the pairs: a pair that ends as another
+// begins (as many touching as before) reports the new one, and a collider switched on ahead of a
+// lasting contact reports without the lasting one reporting again.
+TEST_F(PartsTest, TriggerEnterFollowsContactsThatTradePlacesOrComeAhead) {
+  auto* early = Obj("early", {5, 0, 0});
+  auto* ec = early->AddComponent<pf::BoxCollider>();
+  auto* et = early->AddComponent<Toucher>();
+  ec->SetEnabled(false);
+  auto* weapon = Obj("weapon", {-3, 0, 0});
+  auto* wc = weapon->AddComponent<pf::SphereCollider>();
+  wc->isTrigger = true;
+  wc->radius = 0.3f;
+  auto* a = Obj("a", {-3, 0, 0});
+  a->AddComponent<pf::BoxCollider>();
+  auto* at = a->AddComponent<Toucher>();
+  auto* b = Obj("b", {3, 0, 0});
+  b->AddComponent<pf::BoxCollider>();
+  auto* bt = b->AddComponent<Toucher>();
+  w.Step();
+  EXPECT_EQ(at->enters, 1);
+  EXPECT_EQ(bt->enters, 0);
+  weapon->transform.localPosition = {3, 0, 0};  // leaves a as it meets b
+  w.Step();
+  EXPECT_EQ(at->enters, 1);
+  EXPECT_EQ(bt->enters, 1);
+  weapon->transform.localPosition = {-3, 0, 0};  // and back
+  w.Step();
+  EXPECT_EQ(at->enters, 2);
+  EXPECT_EQ(bt->enters, 1);
+  early->transform.localPosition = {-3, 0, 0};
+  ec->SetEnabled(true);
+  w.Step(3);
+  EXPECT_EQ(et->enters, 1);
+  EXPECT_EQ(at->enters, 2);
+  EXPECT_EQ(w.scene().triggerContacts.size(), 2u);
+}
+
 // The contact pass skips pairs by bounding spheres; near the edge of touching it must agree with
 // the exact shape test for every pairing, scaled (negatively too) and offset.
 TEST_F(PartsTest, ContactPassAgreesWithTheExactTestAtEveryDistance) {
