@@ -200,14 +200,16 @@ void ProcessTriggerContacts(Scene& scene) {
   // the scene's list at every step.
   Collider* const* const col = cols.data();
   const size_t n = cols.size();
-  sc.triggers.clear();
-  for (size_t i = 0; i < n; ++i)
-    if (col[i]->isTrigger) sc.triggers.push_back(i);
-  if (sc.triggers.empty() && contacts.empty()) return;
+  // Without a trigger and with nothing touching, no pair can begin or end.
+  if (contacts.empty() && std::none_of(col, col + n, [](const Collider* c) { return c->isTrigger; })) return;
   // Each shape once a pass (a live collider meets every trigger of its dimension).
   if (sc.shapes.size() < n) sc.shapes.resize(n);
   WorldShape* const shape = sc.shapes.data();
-  for (size_t i = 0; i < n; ++i) shape[i] = Place(*col[i]);
+  sc.triggers.clear();
+  for (size_t i = 0; i < n; ++i) {
+    shape[i] = Place(*col[i]);
+    if (col[i]->isTrigger) sc.triggers.push_back(i);
+  }
 
   // The contacts are kept in the order the pairs are met: while the pairs touching are those of
   // the last pass, one by one, nothing began or ended.
