@@ -21,32 +21,16 @@ Vec3 Rotate(Vec3 v, float degrees) {
 
 // --- Transform ---------------------------------------------------------------------------
 
-namespace {
-// Clips swing pivots through the same angles swing after swing: the cosine and sine of angles
-// met lately are kept by the angle's bits, one per slot, a new angle taking its slot's place.
-struct Turn {
-  uint32_t bits;
-  float cos, sin;
-};
-constexpr size_t kTurnSlots = 1024;
-constexpr std::array<Turn, kTurnSlots> NoTurns() {
+thread_local constinit std::array<Transform::Turn, Transform::kTurnSlots> Transform::turns_ = [] {
   std::array<Turn, kTurnSlots> t{};
   for (Turn& x : t) x = {std::bit_cast<uint32_t>(0.0f), 1.0f, 0.0f};
   return t;
-}
-thread_local constinit std::array<Turn, kTurnSlots> turns = NoTurns();
+}();
 
-// Out of line, so that finding a kept angle saves no registers.
-[[gnu::noinline]] void Take(Turn& t, float degrees) {
+void Transform::TakeNewAngle(float degrees) const {
   float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  Turn& t = TurnSlot(std::bit_cast<uint32_t>(degrees));
   t = {std::bit_cast<uint32_t>(degrees), std::cos(r), std::sin(r)};
-}
-}  // namespace
-
-void Transform::TakeAngle(float degrees) const {
-  const uint32_t bits = std::bit_cast<uint32_t>(degrees);
-  Turn& t = turns[(bits * 2654435761u) >> 22];
-  if (t.bits != bits) Take(t, degrees);
   cos_ = t.cos;
   sin_ = t.sin;
   turnedFor_ = degrees;
