@@ -7,6 +7,8 @@
 #include "platform/scene.h"
 
 namespace pf {
+using Kind = WorldShape::Kind;
+
 namespace {
 float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -23,11 +25,7 @@ Vec3 Center(const Collider& c, const Transform::WorldPositionScale& w) {
   return std::fabs(a.c.x - b.c.x) <= a.half.x + b.half.x && std::fabs(a.c.y - b.c.y) <= a.half.y + b.half.y &&
          (!useZ || std::fabs(a.c.z - b.c.z) <= a.half.z + b.half.z);
 }
-}  // namespace
 
-using Kind = WorldShape::Kind;
-
-namespace {
 // The contact pass places and tests shapes every frame: these are built into it, with no calls.
 [[gnu::always_inline]] inline bool Meet(const WorldShape& s, Vec3 at, float radius) {
   switch (s.kind) {
@@ -123,7 +121,7 @@ using Entered = std::vector<std::pair<Collider*, Collider*>>;
 struct Scratch {
   std::vector<WorldShape> shapes;  // by index into the live colliders
   std::vector<size_t> triggers;    // indices into the live colliders
-  std::vector<Pair> now, before;
+  std::vector<Pair> before;        // the contacts of the last pass, sorted
   Entered entered;
 } scratch;
 
@@ -168,14 +166,13 @@ void Deliver(Collider* self, Collider* other) {
   Scratch& sc = scratch;
   sc.before.assign(contacts.begin(), contacts.end());
   std::sort(sc.before.begin(), sc.before.end());
-  sc.now.clear();
+  contacts.clear();
   sc.entered.clear();
   ForEachTouching(col, n, sc.shapes.data(), sc.triggers.data(), sc.triggers.size(), [&](size_t i, size_t j) {
     const Pair key{col[i], col[j]};
-    sc.now.push_back(key);
+    contacts.push_back(key);
     if (!std::binary_search(sc.before.begin(), sc.before.end(), key)) sc.entered.emplace_back(col[i], col[j]);
   });
-  contacts.assign(sc.now.begin(), sc.now.end());
   if (sc.entered.empty()) return;
   // A handler below may run a nested pass (it should not): it finds the scratch list empty,
   // and the list taken here goes back only if the scratch one is still without a buffer.

@@ -168,8 +168,8 @@ TEST_F(PartsTest, TriggerEnterFollowsContactsThatTradePlacesOrComeAhead) {
   EXPECT_EQ(w.scene().triggerContacts.size(), 2u);
 }
 
-// The contact pass skips pairs by bounding spheres; near the edge of touching it must agree with
-// the exact shape test for every pairing, scaled (negatively too) and offset.
+// Near the edge of touching the contact pass must agree with the exact shape test for every
+// pairing, scaled (negatively too) and offset.
 TEST_F(PartsTest, ContactPassAgreesWithTheExactTestAtEveryDistance) {
   using Make = pf::Collider* (*)(pf::GameObject*);
   struct Shape {
