@@ -76,10 +76,10 @@ class SearchWarriorCtrl : public pf::Component {
   void RandomAttackAni();
   void SearchEnemy();
   void AttackEnemy();
-  std::vector<pf::Collider*> found_;  // the enemy search's answer, kept so each search allocates nothing
   int kills_ = 0;
   bool clampWarned_ = false;
   bool badSpeedWarned_ = false;  // one warning per run of unusable factors
+  std::vector<pf::Collider*> found_;  // the enemy search's answer, kept so each search allocates nothing
 };
 
 }  // namespace clockout
