@@ -70,7 +70,8 @@ void SearchWarriorCtrl::Update() {
 
 void SearchWarriorCtrl::SearchEnemy() {
   // The last enemy the query lists wins; no distance comparison between candidates.
-  for (pf::Collider* c : pf::Physics::OverlapSphere(scene(), transform().position(), attackRadius, searchMask))
+  pf::Physics::OverlapSphere(scene(), transform().position(), attackRadius, searchMask, found_);
+  for (pf::Collider* c : found_)
     if (auto* e = c->gameObject->GetComponent<EnemyInfo>()) target = e;
 }
 

@@ -3,6 +3,7 @@
 // rhythm, turns each weapon contact into one hit and finishes a dead target.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/animator.h"
 #include "platform/big_number.h"
@@ -78,6 +79,7 @@ class SearchWarriorCtrl : public pf::Component {
   int kills_ = 0;
   bool clampWarned_ = false;
   bool badSpeedWarned_ = false;  // one warning per run of unusable factors
+  std::vector<pf::Collider*> found_;  // the enemy search's answer, kept so each search allocates nothing
 };
 
 }  // namespace clockout

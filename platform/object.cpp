@@ -1,7 +1,10 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/scene.h"
@@ -18,10 +21,18 @@ Vec3 Rotate(Vec3 v, float degrees) {
 
 // --- Transform ---------------------------------------------------------------------------
 
-void Transform::TakeAngle(float degrees) const {
+thread_local constinit std::array<Transform::Turn, Transform::kTurnSlots> Transform::turns_ = [] {
+  std::array<Turn, kTurnSlots> t{};
+  for (Turn& x : t) x = {std::bit_cast<uint32_t>(0.0f), 1.0f, 0.0f};
+  return t;
+}();
+
+void Transform::TakeNewAngle(float degrees) const {
   float r = degrees * std::numbers::pi_v<float> / 180.0f;
-  cos_ = std::cos(r);
-  sin_ = std::sin(r);
+  Turn& t = TurnSlot(std::bit_cast<uint32_t>(degrees));
+  t = {std::bit_cast<uint32_t>(degrees), std::cos(r), std::sin(r)};
+  cos_ = t.cos;
+  sin_ = t.sin;
   turnedFor_ = degrees;
 }
 

@@ -4,6 +4,9 @@
 //  - OnEnable / OnDisable on every change of (enabled && active in hierarchy);
 //  - Start once, before the first Update;
 //  - deactivating an object stops the routines of its components.
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,8 +57,19 @@ class Transform {
   // v turned by localRotation; the cosine and sine are kept for the angle they were taken of.
   Vec3 Turned(Vec3 v) const;
   void TakeAngle(float degrees) const;
+  void TakeNewAngle(float degrees) const;  // out of line: an angle not met lately is rare
   GameObject& owner_;
   mutable float turnedFor_ = 0, cos_ = 1, sin_ = 0;
+  // Clips swing pivots through the same angles swing after swing: the cosine and sine of angles
+  // met lately, by the angle's bits, one per slot, a new angle taking its slot's place.
+  struct Turn {
+    uint32_t bits;
+    float cos, sin;
+  };
+  static constexpr int kTurnBits = 10;
+  static constexpr size_t kTurnSlots = size_t{1} << kTurnBits;
+  static thread_local constinit std::array<Turn, kTurnSlots> turns_;
+  static Turn& TurnSlot(uint32_t bits) { return turns_[(bits * 2654435761u) >> (32 - kTurnBits)]; }
 };
 
 class Component {
@@ -217,6 +231,14 @@ inline Vec3 Transform::Turned(Vec3 v) const {
   if (degrees == 0) return v;
   if (degrees != turnedFor_) TakeAngle(degrees);
   return {v.x * cos_ - v.y * sin_, v.x * sin_ + v.y * cos_, v.z};
+}
+inline void Transform::TakeAngle(float degrees) const {
+  const uint32_t bits = std::bit_cast<uint32_t>(degrees);
+  const Turn& t = TurnSlot(bits);
+  if (t.bits != bits) return TakeNewAngle(degrees);
+  cos_ = t.cos;
+  sin_ = t.sin;
+  turnedFor_ = degrees;
 }
 inline Vec3 Transform::position() const {
   Vec3 p = localPosition;

@@ -26,48 +26,53 @@ class Collider : public Component {
  public:
   bool isTrigger = false;
   Vec3 center;  // offset from the object's position, before scale
-  virtual bool is2D() const = 0;
-  virtual WorldShape Shape() const = 0;
+  WorldShape::Kind kind() const { return kind_; }
+  bool is2D() const { return kind_ == WorldShape::Kind::Box2D || kind_ == WorldShape::Kind::Circle2D; }
+  WorldShape Shape() const;
   // Overlap with another collider of the same dimension.
   bool Overlaps(const Collider& other) const { return Shape().Overlaps(other.Shape()); }
   bool OverlapsSphere(Vec3 c, float r) const { return Shape().MeetsSphere(c, r); }
-  // Radius of a sphere (a circle for 2D) about WorldCenter that holds the whole shape; the
-  // contact pass skips pairs whose bounds are apart.
+  // Radius of a sphere (a circle for 2D) about WorldCenter that holds the whole shape.
   float BoundingRadius() const { return Shape().BoundingRadius(); }
   Vec3 WorldCenter() const;
+
+ protected:
+  explicit Collider(WorldShape::Kind kind) : kind_(kind) {}
+
+ private:
+  // Which of the classes below this is: the passes place shapes without a virtual call.
+  const WorldShape::Kind kind_;
 };
 
 class SphereCollider : public Collider {
  public:
+  SphereCollider() : Collider(WorldShape::Kind::Sphere) {}
   float radius = 0.5f;
-  bool is2D() const override { return false; }
-  WorldShape Shape() const override;
 };
 
 class BoxCollider : public Collider {
  public:
+  BoxCollider() : Collider(WorldShape::Kind::Box) {}
   Vec3 size{1, 1, 1};
-  bool is2D() const override { return false; }
-  WorldShape Shape() const override;
 };
 
 class BoxCollider2D : public Collider {
  public:
+  BoxCollider2D() : Collider(WorldShape::Kind::Box2D) {}
   Vec2 size{1, 1};
-  bool is2D() const override { return true; }
-  WorldShape Shape() const override;
 };
 
 class CircleCollider2D : public Collider {
  public:
+  CircleCollider2D() : Collider(WorldShape::Kind::Circle2D) {}
   float radius = 0.5f;
-  bool is2D() const override { return true; }
-  WorldShape Shape() const override;
 };
 
 namespace Physics {
 // 3D colliders on layers in `layerMask` (bit n = layer n) whose shape meets the sphere, active and
-// enabled, in creation order.
+// enabled, in creation order. The first form fills `out` (emptied first): a list the caller keeps
+// needs no allocation per query.
+void OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
 std::vector<Collider*> OverlapSphere(const Scene& scene, Vec3 center, float radius, int layerMask);
 inline int LayerBit(int layer) { return 1 << layer; }
 }  // namespace Physics

@@ -4,7 +4,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <set>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -81,8 +80,8 @@ class Scene {
   const std::vector<Animator*>& animators() const { return animators_; }
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   const std::vector<Selectable*>& selectables() const { return selectables_; }
-  // Collider pairs touching after the last contact pass (owned by the physics pass).
-  std::set<std::pair<const Collider*, const Collider*>> triggerContacts;
+  // Collider pairs touching after the last contact pass, in the order met (owned by the physics pass).
+  std::vector<std::pair<const Collider*, const Collider*>> triggerContacts;
 
   // Frame phases, driven by Engine::Frame.
   void DeliverStarts();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -130,8 +131,45 @@ TEST_F(PartsTest, TriggerEnterFiresOncePerContactAndAgainAfterSeparation) {
   EXPECT_EQ(t2->enters, 0);
 }
 
-// The contact pass skips pairs by bounding spheres; near the edge of touching it must agree with
-// the exact shape test for every pairing, scaled (negatively too) and offset.
+// The pass keeps what touched in the order it meets the pairs: a pair that ends as another
+// begins (as many touching as before) reports the new one, and a collider switched on ahead of a
+// lasting contact reports without the lasting one reporting again.
+TEST_F(PartsTest, TriggerEnterFollowsContactsThatTradePlacesOrComeAhead) {
+  auto* early = Obj("early", {5, 0, 0});
+  auto* ec = early->AddComponent<pf::BoxCollider>();
+  auto* et = early->AddComponent<Toucher>();
+  ec->SetEnabled(false);
+  auto* weapon = Obj("weapon", {-3, 0, 0});
+  auto* wc = weapon->AddComponent<pf::SphereCollider>();
+  wc->isTrigger = true;
+  wc->radius = 0.3f;
+  auto* a = Obj("a", {-3, 0, 0});
+  a->AddComponent<pf::BoxCollider>();
+  auto* at = a->AddComponent<Toucher>();
+  auto* b = Obj("b", {3, 0, 0});
+  b->AddComponent<pf::BoxCollider>();
+  auto* bt = b->AddComponent<Toucher>();
+  w.Step();
+  EXPECT_EQ(at->enters, 1);
+  EXPECT_EQ(bt->enters, 0);
+  weapon->transform.localPosition = {3, 0, 0};  // leaves a as it meets b
+  w.Step();
+  EXPECT_EQ(at->enters, 1);
+  EXPECT_EQ(bt->enters, 1);
+  weapon->transform.localPosition = {-3, 0, 0};  // and back
+  w.Step();
+  EXPECT_EQ(at->enters, 2);
+  EXPECT_EQ(bt->enters, 1);
+  early->transform.localPosition = {-3, 0, 0};
+  ec->SetEnabled(true);
+  w.Step(3);
+  EXPECT_EQ(et->enters, 1);
+  EXPECT_EQ(at->enters, 2);
+  EXPECT_EQ(w.scene().triggerContacts.size(), 2u);
+}
+
+// Near the edge of touching the contact pass must agree with the exact shape test for every
+// pairing, scaled (negatively too) and offset.
 TEST_F(PartsTest, ContactPassAgreesWithTheExactTestAtEveryDistance) {
   using Make = pf::Collider* (*)(pf::GameObject*);
   struct Shape {
@@ -158,7 +196,10 @@ TEST_F(PartsTest, ContactPassAgreesWithTheExactTestAtEveryDistance) {
       a->isTrigger = true;
       w.Step();
       const bool exact = a->Overlaps(*b);
-      EXPECT_EQ(w.scene().triggerContacts.count({a, b}) + w.scene().triggerContacts.count({b, a}), exact ? 1u : 0u)
+      const auto& contacts = w.scene().triggerContacts;
+      EXPECT_EQ(std::ranges::count(contacts, std::pair<const pf::Collider*, const pf::Collider*>{a, b}) +
+                    std::ranges::count(contacts, std::pair<const pf::Collider*, const pf::Collider*>{b, a}),
+                exact ? 1 : 0)
           << sa.name << " and " << sb.name << " at " << d;
       (exact ? touching : apart)++;
       parent->Destroy();
