@@ -78,10 +78,13 @@ void AttackButton::UpdateUpgrade() {
 }
 
 void AttackButton::UpdateUI() {
-  if (currentValueText) currentValueText->text = ShortText(currentValueBig);
-  LevelsPrice next = NextPurchase();
+  if (currentValueText) Show(currentValueText, valueShown_.Of(currentValueBig));
+  DataController* wallet = DataController::Instance();
+  const pf::BigNumber gold = wallet ? wallet->gold() : pf::BigNumber(0);
+  LevelsPrice next = PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), gold);
   if (Lock && Lock->activeSelf()) next.levels = 1;  // a covered row shows its level only
-  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, next, level, maxlevel);
+  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, faceShown_, next, level, maxlevel,
+              wallet ? &gold : nullptr);
 }
 
 pf::Routine AttackButton::UpdateLoop() {

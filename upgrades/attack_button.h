@@ -10,6 +10,7 @@
 #include "platform/routine.h"
 #include "platform/widgets.h"
 #include "upgrades/bulk_buy.h"
+#include "upgrades/upgrade_rules.h"
 
 namespace clockout {
 
@@ -61,6 +62,8 @@ class AttackButton : public pf::Component {
   void UpdateUI();
   pf::Routine UpdateLoop();
 
+  ShortTextCache valueShown_;
+  FaceShown faceShown_;
   float timer = 0;        // how long the present hold has lasted
   float waitingTime = 0;  // how long a hold lasts before it repeats
 };

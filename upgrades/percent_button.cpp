@@ -1,5 +1,8 @@
 #include "upgrades/percent_button.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "core/data_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -89,10 +92,21 @@ void PercentButton::UpdateUpgrade() {
 }
 
 void PercentButton::UpdateUI() {
-  if (currentValueText) currentValueText->text = ChanceText(currentValuefloat);
-  LevelsPrice next = NextPurchase();
+  if (currentValueText) {
+    // The chance changes on a purchase only; the same float makes the same text.
+    if (!valueMade_ || std::bit_cast<uint32_t>(valueShownOf_) != std::bit_cast<uint32_t>(currentValuefloat)) {
+      valueShown_ = ChanceText(currentValuefloat);
+      valueShownOf_ = currentValuefloat;
+      valueMade_ = true;
+    }
+    Show(currentValueText, valueShown_);
+  }
+  DataController* wallet = DataController::Instance();
+  const pf::BigNumber gold = wallet ? wallet->gold() : pf::BigNumber(0);
+  LevelsPrice next = PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), gold);
   if (Lock && Lock->activeSelf()) next.levels = 1;  // a covered row shows its level only
-  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, next, level, maxlevel);
+  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, faceShown_, next, level, maxlevel,
+              wallet ? &gold : nullptr);
 }
 
 pf::Routine PercentButton::UpdateLoop() {
