@@ -86,6 +86,10 @@ void AdMobManager::OnShowFailed() {
 }
 
 void AdMobManager::Update() {
+  if (ItemType != 0 || Rewardint > 0) Follow();
+}
+
+void AdMobManager::Follow() {
   // The show has ended, whatever its end: the next request may come.
   if (ItemType != 0 && !pf::ads::OverlayShowing()) {
     ItemType = 0;

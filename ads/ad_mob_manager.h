@@ -84,6 +84,7 @@ class AdMobManager : public pf::Component {
   void OnDestroy() override;
 
  private:
+  void Follow();  // the end of a show and the reward it earned
   void RequestVideoAd();
   void Grant(int kind);
   void WarnNoAd();

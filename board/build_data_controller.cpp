@@ -83,7 +83,10 @@ int BuildDataController::TotalLevels() const {
 }
 
 void BuildDataController::Update() {
-  if (!BuildPanel || !BuildPanel->activeInHierarchy()) return;
+  if (BuildPanel && BuildPanel->activeInHierarchy()) ShowCounts();
+}
+
+void BuildDataController::ShowCounts() {
   for (size_t k = 0; k < buildinfo.size(); ++k) {
     if (!buildinfo[k] || !brickCountText[k] || shownCounts_[k] == buildinfo[k]->current) continue;
     shownCounts_[k] = buildinfo[k]->current;

@@ -304,6 +304,11 @@ void DicePlayerCtrl::FinalStartSpot() {
 }
 
 void DicePlayerCtrl::Update() {
+  // Off the board, with no token moving and no roll ending, a frame has nothing to do.
+  if (movebool || rolling_ || (BoardPanel && BoardPanel->activeSelf())) Step();
+}
+
+void DicePlayerCtrl::Step() {
   if (movebool && player && !diceSpotList.empty()) {
     const pf::Vec3 to = diceSpotList[static_cast<size_t>(DiceSpotNum())]->transform.localPosition;
     pf::Vec3 p = player->transform.localPosition;

@@ -114,6 +114,7 @@ class DicePlayerCtrl : public pf::Component {
   void OnDestroy() override;
 
  private:
+  void Step();  // the token's move, the board's counters, the end of a roll
   pf::Routine DiceAniDelay(int face);
   void RefreshCounts();
   float nextCounts_ = 0;
