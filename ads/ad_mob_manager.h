@@ -80,7 +80,7 @@ class AdMobManager : public pf::Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+  void Update() override;  // runs only while an ad shows or its reward waits
   void OnDestroy() override;
 
  private:
