@@ -48,6 +48,7 @@ class AttackButton : public pf::Component {
   void Purchase(int want);
   // What a press buys now, with the chooser's amount.
   LevelsPrice NextPurchase() const;
+  LevelsPrice NextPurchase(const pf::BigNumber& gold) const;  // with the gold already read
   // The buy button's press and release: a press on a usable button starts a hold.
   void PointerDown();
   void PointerUp();

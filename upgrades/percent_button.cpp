@@ -59,7 +59,11 @@ void PercentButton::PurchaseUpgrade() { Purchase(BulkWant()); }
 
 LevelsPrice PercentButton::NextPurchase() const {
   DataController* wallet = DataController::Instance();
-  return PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), wallet ? wallet->gold() : pf::BigNumber(0));
+  return NextPurchase(wallet ? wallet->gold() : pf::BigNumber(0));
+}
+
+LevelsPrice PercentButton::NextPurchase(const pf::BigNumber& gold) const {
+  return PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), gold);
 }
 
 void PercentButton::Purchase(int want) {
@@ -99,11 +103,11 @@ void PercentButton::UpdateUI() {
       valueShownOf_ = currentValuefloat;
       valueMade_ = true;
     }
-    Show(currentValueText, valueShown_);
+    ShowText(currentValueText, valueShown_);
   }
   DataController* wallet = DataController::Instance();
   const pf::BigNumber gold = wallet ? wallet->gold() : pf::BigNumber(0);
-  LevelsPrice next = PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), gold);
+  LevelsPrice next = NextPurchase(gold);
   if (Lock && Lock->activeSelf()) next.levels = 1;  // a covered row shows its level only
   RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, faceShown_, next, level, maxlevel,
               wallet ? &gold : nullptr);

@@ -49,6 +49,7 @@ class PercentButton : public pf::Component {
   void Purchase(int want);
   // What a press buys now, with the chooser's amount.
   LevelsPrice NextPurchase() const;
+  LevelsPrice NextPurchase(const pf::BigNumber& gold) const;  // with the gold already read
   void PointerDown();
   void PointerUp();
 

@@ -66,13 +66,13 @@ const std::string& ShortTextCache::Of(const pf::BigNumber& v) {
   return text_;
 }
 
-void Show(pf::Text* t, const std::string& text) {
+void ShowText(pf::Text* t, const std::string& text) {
   if (t && t->text != text) t->text = text;
 }
 
 void RefreshFace(const UpgradeFace& face, FaceShown& shown, const LevelsPrice& next, int level, int maxlevel,
                  const pf::BigNumber* gold) {
-  if (face.currentCostText) Show(face.currentCostText, shown.cost.Of(next.cost));
+  if (face.currentCostText) ShowText(face.currentCostText, shown.cost.Of(next.cost));
   if (face.levelText) {
     const int levels = next.levels > 1 ? next.levels : 1;
     if (shown.level != level || shown.levels != levels) {
@@ -80,7 +80,7 @@ void RefreshFace(const UpgradeFace& face, FaceShown& shown, const LevelsPrice& n
       shown.level = level;
       shown.levels = levels;
     }
-    Show(face.levelText, shown.levelText);
+    ShowText(face.levelText, shown.levelText);
   }
   const bool affordable = gold && *gold >= next.cost;
   if (face.upgradeBtn) {

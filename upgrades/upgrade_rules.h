@@ -48,7 +48,7 @@ class ShortTextCache {
 };
 
 // Puts `text` on `t` where it differs (others may have written it).
-void Show(pf::Text* t, const std::string& text);
+void ShowText(pf::Text* t, const std::string& text);
 
 // The parts of the face both buttons refresh the same way.
 struct UpgradeFace {
