@@ -96,6 +96,7 @@ class Buildinfo : public pf::Component {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;  // the panel shows: its counts follow the bricks again
 };
 
 }  // namespace clockout
