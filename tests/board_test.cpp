@@ -287,6 +287,21 @@ TEST_F(BoardTest, DiceSpotPaysAboveTheCap) {
   }
 }
 
+TEST_F(BoardTest, TheBoardsCountersShowBricksWonWhileItWasClosedOnTheFrameItOpens) {
+  h.StepSeconds(2);
+  board().OnClickBoardOpen();
+  h.Step();
+  board().OnClickBoardClose();
+  h.Step();
+  building(2).current += 5;
+  const std::string won = std::to_string(building(2).current);
+  h.StepSeconds(0.5f);
+  EXPECT_NE(board().countText[2]->text, won);  // out of view
+  board().OnClickBoardOpen();
+  h.Step();
+  EXPECT_EQ(board().countText[2]->text, won);
+}
+
 // The roll is made, credited and stored at the press; a restart during the travel loses nothing.
 TEST_F(BoardTest, RollLocksUntilArrivalAndStoresItsRewardAtOnce) {
   h.StepSeconds(2);
