@@ -50,12 +50,14 @@ bool AdMobManager::Request(int kind) {
     showingAd_ = std::move(rewardedAd);
     showingAd_->onUserEarnedReward = [this, kind] { OnRewardEarned(kind); };
     ItemType = kind;
+    SetEnabled(true);  // its Update follows the show
     showingAd_->Show();
     RequestVideoAd();  // the next one loads while this one plays
   } else if (ads_Ctrl && ads_Ctrl->Show_Ads) {
     RequestVideoAd();
     pf::log::Info("rewarded ad: the primary ad was not loaded; the second service plays");
     ItemType = kind;
+    SetEnabled(true);
     ads_Ctrl->ShowAd(kind);
   } else {
     WarnNoAd();
@@ -86,6 +88,14 @@ void AdMobManager::OnShowFailed() {
 }
 
 void AdMobManager::Update() {
+  if (ItemType == 0 && Rewardint <= 0) {
+    SetEnabled(false);  // no ad on show and no reward waiting: nothing to do until the next Request
+    return;
+  }
+  Follow();
+}
+
+void AdMobManager::Follow() {
   // The show has ended, whatever its end: the next request may come.
   if (ItemType != 0 && !pf::ads::OverlayShowing()) {
     ItemType = 0;

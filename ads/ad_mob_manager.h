@@ -80,10 +80,11 @@ class AdMobManager : public pf::Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+  void Update() override;  // runs only while an ad shows or its reward waits
   void OnDestroy() override;
 
  private:
+  void Follow();  // the end of a show and the reward it earned
   void RequestVideoAd();
   void Grant(int kind);
   void WarnNoAd();

@@ -83,7 +83,14 @@ int BuildDataController::TotalLevels() const {
 }
 
 void BuildDataController::Update() {
-  if (!BuildPanel || !BuildPanel->activeInHierarchy()) return;
+  if (!BuildPanel || !BuildPanel->activeInHierarchy()) {
+    SetEnabled(false);  // out of view: the buildings' cards wake it when the panel shows again
+    return;
+  }
+  ShowCounts();
+}
+
+void BuildDataController::ShowCounts() {
   for (size_t k = 0; k < buildinfo.size(); ++k) {
     if (!buildinfo[k] || !brickCountText[k] || shownCounts_[k] == buildinfo[k]->current) continue;
     shownCounts_[k] = buildinfo[k]->current;
@@ -109,6 +116,10 @@ std::string Buildinfo::CheckLists(size_t levelCosts) const {
     return fmt::format("the building table has {} level rows, expected at least {}", buildtable.size(), top);
   if (levelCosts < top) return fmt::format("{} level costs, expected at least {}", levelCosts, top);
   return "";
+}
+
+void Buildinfo::OnEnable() {
+  if (BuildDataController* c = BuildDataController::instance) c->SetEnabled(true);
 }
 
 void Buildinfo::Awake() {

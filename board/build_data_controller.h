@@ -49,6 +49,7 @@ class BuildDataController : public pf::Component {
   void OnDestroy() override;
 
  private:
+  void ShowCounts();  // the brick counts that changed
   std::array<int, 6> shownCounts_{-1, -1, -1, -1, -1, -1};
 };
 
@@ -95,6 +96,7 @@ class Buildinfo : public pf::Component {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;  // the panel shows: its counts follow the bricks again
 };
 
 }  // namespace clockout

@@ -35,6 +35,10 @@ void diceinfo::SetStart(int count, std::shared_ptr<const pf::Sprite> spr) {
   if (rewardText) rewardText->text = "+" + std::to_string(count);
 }
 
+void diceinfo::OnEnable() {
+  if (DicePlayerCtrl* board = DicePlayerCtrl::instance) board->SetEnabled(true);
+}
+
 void diceinfo::SetAdsx2() {
   if (rewardText) rewardText->text = "+" + std::to_string(rewardCount);
 }
@@ -186,6 +190,7 @@ void DicePlayerCtrl::OnClick_DiceCount() {
     return;
   }
   rolling_ = true;
+  SetEnabled(true);  // the roll ends in Update
   faceShown_ = false;
   Show(DiceAni, true);
   if (DiceResult) Show(DiceResult->gameObject, false);
@@ -212,6 +217,7 @@ pf::Routine DicePlayerCtrl::DiceAniDelay(int face) {
   Show(DiceAni, false);
   faceShown_ = true;
   movebool = true;
+  SetEnabled(true);  // the token moves in Update
   unlockAt_ = pf::Time::time + lockSeconds;
 }
 
@@ -304,6 +310,16 @@ void DicePlayerCtrl::FinalStartSpot() {
 }
 
 void DicePlayerCtrl::Update() {
+  if (!movebool && !rolling_ && !(BoardPanel && BoardPanel->activeSelf())) {
+    // Off the board, with no token moving and no roll ending: a roll, or the board's spots when
+    // it shows again, wake it.
+    SetEnabled(false);
+    return;
+  }
+  Step();
+}
+
+void DicePlayerCtrl::Step() {
   if (movebool && player && !diceSpotList.empty()) {
     const pf::Vec3 to = diceSpotList[static_cast<size_t>(DiceSpotNum())]->transform.localPosition;
     pf::Vec3 p = player->transform.localPosition;

@@ -27,6 +27,7 @@ class diceinfo : public pf::Component {
 
   void SetStart(int count, std::shared_ptr<const pf::Sprite> spr);
   void SetAdsx2();
+  void OnEnable() override;  // the board shows: its counters and token follow again
 };
 
 // The rolling die: turns and shows face after face while it is shown.
@@ -114,6 +115,7 @@ class DicePlayerCtrl : public pf::Component {
   void OnDestroy() override;
 
  private:
+  void Step();  // the token's move, the board's counters, the end of a roll
   pf::Routine DiceAniDelay(int face);
   void RefreshCounts();
   float nextCounts_ = 0;

@@ -14,6 +14,12 @@ void SaveNoticeCtrl::ShowFor(const std::string& text, float seconds) {
 
 void SaveNoticeCtrl::Update() {
   pf::SaveStore& store = pf::Engine::Get().store();
+  // Everything saved, no message counting down and nothing new: the frame has nothing to do.
+  if (const pf::SaveStatus& st = store.status(); messageLeft_ <= 0 && !st.unsaved && st.changes == seen_) return;
+  Follow(store);
+}
+
+void SaveNoticeCtrl::Follow(pf::SaveStore& store) {
   if (messageLeft_ > 0 && (messageLeft_ -= pf::Time::unscaledDeltaTime) <= 0 && !store.status().unsaved && notice)
     notice->SetActive(false);
   if (store.status().unsaved) {

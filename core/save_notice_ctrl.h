@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/save_store.h"
 #include "platform/widgets.h"
 
 namespace clockout {
@@ -24,6 +25,7 @@ class SaveNoticeCtrl : public pf::Component {
   void ShowFor(const std::string& text, float seconds);
 
  private:
+  void Follow(pf::SaveStore& store);  // the notice and the retries after any change
   float messageLeft_ = 0;
   unsigned seen_ = 0;
   unsigned recreatedSeen_ = 0;

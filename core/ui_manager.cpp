@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 #include "core/big_integer_ctrl_global.h"
 #include "core/data_controller.h"
 #include "platform/engine.h"
@@ -25,12 +27,18 @@ void UIManager::Refresh() {
     const std::string gold = wallet->goldText();
     if (goldDisplayer)
       goldDisplayer->text = BigIntegerCtrl_global::bigInteger ? BigIntegerCtrl_global::bigInteger->ChangeMoney(gold) : gold;
-    if (DiaDisplayer) DiaDisplayer->text = fmt::format("{}", wallet->Dia());
+    if (const int dia = wallet->Dia(); DiaDisplayer && dia != shownDia_) {
+      shownDia_ = dia;
+      DiaDisplayer->text = std::to_string(dia);
+    }
   }
-  if (dicediaText && DiaDisplayer) dicediaText->text = DiaDisplayer->text;
+  if (dicediaText && DiaDisplayer && dicediaText->text != DiaDisplayer->text) dicediaText->text = DiaDisplayer->text;
   if (TotalbuildText) {
     const int built = QuestManager::instance ? QuestManager::instance->currentBuild() : 0;
-    TotalbuildText->text = fmt::format("Total: {}/{}", built, kBuildingCount);
+    if (built != shownBuilt_) {
+      shownBuilt_ = built;
+      TotalbuildText->text = fmt::format("Total: {}/{}", built, kBuildingCount);
+    }
   }
 }
 

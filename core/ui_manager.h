@@ -23,6 +23,8 @@ class UIManager : public pf::Component {
  private:
   pf::Routine HudLoop();
   pf::StoreWatch shown_;
+  // What the gem and building labels show (the gold changes with nearly every store change; these seldom).
+  int shownDia_ = -1, shownBuilt_ = -1;
 };
 
 }  // namespace clockout

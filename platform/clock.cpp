@@ -1,7 +1,6 @@
 #include "platform/clock.h"
 
-#include <fmt/format.h>
-
+#include <charconv>
 #include <ctime>
 
 #include "platform/log.h"
@@ -16,6 +15,14 @@ namespace {
 // Four-digit years only: a text the parser cannot read back would be a date lost.
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
+
+// A non-negative number with at least `width` digits, zeros in front (as {:0Nd} writes it).
+void PutPadded(std::string& out, long long v, int width) {
+  char buf[24];
+  char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  for (auto n = end - buf; n < width; ++n) out += '0';
+  out.append(buf, end);
+}
 
 bool LocalTime(TimePoint t, std::tm& lt) {
   const auto secs = std::chrono::floor<std::chrono::seconds>(t);
@@ -44,10 +51,32 @@ std::string FormatDateTime(TimePoint t) {
   // Old local mean times have offsets in seconds (+00:53:28); those are written out too.
   const long off = lt.tm_gmtoff;
   const long abs = off < 0 ? -off : off;
-  std::string offset = fmt::format("{}{:02d}:{:02d}", off < 0 ? '-' : '+', abs / 3600, abs / 60 % 60);
-  if (abs % 60 != 0) offset += fmt::format(":{:02d}", abs % 60);
-  return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}.{:06d}{}", lt.tm_year + 1900, lt.tm_mon + 1,
-                     lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, us, offset);
+  // Written by hand: every stored timer start and last-seen time is one of these, and a format
+  // call costs ten times the rest.
+  std::string out;
+  out.reserve(40);
+  PutPadded(out, lt.tm_year + 1900, 4);
+  out += '-';
+  PutPadded(out, lt.tm_mon + 1, 2);
+  out += '-';
+  PutPadded(out, lt.tm_mday, 2);
+  out += ' ';
+  PutPadded(out, lt.tm_hour, 2);
+  out += ':';
+  PutPadded(out, lt.tm_min, 2);
+  out += ':';
+  PutPadded(out, lt.tm_sec, 2);
+  out += '.';
+  PutPadded(out, us, 6);
+  out += off < 0 ? '-' : '+';
+  PutPadded(out, abs / 3600, 2);
+  out += ':';
+  PutPadded(out, abs / 60 % 60, 2);
+  if (abs % 60 != 0) {
+    out += ':';
+    PutPadded(out, abs % 60, 2);
+  }
+  return out;
 }
 
 namespace {

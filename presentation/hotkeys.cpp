@@ -1,5 +1,7 @@
 #include "presentation/hotkeys.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/input.h"
 
@@ -39,6 +41,11 @@ void Hotkeys::Release(size_t i) {
 }
 
 void Hotkeys::Update() {
+  // No key down and none of ours held: most frames.
+  if (pf::Input::down || pf::Input::held || std::ranges::find(holding_, true) != holding_.end()) Follow();
+}
+
+void Hotkeys::Follow() {
   if (!pf::Input::down && !pf::Input::held) {
     for (size_t i = 0; i < holding_.size(); ++i)
       if (holding_[i]) Release(i);

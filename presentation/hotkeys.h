@@ -34,6 +34,7 @@ class Hotkeys : public pf::Component {
   void OnDisable() override;
 
  private:
+  void Follow();  // the keys of this frame
   bool Reachable(pf::Button* b) const;
   void Release(size_t i);
   std::array<bool, 5> holding_{};

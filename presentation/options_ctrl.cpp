@@ -58,7 +58,10 @@ void OptionsCtrl::Start() {
 }
 
 void OptionsCtrl::Update() {
-  if (pf::Input::droppedFile.empty()) return;
+  if (!pf::Input::droppedFile.empty()) ProposeDropped();
+}
+
+void OptionsCtrl::ProposeDropped() {
   // A dropped file is only proposed: the player still presses Import.
   if (pathField) pathField->SetText(pf::Input::droppedFile);
   SetMessage(FillIn(droppedFormat, pf::Input::droppedFile));

@@ -55,6 +55,7 @@ class OptionsCtrl : public pf::Component {
   void OnDestroy() override;
 
  private:
+  void ProposeDropped();
   void ShowNotation();
   void ShowLanguage();
 };

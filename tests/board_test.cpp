@@ -104,6 +104,20 @@ TEST_F(BoardTest, UpgradeSpendsBricksRaisesTheBonusAndCountsForQuests) {
   EXPECT_EQ(BuildDataController::instance->buildGold, 10);
 }
 
+TEST_F(BoardTest, TheCountsShowBricksWonWhileThePanelWasClosedOnTheFrameItOpens) {
+  h.StepSeconds(1.5f);  // the panel of the first frame has closed
+  ASSERT_FALSE(build().BuildPanel->activeSelf());
+  building(0).current += 7;
+  h.StepSeconds(0.5f);
+  EXPECT_EQ(build().brickCountText[0]->text, "0");  // out of view
+  Click("BottomBuildButton");
+  ASSERT_TRUE(build().BuildPanel->activeInHierarchy());
+  EXPECT_EQ(build().brickCountText[0]->text, "7");
+  building(0).current += 3;  // while it shows, the count follows
+  h.Step();
+  EXPECT_EQ(build().brickCountText[0]->text, "10");
+}
+
 TEST_F(BoardTest, TopLevelShowsItsOwnPictureAndSpendsNothing) {
   SetLevels(6, 500);
   h.Reload();
@@ -271,6 +285,21 @@ TEST_F(BoardTest, DiceSpotPaysAboveTheCap) {
     board().DiceMovePlayer(2);
     EXPECT_EQ(dice().Keycount(), after);
   }
+}
+
+TEST_F(BoardTest, TheBoardsCountersShowBricksWonWhileItWasClosedOnTheFrameItOpens) {
+  h.StepSeconds(2);
+  board().OnClickBoardOpen();
+  h.Step();
+  board().OnClickBoardClose();
+  h.Step();
+  building(2).current += 5;
+  const std::string won = std::to_string(building(2).current);
+  h.StepSeconds(0.5f);
+  EXPECT_NE(board().countText[2]->text, won);  // out of view
+  board().OnClickBoardOpen();
+  h.Step();
+  EXPECT_EQ(board().countText[2]->text, won);
 }
 
 // The roll is made, credited and stored at the press; a restart during the travel loses nothing.

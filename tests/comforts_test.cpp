@@ -91,19 +91,25 @@ TEST(NotationTest, EachFormWritesTheSameNumbers) {
 TEST(NotationTest, TheOptionsButtonCyclesTheFormsAndTheChoiceSurvivesARestart) {
   PlayHarness h;
   h.StepSeconds(2.5f);
+  // A price the forms write differently; the buy button's face keeps its last price text.
+  h.scene().FindObjectOfType<AttackButton>(true)->currentCostBig = pf::BigNumber(int64_t{987654321});
   DataController::Instance()->gold(pf::BigNumber(int64_t{123456789}));
   BigIntegerCtrl_global& f = *BigIntegerCtrl_global::bigInteger;
   EXPECT_EQ(f.notation(), Notation::Short);
   EXPECT_EQ(f.ChangeMoney("1500"), "1.5A");  // the default is the short form
+  h.StepSeconds(1.0f);
+  EXPECT_EQ(TextOf(h, "UpgradeAttackCost"), "987.654B");
   OpenOptions(h);
   h.world().Click("OptionNotationButton");
   h.StepSeconds(1.0f);
   EXPECT_EQ(TextOf(h, "GoldCounterText"), "1억 2345만");
   EXPECT_EQ(TextOf(h, "OptionNotationButtonLabel"), "Numbers: 1억 2345만");
+  EXPECT_EQ(TextOf(h, "UpgradeAttackCost"), "9억 8765만");
   EXPECT_EQ(h.store().GetInt("numberNotationClockOut", -1), 1);
   h.world().Click("OptionNotationButton");
   h.StepSeconds(1.0f);
   EXPECT_EQ(TextOf(h, "GoldCounterText"), "1.23e8");
+  EXPECT_EQ(TextOf(h, "UpgradeAttackCost"), "9.87e8");
 
   h.Reload();
   h.StepSeconds(2.5f);

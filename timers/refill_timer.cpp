@@ -1,8 +1,8 @@
 #include "timers/refill_timer.h"
 
-#include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -24,9 +24,24 @@ std::string CountdownText(std::chrono::microseconds left) {
   // Whole seconds: the part of a second left is cut off, so the last second reads 00:00.
   long long s = std::chrono::duration_cast<std::chrono::seconds>(left).count();
   if (s < 0) s = 0;
-  const long long h = s / 3600, m = (s / 60) % 60, sec = s % 60;
-  if (h > 0) return fmt::format("{}:{:02}:{:02}", h, m, sec);
-  return fmt::format("{:02}:{:02}", m, sec);
+  const long long h = s / 3600;
+  const int m = static_cast<int>((s / 60) % 60), sec = static_cast<int>(s % 60);
+  // Written by hand: each countdown shows a new text every second, and a format call costs more
+  // than the rest of the step.
+  char buf[32];
+  char* end = buf;
+  if (h > 0) {
+    end = std::to_chars(buf, buf + 24, h).ptr;
+    *end++ = ':';
+  }
+  const auto two = [&end](int v) {
+    *end++ = static_cast<char>('0' + v / 10);
+    *end++ = static_cast<char>('0' + v % 10);
+  };
+  two(m);
+  *end++ = ':';
+  two(sec);
+  return std::string(buf, end);
 }
 
 void RefillTimer::Awake() { key = pf::Engine::Get().app().productName; }

@@ -46,7 +46,11 @@ void AttackButton::PurchaseUpgrade() { Purchase(BulkWant()); }
 
 LevelsPrice AttackButton::NextPurchase() const {
   DataController* wallet = DataController::Instance();
-  return PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), wallet ? wallet->gold() : pf::BigNumber(0));
+  return NextPurchase(wallet ? wallet->gold() : pf::BigNumber(0));
+}
+
+LevelsPrice AttackButton::NextPurchase(const pf::BigNumber& gold) const {
+  return PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), gold);
 }
 
 void AttackButton::Purchase(int want) {
@@ -78,10 +82,13 @@ void AttackButton::UpdateUpgrade() {
 }
 
 void AttackButton::UpdateUI() {
-  if (currentValueText) currentValueText->text = ShortText(currentValueBig);
-  LevelsPrice next = NextPurchase();
+  if (currentValueText) ShowText(currentValueText, valueShown_.Of(currentValueBig));
+  DataController* wallet = DataController::Instance();
+  const pf::BigNumber gold = wallet ? wallet->gold() : pf::BigNumber(0);
+  LevelsPrice next = NextPurchase(gold);
   if (Lock && Lock->activeSelf()) next.levels = 1;  // a covered row shows its level only
-  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, next, level, maxlevel);
+  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, faceShown_, next, level, maxlevel,
+              wallet ? &gold : nullptr);
 }
 
 pf::Routine AttackButton::UpdateLoop() {

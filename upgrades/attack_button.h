@@ -10,6 +10,7 @@
 #include "platform/routine.h"
 #include "platform/widgets.h"
 #include "upgrades/bulk_buy.h"
+#include "upgrades/upgrade_rules.h"
 
 namespace clockout {
 
@@ -47,6 +48,7 @@ class AttackButton : public pf::Component {
   void Purchase(int want);
   // What a press buys now, with the chooser's amount.
   LevelsPrice NextPurchase() const;
+  LevelsPrice NextPurchase(const pf::BigNumber& gold) const;  // with the gold already read
   // The buy button's press and release: a press on a usable button starts a hold.
   void PointerDown();
   void PointerUp();
@@ -61,6 +63,8 @@ class AttackButton : public pf::Component {
   void UpdateUI();
   pf::Routine UpdateLoop();
 
+  ShortTextCache valueShown_;
+  FaceShown faceShown_;
   float timer = 0;        // how long the present hold has lasted
   float waitingTime = 0;  // how long a hold lasts before it repeats
 };

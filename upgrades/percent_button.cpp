@@ -1,5 +1,8 @@
 #include "upgrades/percent_button.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "core/data_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -56,7 +59,11 @@ void PercentButton::PurchaseUpgrade() { Purchase(BulkWant()); }
 
 LevelsPrice PercentButton::NextPurchase() const {
   DataController* wallet = DataController::Instance();
-  return PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), wallet ? wallet->gold() : pf::BigNumber(0));
+  return NextPurchase(wallet ? wallet->gold() : pf::BigNumber(0));
+}
+
+LevelsPrice PercentButton::NextPurchase(const pf::BigNumber& gold) const {
+  return PriceOfLevels(currentCostBig, percent, level, maxlevel, BulkWant(), gold);
 }
 
 void PercentButton::Purchase(int want) {
@@ -89,10 +96,21 @@ void PercentButton::UpdateUpgrade() {
 }
 
 void PercentButton::UpdateUI() {
-  if (currentValueText) currentValueText->text = ChanceText(currentValuefloat);
-  LevelsPrice next = NextPurchase();
+  if (currentValueText) {
+    // The chance changes on a purchase only; the same float makes the same text.
+    if (!valueMade_ || std::bit_cast<uint32_t>(valueShownOf_) != std::bit_cast<uint32_t>(currentValuefloat)) {
+      valueShown_ = ChanceText(currentValuefloat);
+      valueShownOf_ = currentValuefloat;
+      valueMade_ = true;
+    }
+    ShowText(currentValueText, valueShown_);
+  }
+  DataController* wallet = DataController::Instance();
+  const pf::BigNumber gold = wallet ? wallet->gold() : pf::BigNumber(0);
+  LevelsPrice next = NextPurchase(gold);
   if (Lock && Lock->activeSelf()) next.levels = 1;  // a covered row shows its level only
-  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, next, level, maxlevel);
+  RefreshFace({currentCostText, levelText, upgradeBtn, upgradeClear, &btnColorList}, faceShown_, next, level, maxlevel,
+              wallet ? &gold : nullptr);
 }
 
 pf::Routine PercentButton::UpdateLoop() {

@@ -10,6 +10,7 @@
 #include "platform/routine.h"
 #include "platform/widgets.h"
 #include "upgrades/bulk_buy.h"
+#include "upgrades/upgrade_rules.h"
 
 namespace clockout {
 
@@ -48,6 +49,7 @@ class PercentButton : public pf::Component {
   void Purchase(int want);
   // What a press buys now, with the chooser's amount.
   LevelsPrice NextPurchase() const;
+  LevelsPrice NextPurchase(const pf::BigNumber& gold) const;  // with the gold already read
   void PointerDown();
   void PointerUp();
 
@@ -62,6 +64,10 @@ class PercentButton : public pf::Component {
   pf::Routine UpdateLoop();
   void Lock_Check();
 
+  std::string valueShown_;  // ChanceText(valueShownOf_)
+  float valueShownOf_ = 0;
+  bool valueMade_ = false;
+  FaceShown faceShown_;
   float timer = 0;
   float waitingTime = 0;
 };

@@ -54,12 +54,35 @@ std::string ShortText(const pf::BigNumber& v) {
   return text;
 }
 
-void RefreshFace(const UpgradeFace& face, const LevelsPrice& next, int level, int maxlevel) {
-  if (face.currentCostText) face.currentCostText->text = ShortText(next.cost);
-  if (face.levelText)
-    face.levelText->text = next.levels > 1 ? fmt::format("Lv {} +{}", level, next.levels) : "Lv " + std::to_string(level);
-  DataController* wallet = DataController::Instance();
-  const bool affordable = wallet && wallet->gold() >= next.cost;
+const std::string& ShortTextCache::Of(const pf::BigNumber& v) {
+  const BigIntegerCtrl_global* f = BigIntegerCtrl_global::bigInteger;
+  const int notation = f ? static_cast<int>(f->notation()) : kNotationCount;
+  if (notation_ != notation || formatter_ != f || !(value_ == v)) {
+    text_ = ShortText(v);
+    value_ = v;
+    formatter_ = f;
+    notation_ = notation;
+  }
+  return text_;
+}
+
+void ShowText(pf::Text* t, const std::string& text) {
+  if (t && t->text != text) t->text = text;
+}
+
+void RefreshFace(const UpgradeFace& face, FaceShown& shown, const LevelsPrice& next, int level, int maxlevel,
+                 const pf::BigNumber* gold) {
+  if (face.currentCostText) ShowText(face.currentCostText, shown.cost.Of(next.cost));
+  if (face.levelText) {
+    const int levels = next.levels > 1 ? next.levels : 1;
+    if (shown.level != level || shown.levels != levels) {
+      shown.levelText = levels > 1 ? fmt::format("Lv {} +{}", level, levels) : "Lv " + std::to_string(level);
+      shown.level = level;
+      shown.levels = levels;
+    }
+    ShowText(face.levelText, shown.levelText);
+  }
+  const bool affordable = gold && *gold >= next.cost;
   if (face.upgradeBtn) {
     face.upgradeBtn->interactable = affordable;
     if (face.btnColorList)

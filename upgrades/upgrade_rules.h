@@ -34,6 +34,22 @@ std::string ChanceText(float percentValue);
 // The short text form of a big number (the number itself when no formatter is in the scene).
 std::string ShortText(const pf::BigNumber& v);
 
+// ShortText of the last number asked, made again only when the number or the notation changes: a
+// face refreshes after nearly every change of the store, its numbers change on a purchase.
+class ShortTextCache {
+ public:
+  const std::string& Of(const pf::BigNumber& v);
+
+ private:
+  pf::BigNumber value_;
+  const void* formatter_ = nullptr;
+  int notation_ = -1;  // -1: nothing made yet
+  std::string text_;
+};
+
+// Puts `text` on `t` where it differs (others may have written it).
+void ShowText(pf::Text* t, const std::string& text);
+
 // The parts of the face both buttons refresh the same way.
 struct UpgradeFace {
   pf::Text* currentCostText = nullptr;
@@ -42,10 +58,17 @@ struct UpgradeFace {
   pf::GameObject* upgradeClear = nullptr;
   const std::array<pf::Color, 2>* btnColorList = nullptr;
 };
+// What a face's texts were made from, kept by its button.
+struct FaceShown {
+  ShortTextCache cost;
+  int level = -1, levels = -1;
+  std::string levelText;
+};
 // The price of what a press buys, "Lv n" (with "+k" when a press buys k > 1 levels), the buy
-// button's state and tint by the gold, and the finished marker at the last level (never hidden
-// again).
-void RefreshFace(const UpgradeFace& face, const LevelsPrice& next, int level, int maxlevel);
+// button's state and tint by `gold` (nothing without a wallet), and the finished marker at the
+// last level (never hidden again).
+void RefreshFace(const UpgradeFace& face, FaceShown& shown, const LevelsPrice& next, int level, int maxlevel,
+                 const pf::BigNumber* gold);
 
 // "Not enough gold." on the warning strip.
 void WarnNotEnoughGold();
