@@ -221,10 +221,11 @@ bool Bot::Act() {
   return PlayBoard();
 }
 
+// The object's parents are walked last: most controls it looks at are hidden or locked.
 bool Bot::Usable(Control* c) {
-  if (!c || !c->object || !c->object->activeInHierarchy()) return false;
+  if (!c || !c->object) return false;
   pf::Selectable* sel = c->Selectable();
-  return sel && sel->interactable && sel->isActiveAndEnabled();
+  return sel && sel->isActiveAndEnabled() && sel->interactable && c->object->activeInHierarchy();
 }
 
 bool Bot::PressObject(Control* c) {
@@ -303,12 +304,7 @@ bool Bot::TakeOffline() {
 // the chooser is set to the most (of 10 and 100) that stays within them.
 bool Bot::BuyCheapestUpgrade() {
   const pf::BigNumber gold = DataController::Instance()->gold();
-  struct Option {
-    pf::GameObject* button = nullptr;
-    const pf::BigNumber* cost = nullptr;  // the button's own price, not copied at every look
-    int percent = 0, level = 0, maxlevel = 0;
-  };
-  std::optional<Option> best, second;
+  options_.clear();
   for (const Upgrade& u : upgrades_) {
     if (!u.object->activeInHierarchy()) continue;
     Option o;
@@ -323,14 +319,19 @@ bool Bot::BuyCheapestUpgrade() {
       continue;
     }
     if ((lock && lock->activeInHierarchy()) || (o.maxlevel > 0 && o.level >= o.maxlevel)) continue;
-    if (!best || *o.cost < *best->cost) {
-      second = best;
-      best = o;
-    } else if (!second || *o.cost < *second->cost) {
-      second = o;
-    }
+    options_.push_back(o);
   }
+  // The first of the cheapest; the next-cheapest (the first of the cheapest of the others) only
+  // once the gold reaches it.
+  auto cheapest = [&](const Option* skip) {
+    const Option* found = nullptr;
+    for (const Option& o : options_)
+      if (&o != skip && (!found || *o.cost < *found->cost)) found = &o;
+    return found;
+  };
+  const Option* best = cheapest(nullptr);
   if (!best || *best->cost > gold) return false;
+  const Option* second = cheapest(best);
   // The run of levels cheapest-first buys of it: those the gold pays for, each below the
   // next-cheapest price. Priced level by level as a purchase would, and only as far as the
   // shorter of the two reaches: a full pile of gold is not priced to its end at every look.

@@ -11,6 +11,7 @@
 #include "scenes/scene_values.h"
 
 namespace pf {
+class BigNumber;
 class Selectable;
 }
 
@@ -116,6 +117,13 @@ class Bot : public pf::Component {
     pf::GameObject* object = nullptr;
   };
   std::vector<Upgrade> upgrades_;
+  // The upgrades it could buy at this look (the list reused from look to look).
+  struct Option {
+    pf::GameObject* button = nullptr;
+    const pf::BigNumber* cost = nullptr;  // the button's own price, not copied at every look
+    int percent = 0, level = 0, maxlevel = 0;
+  };
+  std::vector<Option> options_;
   bool BossWorthCalling();
   void NoteBossFight();
   class EnemyInfo* boss_ = nullptr;
