@@ -25,7 +25,7 @@ bool UnderCanvas(const GameObject* o) {
 }
 
 // A canvas sorted among the others: one under no canvas, or one that overrides the sorting.
-bool SortedAlone(const Canvas& cv) { return cv.overrideSorting || !UnderCanvas(cv.gameObject->parent()); }
+bool SortedAlone(const Canvas& cv, bool underCanvas) { return cv.overrideSorting || !underCanvas; }
 
 // Reuses the slot (and its text's buffer) from the last frame when there is one.
 DrawCmd& Next(std::vector<DrawCmd>& out, size_t& n) {
@@ -174,18 +174,53 @@ unsigned KindOfType(const Component& c) {
   return k;
 }
 
+namespace {
+// Every canvas, with whether it lies under another, in the order they sort in: the canvases are
+// taken again when the scene's tree changes (as the draw list's candidates are), the order only
+// when a layer or order has changed since. Asked at every press; showing, hiding and enabling
+// change neither.
+struct SortedCanvases {
+  struct Entry {
+    const Canvas* cv;
+    bool underCanvas;
+    int layer, order;  // as sorted
+  };
+  bool taken = false;
+  uint64_t version = 0;
+  std::vector<Entry> list;
+};
+}  // namespace
+
 void CollectCanvases(const Scene& scene, std::vector<Layered>& out) {
-  out.clear();
-  for (const Canvas* cv : scene.canvases())
-    if (cv->isActiveAndEnabled() && SortedAlone(*cv))
-      out.push_back({cv->sortingLayer, cv->sortingOrder, 0, cv, true});
+  static thread_local SortedCanvases cache;
+  bool sort = false;
+  if (!cache.taken || cache.version != scene.hierarchyVersion()) {
+    cache.taken = sort = true;
+    cache.version = scene.hierarchyVersion();
+    cache.list.clear();
+    // The live ones only: one destroyed is freed later without a change of the tree.
+    for (const Canvas* cv : scene.canvases())
+      if (!cv->destroyed())
+        cache.list.push_back({cv, UnderCanvas(cv->gameObject->parent()), cv->sortingLayer, cv->sortingOrder});
+  }
+  for (SortedCanvases::Entry& e : cache.list)
+    if (e.layer != e.cv->sortingLayer || e.order != e.cv->sortingOrder) {
+      e.layer = e.cv->sortingLayer;
+      e.order = e.cv->sortingOrder;
+      sort = true;
+    }
   // Creation of the object, then of the component, as Collect numbers them.
-  std::sort(out.begin(), out.end(), [](const Layered& a, const Layered& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    uint64_t ao = a.c->gameObject->order(), bo = b.c->gameObject->order();
-    return ao != bo ? ao < bo : a.c->order() < b.c->order();
-  });
+  if (sort)
+    std::sort(cache.list.begin(), cache.list.end(), [](const SortedCanvases::Entry& a, const SortedCanvases::Entry& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      uint64_t ao = a.cv->gameObject->order(), bo = b.cv->gameObject->order();
+      return ao != bo ? ao < bo : a.cv->order() < b.cv->order();
+    });
+  out.clear();
+  for (const SortedCanvases::Entry& e : cache.list)
+    if (e.cv->isActiveAndEnabled() && SortedAlone(*e.cv, e.underCanvas))
+      out.push_back({e.layer, e.order, 0, e.cv, true});
 }
 
 namespace {
@@ -229,7 +264,7 @@ void Collect(const Scene& scene, std::vector<Layered>& out) {
     if (!c->isActiveAndEnabled()) continue;
     if (cand.kind & kCanvas) {
       auto* cv = static_cast<const Canvas*>(c);
-      if (cv->overrideSorting || !cand.underCanvas) out.push_back({cv->sortingLayer, cv->sortingOrder, cand.seq, c, true});
+      if (SortedAlone(*cv, cand.underCanvas)) out.push_back({cv->sortingLayer, cv->sortingOrder, cand.seq, c, true});
     } else if (cand.kind & kSprite) {
       auto* s = static_cast<const SpriteRenderer*>(c);
       out.push_back({s->sortingLayer, s->sortingOrder, cand.seq, c, false});

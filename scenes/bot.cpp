@@ -42,7 +42,7 @@ namespace clockout {
 void Bot::Start() {
   auto keep = [&](const std::string& name) {
     if (name.empty() || buttons_.count(name)) return;
-    buttons_[name] = scene().FindIncludingInactive(name);
+    buttons_[name].object = scene().FindIncludingInactive(name);
   };
   // The screens' own controls it presses beside those named in its values.
   static const std::vector<std::string> kScreenButtons = {
@@ -67,9 +67,12 @@ void Bot::Start() {
   nextStatsCheck_ = statsCheckSeconds;  // a first look once there is something to see
   for (pf::GameObject* o : scene().Objects())
     for (const std::string& prefix : passClaimPrefixes)
-      if (o->name.rfind(prefix, 0) == 0) passClaims_.push_back(o);
+      if (o->name.rfind(prefix, 0) == 0) passClaims_.push_back({o});
+  adOverlay_.name = "AdOverlay";
+  adClose_.name = adCloseButton;
   for (const std::string& name : upgradeButtons) {
-    pf::GameObject* o = Button(name);
+    Control* c = Button(name);
+    pf::GameObject* o = c ? c->object : nullptr;
     if (!o) continue;
     Upgrade u;
     u.attack = o->GetComponentInChildren<AttackButton>(true);
@@ -84,9 +87,30 @@ void Bot::Start() {
   StartCoroutine(Think());
 }
 
-pf::GameObject* Bot::Button(const std::string& name) const {
+Bot::Control* Bot::Button(const std::string& name) {
   auto it = buttons_.find(name);
-  return it == buttons_.end() ? nullptr : it->second;
+  return it == buttons_.end() ? nullptr : &it->second;
+}
+
+pf::Selectable* Bot::Control::Selectable() {
+  if (object->components().size() != components) {
+    selectable = object->GetComponent<pf::Selectable>();
+    components = object->components().size();
+  }
+  return selectable;
+}
+
+pf::GameObject* Bot::Named::Find(const pf::Scene& scene) {
+  if (!found || version != scene.hierarchyVersion()) {
+    objects.clear();
+    for (pf::GameObject* o : scene.Objects())
+      if (o->name == name) objects.push_back(o);
+    found = true;
+    version = scene.hierarchyVersion();
+  }
+  for (pf::GameObject* o : objects)
+    if (o->activeInHierarchy()) return o;
+  return nullptr;
 }
 
 namespace {
@@ -177,12 +201,12 @@ pf::Routine Bot::Think() {
 bool Bot::Act() {
   // An ad covers everything: watch it to the end, then close it. Its overlay comes and goes with
   // each show, so it is looked for only while the ad service says one is showing.
-  if (AdMobManager::instance && AdMobManager::instance->showing() && scene().Find("AdOverlay")) return WatchAd();
+  if (AdMobManager::instance && AdMobManager::instance->showing() && adOverlay_.Find(scene())) return WatchAd();
   NoteBossFight();
   if (TakeOffline()) return true;
   if (SpinRoulette()) return true;
-  for (pf::GameObject* o : confirms_)
-    if (PressObject(o)) return true;
+  for (Control* c : confirms_)
+    if (PressObject(c)) return true;
   if (ClaimQuest()) return true;
   if (pf::Time::time >= nextPassCheck_ && ClaimPass()) return true;
   // Options left open by a round given up would cover the fight: closed first.
@@ -197,22 +221,28 @@ bool Bot::Act() {
   return PlayBoard();
 }
 
-bool Bot::Usable(pf::GameObject* o) {
-  if (!o || !o->activeInHierarchy()) return false;
-  auto* sel = o->GetComponent<pf::Selectable>();
-  return sel && sel->interactable && sel->isActiveAndEnabled();
+// The object's parents are walked last: most controls it looks at are hidden or locked.
+bool Bot::Usable(Control* c) {
+  if (!c || !c->object) return false;
+  pf::Selectable* sel = c->Selectable();
+  return sel && sel->isActiveAndEnabled() && sel->interactable && c->object->activeInHierarchy();
 }
 
-bool Bot::PressObject(pf::GameObject* o) {
-  if (!Push(o)) return false;
+bool Bot::PressObject(Control* c) {
+  if (!Push(c)) return false;
   ++presses_;
   return true;
 }
 
-bool Bot::Push(pf::GameObject* o) {
-  if (!Usable(o)) return false;
-  auto* sel = o->GetComponent<pf::Selectable>();
-  auto centre = pf::WidgetCentre(*o);
+bool Bot::PressObject(pf::GameObject* o) {
+  Control c{o};
+  return PressObject(&c);
+}
+
+bool Bot::Push(Control* c) {
+  if (!Usable(c)) return false;
+  pf::Selectable* sel = c->selectable;
+  auto centre = pf::WidgetCentre(*c->object);
   if (!centre) return false;
   // Something on top (a panel, the loading cover) would take the press: a player would not tap.
   if (pf::Engine::Get().pointer().SelectableAt(scene(), *centre) != sel) return false;
@@ -224,10 +254,10 @@ bool Bot::Push(pf::GameObject* o) {
 bool Bot::PressIfUsable(const std::string& name) { return PressObject(Button(name)); }
 
 bool Bot::WatchAd() {
-  pf::GameObject* ad = scene().Find("AdOverlay");
+  pf::GameObject* ad = adOverlay_.Find(scene());
   auto* progress = ad ? ad->GetComponent<AdOverlayProgress>() : nullptr;
   if (progress && !progress->done()) return false;
-  return PressObject(scene().Find(adCloseButton));  // made with each show
+  return PressObject(adClose_.Find(scene()));  // made with each show
 }
 
 // Every spin the day allows, free and after ads; the window closes when none is left.
@@ -274,12 +304,7 @@ bool Bot::TakeOffline() {
 // the chooser is set to the most (of 10 and 100) that stays within them.
 bool Bot::BuyCheapestUpgrade() {
   const pf::BigNumber gold = DataController::Instance()->gold();
-  struct Option {
-    pf::GameObject* button = nullptr;
-    const pf::BigNumber* cost = nullptr;  // the button's own price, not copied at every look
-    int percent = 0, level = 0, maxlevel = 0;
-  };
-  std::optional<Option> best, second;
+  options_.clear();
   for (const Upgrade& u : upgrades_) {
     if (!u.object->activeInHierarchy()) continue;
     Option o;
@@ -294,14 +319,19 @@ bool Bot::BuyCheapestUpgrade() {
       continue;
     }
     if ((lock && lock->activeInHierarchy()) || (o.maxlevel > 0 && o.level >= o.maxlevel)) continue;
-    if (!best || *o.cost < *best->cost) {
-      second = best;
-      best = o;
-    } else if (!second || *o.cost < *second->cost) {
-      second = o;
-    }
+    options_.push_back(o);
   }
+  // The first of the cheapest; the next-cheapest (the first of the cheapest of the others) only
+  // once the gold reaches it.
+  auto cheapest = [&](const Option* skip) {
+    const Option* found = nullptr;
+    for (const Option& o : options_)
+      if (&o != skip && (!found || *o.cost < *found->cost)) found = &o;
+    return found;
+  };
+  const Option* best = cheapest(nullptr);
   if (!best || *best->cost > gold) return false;
+  const Option* second = cheapest(best);
   // The run of levels cheapest-first buys of it: those the gold pays for, each below the
   // next-cheapest price. Priced level by level as a purchase would, and only as far as the
   // shorter of the two reaches: a full pile of gold is not priced to its end at every look.
@@ -349,15 +379,15 @@ bool Bot::BuyCheapestUpgrade() {
 }
 
 bool Bot::ClaimPass() {
-  pf::GameObject* open = passOpen_;
-  if (!open || !open->activeInHierarchy()) return false;
+  Control* open = passOpen_;
+  if (!open || !open->object || !open->object->activeInHierarchy()) return false;
   // Opened, every claimable row pressed one look at a time, then closed again.
-  pf::GameObject* close = passClose_;
-  if (!close || !close->activeInHierarchy()) {
+  Control* close = passClose_;
+  if (!close || !close->object || !close->object->activeInHierarchy()) {
     return PressObject(open);
   }
-  for (pf::GameObject* o : passClaims_)
-    if (PressObject(o)) return true;
+  for (Control& c : passClaims_)
+    if (PressObject(&c)) return true;
   // Only a close that went through ends the visit: a panel opened over the pass (or under it,
   // still closing) would otherwise leave the pass covering the fight until the next visit.
   if (!PressObject(close)) return false;
@@ -464,11 +494,14 @@ bool Bot::PlayBoard() {
       if (!shown(build->BuildPanel)) return PressIfUsable("BottomBuildButton");
       return PressObject(b->upgradeBtn->gameObject);
     }
-  const int dia = DataController::Instance()->Dia();
+  // The gems are read only once a bundle would finish a level (on most looks none would).
+  std::optional<int> dia;
   const int price = shop->tapPlus * shop->brickGemPrice;
   for (int k = 0; k < 6; ++k) {
     Buildinfo* b = build->buildinfo[static_cast<size_t>(k)];
-    if (!b || b->level >= b->maxlevel || b->MaxCount - b->current > shop->tapPlus || dia < price) continue;
+    if (!b || b->level >= b->maxlevel || b->MaxCount - b->current > shop->tapPlus) continue;
+    if (!dia) dia = DataController::Instance()->Dia();
+    if (*dia < price) continue;
     if (!shop->open()) return PressIfUsable("BottomShopButton");
     if (!shown(shop->ScrollView_B)) return PressIfUsable("ShopTapB");
     return PressIfUsable("BrickBuyButton_" + std::to_string(k));
@@ -498,8 +531,8 @@ bool Bot::DragListTo(pf::GameObject* entry) {
 // two looks at the game: the round is over before the next look, so a --dev run plays the same
 // game as one without.
 pf::Routine Bot::DevRound() {
-  pf::GameObject* open = Button(devButtons[0]);
-  if (!open || !open->activeInHierarchy()) {
+  Control* open = Button(devButtons[0]);
+  if (!open || !open->object || !open->object->activeInHierarchy()) {
     nextDevCheck_ = pf::Time::time + devCheckSeconds;  // not a developer run (or not yet shown)
     co_return;
   }

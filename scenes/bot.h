@@ -1,6 +1,7 @@
 #pragma once
 // A player for headless runs: it looks at the screen a few times a second and presses buttons as
 // an engaged player would, through the same pointer presses a player makes.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,11 @@
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "scenes/scene_values.h"
+
+namespace pf {
+class BigNumber;
+class Selectable;
+}
 
 namespace clockout {
 
@@ -67,32 +73,57 @@ class Bot : public pf::Component {
   int statsLooks() const { return statsLooks_; }
 
  private:
+  // An object it presses and the Selectable a press on it reaches (its first), kept together:
+  // looked at on most looks, so the Selectable is taken again only when the object gains a component.
+  struct Control {
+    pf::GameObject* object = nullptr;
+    pf::Selectable* selectable = nullptr;
+    size_t components = SIZE_MAX;  // how many the object had when it was taken
+    pf::Selectable* Selectable();
+  };
+  // An object the game makes and destroys (the ad overlay), by name: the objects of that name are
+  // looked for again only after the scene's tree has changed; the first shown one is the answer.
+  struct Named {
+    std::string name;
+    bool found = false;
+    uint64_t version = 0;  // the tree they were looked for in
+    std::vector<pf::GameObject*> objects;
+    pf::GameObject* Find(const pf::Scene& scene);
+  };
   pf::Routine Think();
   bool Act();
   bool PressIfUsable(const std::string& name);
-  pf::GameObject* Button(const std::string& name) const;
+  Control* Button(const std::string& name);
   // The objects it presses, found once per scene load; claim rows of the level pass likewise.
-  std::unordered_map<std::string, pf::GameObject*> buttons_;
-  std::vector<pf::GameObject*> confirms_;  // confirmButtons, found once
-  pf::GameObject* bossCall_ = nullptr;
-  pf::GameObject* bulkChooser_ = nullptr;
+  std::unordered_map<std::string, Control> buttons_;
+  std::vector<Control*> confirms_;  // confirmButtons, found once
+  Control* bossCall_ = nullptr;
+  Control* bulkChooser_ = nullptr;
   // Looked at on every look (or every look while due), so found once.
-  pf::GameObject* passOpen_ = nullptr;
-  pf::GameObject* passClose_ = nullptr;
-  pf::GameObject* statsClose_ = nullptr;
-  pf::GameObject* diceCounter_ = nullptr;
+  Control* passOpen_ = nullptr;
+  Control* passClose_ = nullptr;
+  Control* statsClose_ = nullptr;
+  Control* diceCounter_ = nullptr;
+  Named adOverlay_, adClose_;
   int bulkBuys_ = 0, mostBuys_ = 0;
   bool StatsRound();
   size_t statsStep_ = 0;
   int statsFails_ = 0, statsLooks_ = 0;
   float nextStatsCheck_ = 0;
-  std::vector<pf::GameObject*> passClaims_;
+  std::vector<Control> passClaims_;
   struct Upgrade {
     class AttackButton* attack = nullptr;
     class PercentButton* percent = nullptr;
     pf::GameObject* object = nullptr;
   };
   std::vector<Upgrade> upgrades_;
+  // The upgrades it could buy at this look (the list reused from look to look).
+  struct Option {
+    pf::GameObject* button = nullptr;
+    const pf::BigNumber* cost = nullptr;  // the button's own price, not copied at every look
+    int percent = 0, level = 0, maxlevel = 0;
+  };
+  std::vector<Option> options_;
   bool BossWorthCalling();
   void NoteBossFight();
   class EnemyInfo* boss_ = nullptr;
@@ -100,8 +131,9 @@ class Bot : public pf::Component {
   int lossesSeen_ = 0;
   int stageAtLoss_ = -1;
   double powerNeeded_ = 0;
-  static bool Usable(pf::GameObject* o);  // shown, and its control takes presses
-  bool PressObject(pf::GameObject* o);
+  static bool Usable(Control* c);  // shown, and its control takes presses
+  bool PressObject(Control* c);
+  bool PressObject(pf::GameObject* o);  // one the game makes or hands out: its Selectable looked up now
   bool BuyCheapestUpgrade();
   bool ClaimPass();
   bool WatchAd();
@@ -128,7 +160,7 @@ class Bot : public pf::Component {
   float nextPassCheck_ = 0;
   float nextGearCheck_ = 0;
   // A press as PressObject makes, but not counted among the game's presses.
-  bool Push(pf::GameObject* o);
+  bool Push(Control* c);
   pf::Routine DevRound();
   bool devRunning_ = false;
   int devRounds_ = 0;
