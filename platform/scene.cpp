@@ -31,9 +31,12 @@ void Guarded(Component* c, const char* hook, F&& f) {
 // Orders the start queue as a min-heap on creation order.
 bool LaterCreated(const Component* a, const Component* b) { return a->order() > b->order(); }
 
-void CollectSubtree(GameObject* o, std::vector<Component*>& out) {
+// With `settled`, branches switched off for themselves (or destroyed) are left out: their
+// components were off before the change and stay off after it.
+void CollectSubtree(GameObject* o, std::vector<Component*>& out, bool settled) {
   for (auto& c : o->components()) out.push_back(c.get());
-  for (GameObject* ch : o->children()) CollectSubtree(ch, out);
+  for (GameObject* ch : o->children())
+    if (!settled || (ch->activeSelf() && !ch->destroyed())) CollectSubtree(ch, out, settled);
 }
 }  // namespace
 
@@ -151,7 +154,9 @@ void Scene::EndBuild() {
   if (buildDepth_ == 0 || --buildDepth_ > 0) return;
   std::vector<Component*> pending;
   pending.swap(pendingLifecycle_);
+  ++lifecyclePasses_;
   for (Component* c : pending) Refresh(c);
+  --lifecyclePasses_;
 }
 
 void Scene::OnAttached(Component* c) {
@@ -167,26 +172,37 @@ void Scene::OnAttached(Component* c) {
 
 // The subtree's components go on one list shared by nested calls (a handler that switches
 // objects on or off): each call works on its own end of it and takes it off after.
+// Outside any pass over lifecycle changes (and any build) every component already matches its
+// object's state, so the walk may leave out branches that are off for themselves; each object
+// it keeps is then exactly as active as the root, for as long as no object's state changes.
 void Scene::RefreshSubtree(GameObject* root) {
   const size_t from = refreshing_.size();
-  CollectSubtree(root, refreshing_);
+  const bool settled = lifecyclePasses_ == 0 && buildDepth_ == 0;
+  CollectSubtree(root, refreshing_, settled);
   const size_t to = refreshing_.size();
-  for (size_t i = from; i < to; ++i) Refresh(refreshing_[i]);
+  const bool active = root->activeInHierarchy();
+  const uint64_t edits = activityEdits_;
+  ++lifecyclePasses_;
+  for (size_t i = from; i < to; ++i) Refresh(refreshing_[i], settled ? &active : nullptr, edits);
+  --lifecyclePasses_;
   refreshing_.resize(from);
 }
 
-void Scene::Refresh(Component* c) {
+void Scene::Refresh(Component* c) { Refresh(c, nullptr, 0); }
+
+void Scene::Refresh(Component* c, const bool* active, uint64_t edits) {
   if (c->destroyed_ || tearingDown_) return;
   if (buildDepth_ > 0) {
     pendingLifecycle_.push_back(c);
     return;
   }
   GameObject* o = c->gameObject;
-  if (!c->awakened_ && o->activeInHierarchy()) {
+  auto activeNow = [&] { return active && activityEdits_ == edits ? *active : o->activeInHierarchy(); };
+  if (!c->awakened_ && activeNow()) {
     c->awakened_ = true;
     Guarded(c, "Awake", [&] { c->Awake(); });
   }
-  bool want = c->awakened_ && c->enabled_ && o->activeInHierarchy() && !c->destroyed_;
+  bool want = c->awakened_ && c->enabled_ && !c->destroyed_ && activeNow();
   if (want && !c->live_) {
     SetLive(c, true);
     if (!c->started_ && !c->startQueued_) {
@@ -198,7 +214,7 @@ void Scene::Refresh(Component* c) {
   } else if (!want && c->live_) {
     SetLive(c, false);
     Guarded(c, "OnDisable", [&] { c->OnDisable(); });
-    if (!o->activeInHierarchy()) StopRoutines(c);
+    if (!activeNow()) StopRoutines(c);
   }
 }
 
@@ -438,6 +454,7 @@ void Scene::RunRoutines() {
 
 void Scene::MarkDestroyed(GameObject* o) {
   HierarchyChanged();
+  ++activityEdits_;
   std::vector<GameObject*> stack{o};
   while (!stack.empty()) {
     GameObject* cur = stack.back();

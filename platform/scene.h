@@ -132,6 +132,8 @@ class Scene {
   bool Executing(RoutineId id) const;
   bool Due(const Running& r) const;
   void SetLive(Component* c, bool live);
+  // `active`, when given, is the object's activeInHierarchy as long as activityEdits_ == edits.
+  void Refresh(Component* c, const bool* active, uint64_t edits);
 
   Engine& engine_;
   std::string name_;
@@ -143,6 +145,8 @@ class Scene {
   std::vector<Component*> startQueue_;  // live and not yet started: a min-heap on creation order
   std::vector<Component*> pendingLifecycle_;
   std::vector<Component*> refreshing_;
+  int lifecyclePasses_ = 0;     // passes refreshing a list of components, running now
+  uint64_t activityEdits_ = 0;  // changes of any object's activeSelf, parent or destroyed flag
   std::vector<Collider*> colliders_;
   std::vector<Animator*> animators_;
   std::vector<Canvas*> canvases_;
