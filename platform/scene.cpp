@@ -308,21 +308,25 @@ RoutineId Scene::StartRoutine(Component* owner, Routine r) {
   routines_.push_back({id, owner, h});
   routinesChanged_ = true;
   // Runs until its first wait now, as the caller expects.
-  Step({id, owner, h});
+  Step({id, owner, h}, routines_.size() - 1);
   return id;
 }
 
 // Resumes one routine. A routine stopped while it runs (by itself, or by what it calls) is
 // destroyed only once it has suspended again.
-void Scene::Step(Running r) {
+void Scene::Step(Running r, size_t at) {
   executing_.push_back(r.id);
   bool alive = Resume(r);
   executing_.pop_back();
-  bool stopped = std::erase(stoppedWhileRunning_, r.id) > 0;
-  // Ids rise as routines start, so the list is in their order.
-  auto it = std::lower_bound(routines_.begin(), routines_.end(), r.id,
-                             [](const Running& x, RoutineId id) { return x.id < id; });
-  Running* entry = it != routines_.end() && it->id == r.id ? &*it : nullptr;
+  bool stopped = !stoppedWhileRunning_.empty() && std::erase(stoppedWhileRunning_, r.id) > 0;
+  Running* entry = nullptr;
+  if (at < routines_.size() && routines_[at].id == r.id) {
+    entry = &routines_[at];
+  } else {  // ids rise as routines start, so the list is in their order
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), r.id,
+                               [](const Running& x, RoutineId id) { return x.id < id; });
+    if (it != routines_.end() && it->id == r.id) entry = &*it;
+  }
   if (alive && !stopped) {
     if (entry) {
       const auto& p = r.h.promise();
@@ -334,6 +338,7 @@ void Scene::Step(Running r) {
   }
   r.h.destroy();
   if (entry) entry->h = {};
+  routinesEnded_ = true;
 }
 
 bool Scene::Executing(RoutineId id) const {
@@ -376,6 +381,7 @@ void Scene::Stop(Running& r) {
   }
   r.h.destroy();
   r.h = {};
+  routinesEnded_ = true;
 }
 
 void Scene::StopRoutine(RoutineId id) {
@@ -418,17 +424,25 @@ void Scene::RunRoutines() {
   if (routinesChanged_ || Time::timeD + kTimeEpsilon >= nextGameWake_ ||
       Time::unscaledTimeD + kTimeEpsilon >= nextRealWake_) {
     routinesChanged_ = false;
-    const size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (!routines_[i].h || !Due(routines_[i]) || Executing(routines_[i].id)) continue;
-      Step(routines_[i]);
-    }
-    std::erase_if(routines_, [](const Running& r) { return !r.h; });
     double game = std::numeric_limits<double>::infinity(), real = game;
-    for (const Running& r : routines_) {
+    // One walk resumes what is due and reads each routine's wait as it stands after: a routine's
+    // wait changes only at its own turn, and ones started meanwhile are read at the end. (One
+    // stopped after its turn may leave a wake too early: that pass just finds nothing due.)
+    auto note = [&](const Running& r) {
+      if (!r.h) return;
       if (r.wait == WaitKind::GameSeconds) game = std::min(game, r.wakeAt);
       else if (r.wait == WaitKind::RealSeconds) real = std::min(real, r.wakeAt);
       else routinesChanged_ = true;  // waits a frame: looked at again next frame
+    };
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (routines_[i].h && Due(routines_[i]) && !Executing(routines_[i].id)) Step(routines_[i], i);
+      note(routines_[i]);
+    }
+    for (size_t i = n; i < routines_.size(); ++i) note(routines_[i]);
+    if (routinesEnded_) {
+      routinesEnded_ = false;
+      std::erase_if(routines_, [](const Running& r) { return !r.h; });
     }
     nextGameWake_ = game;
     nextRealWake_ = real;

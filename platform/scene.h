@@ -127,7 +127,7 @@ class Scene {
     uint64_t frame = 0;
   };
   bool Resume(Running& r);  // false when it finished or failed
-  void Step(Running r);
+  void Step(Running r, size_t at);  // `at`: where r stands in routines_ (appends do not move it)
   void Stop(Running& r);
   bool Executing(RoutineId id) const;
   bool Due(const Running& r) const;
@@ -156,6 +156,7 @@ class Scene {
   // the next pass look at every routine.
   double nextGameWake_ = 0, nextRealWake_ = 0;
   bool routinesChanged_ = true;
+  bool routinesEnded_ = false;  // some entry of routines_ has no handle left: swept by the next pass
   double nextInvokeAt_ = std::numeric_limits<double>::infinity();  // the earliest delayed call
   std::vector<Delayed> invokes_;
   std::unique_ptr<TweenSystem> tweens_;
