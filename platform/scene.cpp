@@ -362,15 +362,10 @@ bool Scene::Resume(Running& r) {
   return !r.h.done();
 }
 
-bool Scene::Due(const Running& r) const {
-  if (Time::frameCount <= r.frameAwaited) return false;
-  switch (r.wait) {
-    case WaitKind::GameSeconds: return Time::timeD + kTimeEpsilon >= r.wakeAt;
-    case WaitKind::RealSeconds: return Time::unscaledTimeD + kTimeEpsilon >= r.wakeAt;
-    case WaitKind::NextFrame:
-    case WaitKind::None: return true;
-  }
-  return true;
+inline bool Scene::Due(const Running& r, double game, double real) {
+  if (r.wait == WaitKind::GameSeconds) return game >= r.wakeAt && Time::frameCount > r.frameAwaited;
+  if (r.wait == WaitKind::RealSeconds) return real >= r.wakeAt && Time::frameCount > r.frameAwaited;
+  return Time::frameCount > r.frameAwaited;
 }
 
 void Scene::Stop(Running& r) {
@@ -421,8 +416,8 @@ bool Scene::HasInvokes(const Component* owner) const {
 
 void Scene::RunRoutines() {
   // Most frames no routine is due: they wait for seconds, and the earliest wake is known.
-  if (routinesChanged_ || Time::timeD + kTimeEpsilon >= nextGameWake_ ||
-      Time::unscaledTimeD + kTimeEpsilon >= nextRealWake_) {
+  const double gameNow = Time::timeD + kTimeEpsilon, realNow = Time::unscaledTimeD + kTimeEpsilon;
+  if (routinesChanged_ || gameNow >= nextGameWake_ || realNow >= nextRealWake_) {
     routinesChanged_ = false;
     double game = std::numeric_limits<double>::infinity(), real = game;
     // One walk resumes what is due and reads each routine's wait as it stands after: a routine's
@@ -436,7 +431,8 @@ void Scene::RunRoutines() {
     };
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-      if (routines_[i].h && Due(routines_[i]) && !Executing(routines_[i].id)) Step(routines_[i], i);
+      const Running& r = routines_[i];
+      if (r.h && Due(r, gameNow, realNow) && (executing_.empty() || !Executing(r.id))) Step(r, i);
       note(routines_[i]);
     }
     for (size_t i = n; i < routines_.size(); ++i) note(routines_[i]);

@@ -130,7 +130,8 @@ class Scene {
   void Step(Running r, size_t at);  // `at`: where r stands in routines_ (appends do not move it)
   void Stop(Running& r);
   bool Executing(RoutineId id) const;
-  bool Due(const Running& r) const;
+  // `game` and `real`: the clocks plus the wake tolerance, taken once per pass.
+  static bool Due(const Running& r, double game, double real);
   void SetLive(Component* c, bool live);
   // `active`, when given, is the object's activeInHierarchy as long as activityEdits_ == edits.
   void Refresh(Component* c, const bool* active, uint64_t edits);
