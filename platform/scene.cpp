@@ -15,7 +15,6 @@
 
 namespace pf {
 namespace {
-constexpr double kTimeEpsilon = 1e-5;
 
 template <class F>
 void Guarded(Component* c, const char* hook, F&& f) {
@@ -228,7 +227,7 @@ std::vector<Component*> Scene::ComponentsSnapshot() const {
 
 // Starts come in creation order, as if one pass walked every component: one that becomes ready
 // during the pass starts in it when it was created after the one starting now, else next frame.
-void Scene::DeliverStarts() {
+void Scene::DeliverQueuedStarts() {
   std::vector<Component*> later;
   uint64_t cursor = 0;
   while (!startQueue_.empty()) {
@@ -414,7 +413,7 @@ bool Scene::HasInvokes(const Component* owner) const {
   return false;
 }
 
-void Scene::RunRoutines() {
+void Scene::RunDueRoutines() {
   // Most frames no routine is due: they wait for seconds, and the earliest wake is known.
   const double gameNow = Time::timeD + kTimeEpsilon, realNow = Time::unscaledTimeD + kTimeEpsilon;
   if (routinesChanged_ || gameNow >= nextGameWake_ || realNow >= nextRealWake_) {
@@ -490,8 +489,7 @@ void Scene::MarkDestroyed(GameObject* o) {
   haveDestroyed_ = true;
 }
 
-void Scene::FlushDestroyed() {
-  if (!haveDestroyed_) return;
+void Scene::FlushDestroyedNow() {
   haveDestroyed_ = false;
   for (Component*& c : components_)
     if (c && c->destroyed_) c = nullptr;

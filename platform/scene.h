@@ -12,6 +12,7 @@
 
 #include "platform/modal.h"
 #include "platform/object.h"
+#include "platform/time.h"
 
 namespace pf {
 
@@ -84,11 +85,22 @@ class Scene {
   // Collider pairs touching after the last contact pass (owned by the physics pass).
   std::set<std::pair<const Collider*, const Collider*>> triggerContacts;
 
-  // Frame phases, driven by Engine::Frame.
-  void DeliverStarts();
+  // Frame phases, driven by Engine::Frame. Most frames have no start, routine, delayed call or
+  // destroyed object due: those phases look at that first, where the frame can inline it.
+  void DeliverStarts() {
+    if (!startQueue_.empty()) DeliverQueuedStarts();
+  }
   void RunUpdates();
-  void RunRoutines();
-  void FlushDestroyed();
+  void RunRoutines() {
+    if (routinesChanged_ || Time::timeD + kTimeEpsilon >= nextGameWake_ ||
+        Time::unscaledTimeD + kTimeEpsilon >= nextRealWake_ || Time::timeD + kTimeEpsilon >= nextInvokeAt_)
+      RunDueRoutines();
+  }
+  void FlushDestroyed() {
+    if (haveDestroyed_) FlushDestroyedNow();
+  }
+  // Waits and delayed calls fall due this close to their time.
+  static constexpr double kTimeEpsilon = 1e-5;
   void NotifyPause(bool paused);
   // Every live component in creation order (a snapshot; safe to change the scene while walking).
   std::vector<Component*> ComponentsSnapshot() const;
@@ -109,6 +121,9 @@ class Scene {
  private:
   friend class GameObject;
   void HierarchyChanged();
+  void DeliverQueuedStarts();
+  void RunDueRoutines();
+  void FlushDestroyedNow();
   struct Running {
     RoutineId id;
     Component* owner;
