@@ -131,13 +131,13 @@ void Animator::Play(const std::string& clip) {
     log::Warn("animator on '{}': no clip '{}'", gameObject->name, clip);
     return;
   }
-  RecordRestPose();
+  RecordNewRestPoses();
   SetCurrent(clip);
   time_ = 0;
 }
 
 void Animator::Rebind() {
-  RecordRestPose();
+  RecordNewRestPoses();
   for (auto& [path, pose] : rest_)
     if (GameObject* o = TrackTarget(gameObject, path)) {
       o->transform.localPosition = pose.first;
