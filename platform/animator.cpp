@@ -233,11 +233,21 @@ void Animator::Step(float dt) {
   }
 }
 
+// In creation order, as one walk over every animator would go: one switched on during the walk
+// steps in it when it comes after the one stepping now.
 void StepAnimators(Scene& scene, float dt) {
-  const auto& list = scene.animators();
-  for (size_t i = 0; i < list.size(); ++i) {
-    Animator* a = list[i];
-    if (a->isActiveAndEnabled()) a->Step(dt);
+  const std::vector<Animator*>& list = scene.animators();
+  uint64_t seen = scene.animatorEdits();
+  for (size_t i = 0; i < list.size();) {
+    Animator* a = list[i++];
+    a->Step(dt);
+    if (seen != scene.animatorEdits()) {
+      seen = scene.animatorEdits();
+      const uint64_t cursor = a->order();  // a may be off the list now, but is not yet freed
+      i = std::upper_bound(list.begin(), list.end(), cursor,
+                           [](uint64_t order, const Animator* x) { return order < x->order(); }) -
+          list.begin();
+    }
   }
 }
 

@@ -163,7 +163,7 @@ void Scene::OnAttached(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
   c->collider_ = dynamic_cast<Collider*>(c) != nullptr;
-  if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
+  c->animator_ = dynamic_cast<Animator*>(c) != nullptr;
   if (auto* cv = dynamic_cast<Canvas*>(c)) canvases_.push_back(cv);
   if (auto* sel = dynamic_cast<Selectable*>(c)) selectables_.push_back(sel);
   Refresh(c);
@@ -254,9 +254,10 @@ void Scene::DeliverQueuedStarts() {
 }
 
 namespace {
-// Adds to or removes from a list kept in creation order.
+// Adds to or removes from a list kept in creation order. Out of line: SetLive, on the way of
+// every switch on or off, stays small enough to inline.
 template <class T>
-void KeepListed(std::vector<T*>& list, T* c, bool listed) {
+[[gnu::noinline]] void KeepListed(std::vector<T*>& list, T* c, bool listed) {
   auto at = std::lower_bound(list.begin(), list.end(), c->order(),
                              [](const T* x, uint64_t order) { return x->order() < order; });
   if (listed) list.insert(at, c);
@@ -264,11 +265,15 @@ void KeepListed(std::vector<T*>& list, T* c, bool listed) {
 }
 }  // namespace
 
-// Keeps the update list to the live components that have an Update, and the colliders' to the
-// live colliders.
+// Keeps the update list to the live components that have an Update, and the colliders' and
+// animators' lists to the live ones.
 void Scene::SetLive(Component* c, bool live) {
   c->live_ = live;
   if (c->collider_) KeepListed(colliders_, static_cast<Collider*>(c), live);
+  if (c->animator_) {
+    KeepListed(animators_, static_cast<Animator*>(c), live);
+    ++animatorEdits_;
+  }
   if (!c->updates_) return;
   KeepListed(updaters_, c, live);
   ++updaterEdits_;
@@ -496,7 +501,6 @@ void Scene::FlushDestroyedNow() {
   std::erase(components_, nullptr);
   if (std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; }) > 0)
     std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
-  std::erase_if(animators_, [](Animator* a) { return a->destroyed_; });
   std::erase_if(canvases_, [](Canvas* c) { return c->destroyed_; });
   std::erase_if(selectables_, [](Selectable* c) { return c->destroyed_; });
   std::erase_if(triggerContacts, [](const auto& p) { return p.first->destroyed_ || p.second->destroyed_; });

@@ -79,7 +79,9 @@ class Scene {
   // Kept as components come and go, so per-frame passes need not scan every component.
   // The live colliders (active and enabled), in creation order.
   const std::vector<Collider*>& colliders() const { return colliders_; }
+  // The live animators, in creation order; the count of edits changes with the list.
   const std::vector<Animator*>& animators() const { return animators_; }
+  uint64_t animatorEdits() const { return animatorEdits_; }
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   const std::vector<Selectable*>& selectables() const { return selectables_; }
   // Collider pairs touching after the last contact pass (owned by the physics pass).
@@ -165,6 +167,7 @@ class Scene {
   uint64_t activityEdits_ = 0;  // changes of any object's activeSelf, parent or destroyed flag
   std::vector<Collider*> colliders_;
   std::vector<Animator*> animators_;
+  uint64_t animatorEdits_ = 0;
   std::vector<Canvas*> canvases_;
   std::vector<Selectable*> selectables_;
   std::vector<Running> routines_;
