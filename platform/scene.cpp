@@ -337,11 +337,15 @@ void Scene::Step(Running r, size_t at) {
       entry->wait = p.wait;
       entry->wakeAt = p.wakeAt;
       entry->frameAwaited = p.frameAwaited;
+      entry->skipBelow = p.wait == WaitKind::GameSeconds ? p.wakeAt : -std::numeric_limits<double>::infinity();
     }
     return;
   }
   r.h.destroy();
-  if (entry) entry->h = {};
+  if (entry) {
+    entry->h = {};
+    entry->skipBelow = std::numeric_limits<double>::infinity();
+  }
   routinesEnded_ = true;
 }
 
@@ -380,6 +384,7 @@ void Scene::Stop(Running& r) {
   }
   r.h.destroy();
   r.h = {};
+  r.skipBelow = std::numeric_limits<double>::infinity();
   routinesEnded_ = true;
 }
 
@@ -436,6 +441,10 @@ void Scene::RunDueRoutines() {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
       const Running& r = routines_[i];
+      if (gameNow < r.skipBelow) {  // most of them: a wait in game seconds not yet due, or ended
+        game = std::min(game, r.skipBelow);
+        continue;
+      }
       if (r.h && Due(r, gameNow, realNow) && (executing_.empty() || !Executing(r.id))) Step(r, i);
       note(routines_[i]);
     }

@@ -135,6 +135,9 @@ class Scene {
     WaitKind wait = WaitKind::None;
     double wakeAt = 0;
     uint64_t frameAwaited = 0;
+    // The pass skips the routine while the game clock (plus tolerance) is below this: its wake
+    // for a wait in game seconds, infinity once it ended, minus infinity for any other wait.
+    double skipBelow = -std::numeric_limits<double>::infinity();
   };
   struct Delayed {
     Component* owner;
