@@ -309,6 +309,7 @@ RoutineId Scene::StartRoutine(Component* owner, Routine r) {
   Routine::Handle h = r.Release();
   if (!h) return 0;
   RoutineId id = nextRoutine_++;
+  owner->hadRoutines_ = true;
   routines_.push_back({id, owner, h});
   routinesChanged_ = true;
   // Runs until its first wait now, as the caller expects.
@@ -394,6 +395,7 @@ void Scene::StopRoutine(RoutineId id) {
 }
 
 void Scene::StopRoutines(Component* owner) {
+  if (!owner->hadRoutines_) return;
   for (auto& r : routines_)
     if (r.owner == owner && r.h) Stop(r);
 }
