@@ -42,18 +42,22 @@ inline const AnimationClip* Animator::Playing() {
   return playing_;
 }
 
-// The speed parameter's value; the map's nodes stay put, so it is found once per name.
+// The speed parameter's value, found once per name.
 inline float Animator::Speed() {
-  if (speed_ && speedName_ == speedParameter) return *speed_;
-  return FindSpeed();
+  if (speed_) return *speed_;
+  return speedParameter_.empty() ? 1.0f : FindSpeed();
 }
 
 float Animator::FindSpeed() {
-  auto it = floats_.find(speedParameter);
+  auto it = floats_.find(speedParameter_);
   if (it == floats_.end()) return 0.0f;
-  speedName_ = speedParameter;
   speed_ = &it->second;
   return *speed_;
+}
+
+void Animator::SetSpeedParameter(std::string name) {
+  speedParameter_ = std::move(name);
+  speed_ = nullptr;
 }
 
 static GameObject* TrackTarget(GameObject* root, const std::string& path) {
@@ -195,7 +199,7 @@ void Animator::Step(float dt) {
   }
   const AnimationClip* c = Playing();
   if (!c) return;
-  float speed = speedParameter.empty() ? 1.0f : Speed();
+  float speed = Speed();
   float before = time_;
   float after = time_ + dt * speed;
   bool ended = !c->loop && after >= c->length;
