@@ -225,6 +225,18 @@ std::vector<Component*> Scene::ComponentsSnapshot() const {
   return out;
 }
 
+namespace {
+// Adds to or removes from a list kept in creation order. Out of line: SetLive, on the way of
+// every switch on or off, stays small enough to inline.
+template <class T>
+[[gnu::noinline]] void KeepListed(std::vector<T*>& list, T* c, bool listed) {
+  auto at = std::lower_bound(list.begin(), list.end(), c->order(),
+                             [](const T* x, uint64_t order) { return x->order() < order; });
+  if (listed) list.insert(at, c);
+  else if (at != list.end() && *at == c) list.erase(at);
+}
+}  // namespace
+
 // Starts come in creation order, as if one pass walked every component: one that becomes ready
 // during the pass starts in it when it was created after the one starting now, else next frame.
 void Scene::DeliverQueuedStarts() {
@@ -245,6 +257,10 @@ void Scene::DeliverQueuedStarts() {
     cursor = c->order_;
     c->startQueued_ = false;
     c->started_ = true;
+    if (c->updates_) {  // updated from now on
+      KeepListed(updaters_, c, true);
+      ++updaterEdits_;
+    }
     Guarded(c, "Start", [&] { c->Start(); });
   }
   for (Component* c : later) {
@@ -253,20 +269,9 @@ void Scene::DeliverQueuedStarts() {
   }
 }
 
-namespace {
-// Adds to or removes from a list kept in creation order. Out of line: SetLive, on the way of
-// every switch on or off, stays small enough to inline.
-template <class T>
-[[gnu::noinline]] void KeepListed(std::vector<T*>& list, T* c, bool listed) {
-  auto at = std::lower_bound(list.begin(), list.end(), c->order(),
-                             [](const T* x, uint64_t order) { return x->order() < order; });
-  if (listed) list.insert(at, c);
-  else if (at != list.end() && *at == c) list.erase(at);
-}
-}  // namespace
 
-// Keeps the update list to the live components that have an Update, and the colliders' and
-// animators' lists to the live ones.
+// Keeps the update list to the live and started components that have an Update, and the
+// colliders' and animators' lists to the live ones.
 void Scene::SetLive(Component* c, bool live) {
   c->live_ = live;
   if (c->collider_) KeepListed(colliders_, static_cast<Collider*>(c), live);
@@ -274,7 +279,7 @@ void Scene::SetLive(Component* c, bool live) {
     KeepListed(animators_, static_cast<Animator*>(c), live);
     ++animatorEdits_;
   }
-  if (!c->updates_) return;
+  if (!c->updates_ || !c->started_) return;  // listed as it starts
   KeepListed(updaters_, c, live);
   ++updaterEdits_;
 }
@@ -288,7 +293,7 @@ void Scene::RunUpdates() {
   size_t n = updaters_.size();
   for (size_t i = 0; i < n;) {
     Component* c = list[i++];
-    if (c->started_) Guarded(c, "Update", [&] { c->Update(); });
+    Guarded(c, "Update", [&] { c->Update(); });
     if (seen != updaterEdits_) {
       seen = updaterEdits_;
       const uint64_t cursor = c->order_;  // c may be off the list now, but is not yet freed

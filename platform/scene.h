@@ -160,7 +160,8 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null slots swept
-  // Live components whose class overrides Update, in creation order; edits counts its changes.
+  // Live, started components whose class overrides Update, in creation order; edits counts its
+  // changes.
   std::vector<Component*> updaters_;
   uint64_t updaterEdits_ = 0;
   std::vector<Component*> startQueue_;  // live and not yet started: a min-heap on creation order
