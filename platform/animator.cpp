@@ -224,7 +224,8 @@ void Animator::Step(float dt) {
   }
   // Copy the event list: a handler may change clips (SetTrigger, Rebind).
   const std::string playing = current_;
-  std::vector<AnimEvent> events = c->events;
+  std::vector<AnimEvent>& events = firing_;
+  events = c->events;
   for (auto& e : events)
     if (e.time > before && e.time <= end) {
       gameObject->SendMessage(e.op);

@@ -96,6 +96,7 @@ class Animator : public Component {
   const AnimationClip* playing_ = nullptr;
   std::string speedParameter_;
   const float* speed_ = nullptr;  // its value in floats_ (whose nodes stay put), once it is there
+  std::vector<AnimEvent> firing_;  // the events of a step that fires some, kept for its capacity
   std::vector<Bound> bound_;  // by clip index, then one for any other clip
   Bound* lastBound_ = nullptr;  // into bound_: the slot of lastClip_, one of ours
   const AnimationClip* lastClip_ = nullptr;

@@ -466,7 +466,7 @@ void Scene::RunDueRoutines() {
   if (invokes_.empty() || Time::timeD + kTimeEpsilon < nextInvokeAt_) return;
 
   // Delayed calls due now, earliest first.
-  std::vector<Delayed> due;
+  std::vector<Delayed>& due = dueInvokes_;
   for (auto& d : invokes_)
     if (d.fn && Time::frameCount > d.frame && Time::timeD + kTimeEpsilon >= d.at) {
       due.push_back(std::move(d));
@@ -480,6 +480,7 @@ void Scene::RunDueRoutines() {
   });
   for (auto& d : due)
     if (!d.owner->destroyed_) Guarded(d.owner, "Invoke", [&] { d.fn(); });
+  due.clear();
 }
 
 void Scene::MarkDestroyed(GameObject* o) {

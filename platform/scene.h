@@ -182,6 +182,7 @@ class Scene {
   bool routinesEnded_ = false;  // some entry of routines_ has no handle left: swept by the next pass
   double nextInvokeAt_ = std::numeric_limits<double>::infinity();  // the earliest delayed call
   std::vector<Delayed> invokes_;
+  std::vector<Delayed> dueInvokes_;  // the calls due in a pass, kept for its capacity
   std::unique_ptr<TweenSystem> tweens_;
   ModalStack modals_;
   uint64_t hierarchyVersion_ = 0;
