@@ -42,18 +42,22 @@ inline const AnimationClip* Animator::Playing() {
   return playing_;
 }
 
-// The speed parameter's value; the map's nodes stay put, so it is found once per name.
+// The speed parameter's value, found once per name.
 inline float Animator::Speed() {
-  if (speed_ && speedName_ == speedParameter) return *speed_;
-  return FindSpeed();
+  if (speed_) return *speed_;
+  return speedParameter_.empty() ? 1.0f : FindSpeed();
 }
 
 float Animator::FindSpeed() {
-  auto it = floats_.find(speedParameter);
+  auto it = floats_.find(speedParameter_);
   if (it == floats_.end()) return 0.0f;
-  speedName_ = speedParameter;
   speed_ = &it->second;
   return *speed_;
+}
+
+void Animator::SetSpeedParameter(std::string name) {
+  speedParameter_ = std::move(name);
+  speed_ = nullptr;
 }
 
 static GameObject* TrackTarget(GameObject* root, const std::string& path) {
@@ -131,13 +135,13 @@ void Animator::Play(const std::string& clip) {
     log::Warn("animator on '{}': no clip '{}'", gameObject->name, clip);
     return;
   }
-  RecordRestPose();
+  RecordNewRestPoses();
   SetCurrent(clip);
   time_ = 0;
 }
 
 void Animator::Rebind() {
-  RecordRestPose();
+  RecordNewRestPoses();
   for (auto& [path, pose] : rest_)
     if (GameObject* o = TrackTarget(gameObject, path)) {
       o->transform.localPosition = pose.first;
@@ -195,7 +199,7 @@ void Animator::Step(float dt) {
   }
   const AnimationClip* c = Playing();
   if (!c) return;
-  float speed = speedParameter.empty() ? 1.0f : Speed();
+  float speed = Speed();
   float before = time_;
   float after = time_ + dt * speed;
   bool ended = !c->loop && after >= c->length;
@@ -220,7 +224,8 @@ void Animator::Step(float dt) {
   }
   // Copy the event list: a handler may change clips (SetTrigger, Rebind).
   const std::string playing = current_;
-  std::vector<AnimEvent> events = c->events;
+  std::vector<AnimEvent>& events = firing_;
+  events = c->events;
   for (auto& e : events)
     if (e.time > before && e.time <= end) {
       gameObject->SendMessage(e.op);
@@ -233,11 +238,21 @@ void Animator::Step(float dt) {
   }
 }
 
+// In creation order, as one walk over every animator would go: one switched on during the walk
+// steps in it when it comes after the one stepping now.
 void StepAnimators(Scene& scene, float dt) {
-  const auto& list = scene.animators();
-  for (size_t i = 0; i < list.size(); ++i) {
-    Animator* a = list[i];
-    if (a->isActiveAndEnabled()) a->Step(dt);
+  const std::vector<Animator*>& list = scene.animators();
+  uint64_t seen = scene.animatorEdits();
+  for (size_t i = 0; i < list.size();) {
+    Animator* a = list[i++];
+    a->Step(dt);
+    if (seen != scene.animatorEdits()) {
+      seen = scene.animatorEdits();
+      const uint64_t cursor = a->order();  // a may be off the list now, but is not yet freed
+      i = std::upper_bound(list.begin(), list.end(), cursor,
+                           [](uint64_t order, const Animator* x) { return order < x->order(); }) -
+          list.begin();
+    }
   }
 }
 

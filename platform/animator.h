@@ -40,12 +40,13 @@ class Animator : public Component {
   std::vector<AnimationClip> clips;
   std::string defaultClip;                          // played at start and after a one-shot ends
   std::map<std::string, std::string> triggerToClip; // SetTrigger(name) plays that clip
-  std::string speedParameter;                       // float parameter scaling playback ("" = 1)
 
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
   void SetFloat(const std::string& name, float v);
   float GetFloat(const std::string& name) const;
+  // The float parameter scaling playback ("" = 1).
+  void SetSpeedParameter(std::string name);
   void Play(const std::string& clip);
   // Back to the default clip at time 0 and the pose recorded before the first frame; tracks find
   // their targets anew.
@@ -93,8 +94,9 @@ class Animator : public Component {
   const AnimationClip* clipsData_ = nullptr;
   const AnimationClip* clipsEnd_ = nullptr;
   const AnimationClip* playing_ = nullptr;
-  std::string speedName_;
-  const float* speed_ = nullptr;
+  std::string speedParameter_;
+  const float* speed_ = nullptr;  // its value in floats_ (whose nodes stay put), once it is there
+  std::vector<AnimEvent> firing_;  // the events of a step that fires some, kept for its capacity
   std::vector<Bound> bound_;  // by clip index, then one for any other clip
   Bound* lastBound_ = nullptr;  // into bound_: the slot of lastClip_, one of ours
   const AnimationClip* lastClip_ = nullptr;

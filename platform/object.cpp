@@ -97,6 +97,7 @@ void GameObject::SetActive(bool on) {
   if (activeSelf_ == on || destroyed_) return;
   bool before = activeInHierarchy();
   activeSelf_ = on;
+  ++scene_.activityEdits_;
   if (before != activeInHierarchy()) scene_.RefreshSubtree(this);
 }
 
@@ -111,6 +112,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = parent;
+  ++scene_.activityEdits_;
   if (parent_) parent_->children_.push_back(this);
   scene_.HierarchyChanged();
   if (worldPositionStays) transform.SetPosition(world);

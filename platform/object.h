@@ -119,7 +119,9 @@ class Component {
   bool destroyed_ = false;
   bool updates_ = false;      // its class overrides Update: the scene keeps it on the update list
   bool collider_ = false;     // a Collider: the scene keeps it on the list of live colliders
+  bool animator_ = false;     // an Animator: the same, on the list of live animators
   bool startQueued_ = false;  // on the scene's list of components waiting for Start
+  bool hadRoutines_ = false;  // has started a routine: only then is there one to stop
   mutable unsigned drawKind_ = ~0u;  // what it is to the draw list; found on first use
   uint64_t order_ = 0;        // creation order in the scene
 };

@@ -15,7 +15,6 @@
 
 namespace pf {
 namespace {
-constexpr double kTimeEpsilon = 1e-5;
 
 template <class F>
 void Guarded(Component* c, const char* hook, F&& f) {
@@ -31,9 +30,12 @@ void Guarded(Component* c, const char* hook, F&& f) {
 // Orders the start queue as a min-heap on creation order.
 bool LaterCreated(const Component* a, const Component* b) { return a->order() > b->order(); }
 
-void CollectSubtree(GameObject* o, std::vector<Component*>& out) {
+// With `settled`, branches switched off for themselves (or destroyed) are left out: their
+// components were off before the change and stay off after it.
+void CollectSubtree(GameObject* o, std::vector<Component*>& out, bool settled) {
   for (auto& c : o->components()) out.push_back(c.get());
-  for (GameObject* ch : o->children()) CollectSubtree(ch, out);
+  for (GameObject* ch : o->children())
+    if (!settled || (ch->activeSelf() && !ch->destroyed())) CollectSubtree(ch, out, settled);
 }
 }  // namespace
 
@@ -151,7 +153,9 @@ void Scene::EndBuild() {
   if (buildDepth_ == 0 || --buildDepth_ > 0) return;
   std::vector<Component*> pending;
   pending.swap(pendingLifecycle_);
+  ++lifecyclePasses_;
   for (Component* c : pending) Refresh(c);
+  --lifecyclePasses_;
 }
 
 void Scene::OnAttached(Component* c) {
@@ -159,7 +163,7 @@ void Scene::OnAttached(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
   c->collider_ = dynamic_cast<Collider*>(c) != nullptr;
-  if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
+  c->animator_ = dynamic_cast<Animator*>(c) != nullptr;
   if (auto* cv = dynamic_cast<Canvas*>(c)) canvases_.push_back(cv);
   if (auto* sel = dynamic_cast<Selectable*>(c)) selectables_.push_back(sel);
   Refresh(c);
@@ -167,26 +171,37 @@ void Scene::OnAttached(Component* c) {
 
 // The subtree's components go on one list shared by nested calls (a handler that switches
 // objects on or off): each call works on its own end of it and takes it off after.
+// Outside any pass over lifecycle changes (and any build) every component already matches its
+// object's state, so the walk may leave out branches that are off for themselves; each object
+// it keeps is then exactly as active as the root, for as long as no object's state changes.
 void Scene::RefreshSubtree(GameObject* root) {
   const size_t from = refreshing_.size();
-  CollectSubtree(root, refreshing_);
+  const bool settled = lifecyclePasses_ == 0 && buildDepth_ == 0;
+  CollectSubtree(root, refreshing_, settled);
   const size_t to = refreshing_.size();
-  for (size_t i = from; i < to; ++i) Refresh(refreshing_[i]);
+  const bool active = root->activeInHierarchy();
+  const uint64_t edits = activityEdits_;
+  ++lifecyclePasses_;
+  for (size_t i = from; i < to; ++i) Refresh(refreshing_[i], settled ? &active : nullptr, edits);
+  --lifecyclePasses_;
   refreshing_.resize(from);
 }
 
-void Scene::Refresh(Component* c) {
+void Scene::Refresh(Component* c) { Refresh(c, nullptr, 0); }
+
+void Scene::Refresh(Component* c, const bool* active, uint64_t edits) {
   if (c->destroyed_ || tearingDown_) return;
   if (buildDepth_ > 0) {
     pendingLifecycle_.push_back(c);
     return;
   }
   GameObject* o = c->gameObject;
-  if (!c->awakened_ && o->activeInHierarchy()) {
+  auto activeNow = [&] { return active && activityEdits_ == edits ? *active : o->activeInHierarchy(); };
+  if (!c->awakened_ && activeNow()) {
     c->awakened_ = true;
     Guarded(c, "Awake", [&] { c->Awake(); });
   }
-  bool want = c->awakened_ && c->enabled_ && o->activeInHierarchy() && !c->destroyed_;
+  bool want = c->awakened_ && c->enabled_ && !c->destroyed_ && activeNow();
   if (want && !c->live_) {
     SetLive(c, true);
     if (!c->started_ && !c->startQueued_) {
@@ -198,7 +213,7 @@ void Scene::Refresh(Component* c) {
   } else if (!want && c->live_) {
     SetLive(c, false);
     Guarded(c, "OnDisable", [&] { c->OnDisable(); });
-    if (!o->activeInHierarchy()) StopRoutines(c);
+    if (!activeNow()) StopRoutines(c);
   }
 }
 
@@ -210,9 +225,21 @@ std::vector<Component*> Scene::ComponentsSnapshot() const {
   return out;
 }
 
+namespace {
+// Adds to or removes from a list kept in creation order. Out of line: SetLive, on the way of
+// every switch on or off, stays small enough to inline.
+template <class T>
+[[gnu::noinline]] void KeepListed(std::vector<T*>& list, T* c, bool listed) {
+  auto at = std::lower_bound(list.begin(), list.end(), c->order(),
+                             [](const T* x, uint64_t order) { return x->order() < order; });
+  if (listed) list.insert(at, c);
+  else if (at != list.end() && *at == c) list.erase(at);
+}
+}  // namespace
+
 // Starts come in creation order, as if one pass walked every component: one that becomes ready
 // during the pass starts in it when it was created after the one starting now, else next frame.
-void Scene::DeliverStarts() {
+void Scene::DeliverQueuedStarts() {
   std::vector<Component*> later;
   uint64_t cursor = 0;
   while (!startQueue_.empty()) {
@@ -230,6 +257,10 @@ void Scene::DeliverStarts() {
     cursor = c->order_;
     c->startQueued_ = false;
     c->started_ = true;
+    if (c->updates_) {  // updated from now on
+      KeepListed(updaters_, c, true);
+      ++updaterEdits_;
+    }
     Guarded(c, "Start", [&] { c->Start(); });
   }
   for (Component* c : later) {
@@ -238,23 +269,17 @@ void Scene::DeliverStarts() {
   }
 }
 
-namespace {
-// Adds to or removes from a list kept in creation order.
-template <class T>
-void KeepListed(std::vector<T*>& list, T* c, bool listed) {
-  auto at = std::lower_bound(list.begin(), list.end(), c->order(),
-                             [](const T* x, uint64_t order) { return x->order() < order; });
-  if (listed) list.insert(at, c);
-  else if (at != list.end() && *at == c) list.erase(at);
-}
-}  // namespace
 
-// Keeps the update list to the live components that have an Update, and the colliders' to the
-// live colliders.
+// Keeps the update list to the live and started components that have an Update, and the
+// colliders' and animators' lists to the live ones.
 void Scene::SetLive(Component* c, bool live) {
   c->live_ = live;
   if (c->collider_) KeepListed(colliders_, static_cast<Collider*>(c), live);
-  if (!c->updates_) return;
+  if (c->animator_) {
+    KeepListed(animators_, static_cast<Animator*>(c), live);
+    ++animatorEdits_;
+  }
+  if (!c->updates_ || !c->started_) return;  // listed as it starts
   KeepListed(updaters_, c, live);
   ++updaterEdits_;
 }
@@ -268,7 +293,7 @@ void Scene::RunUpdates() {
   size_t n = updaters_.size();
   for (size_t i = 0; i < n;) {
     Component* c = list[i++];
-    if (c->started_) Guarded(c, "Update", [&] { c->Update(); });
+    Guarded(c, "Update", [&] { c->Update(); });
     if (seen != updaterEdits_) {
       seen = updaterEdits_;
       const uint64_t cursor = c->order_;  // c may be off the list now, but is not yet freed
@@ -289,35 +314,45 @@ RoutineId Scene::StartRoutine(Component* owner, Routine r) {
   Routine::Handle h = r.Release();
   if (!h) return 0;
   RoutineId id = nextRoutine_++;
+  owner->hadRoutines_ = true;
   routines_.push_back({id, owner, h});
   routinesChanged_ = true;
   // Runs until its first wait now, as the caller expects.
-  Step({id, owner, h});
+  Step({id, owner, h}, routines_.size() - 1);
   return id;
 }
 
 // Resumes one routine. A routine stopped while it runs (by itself, or by what it calls) is
 // destroyed only once it has suspended again.
-void Scene::Step(Running r) {
+void Scene::Step(Running r, size_t at) {
   executing_.push_back(r.id);
   bool alive = Resume(r);
   executing_.pop_back();
-  bool stopped = std::erase(stoppedWhileRunning_, r.id) > 0;
-  // Ids rise as routines start, so the list is in their order.
-  auto it = std::lower_bound(routines_.begin(), routines_.end(), r.id,
-                             [](const Running& x, RoutineId id) { return x.id < id; });
-  Running* entry = it != routines_.end() && it->id == r.id ? &*it : nullptr;
+  bool stopped = !stoppedWhileRunning_.empty() && std::erase(stoppedWhileRunning_, r.id) > 0;
+  Running* entry = nullptr;
+  if (at < routines_.size() && routines_[at].id == r.id) {
+    entry = &routines_[at];
+  } else {  // ids rise as routines start, so the list is in their order
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), r.id,
+                               [](const Running& x, RoutineId id) { return x.id < id; });
+    if (it != routines_.end() && it->id == r.id) entry = &*it;
+  }
   if (alive && !stopped) {
     if (entry) {
       const auto& p = r.h.promise();
       entry->wait = p.wait;
       entry->wakeAt = p.wakeAt;
       entry->frameAwaited = p.frameAwaited;
+      entry->skipBelow = p.wait == WaitKind::GameSeconds ? p.wakeAt : -std::numeric_limits<double>::infinity();
     }
     return;
   }
   r.h.destroy();
-  if (entry) entry->h = {};
+  if (entry) {
+    entry->h = {};
+    entry->skipBelow = std::numeric_limits<double>::infinity();
+  }
+  routinesEnded_ = true;
 }
 
 bool Scene::Executing(RoutineId id) const {
@@ -341,15 +376,10 @@ bool Scene::Resume(Running& r) {
   return !r.h.done();
 }
 
-bool Scene::Due(const Running& r) const {
-  if (Time::frameCount <= r.frameAwaited) return false;
-  switch (r.wait) {
-    case WaitKind::GameSeconds: return Time::timeD + kTimeEpsilon >= r.wakeAt;
-    case WaitKind::RealSeconds: return Time::unscaledTimeD + kTimeEpsilon >= r.wakeAt;
-    case WaitKind::NextFrame:
-    case WaitKind::None: return true;
-  }
-  return true;
+inline bool Scene::Due(const Running& r, double game, double real) {
+  if (r.wait == WaitKind::GameSeconds) return game >= r.wakeAt && Time::frameCount > r.frameAwaited;
+  if (r.wait == WaitKind::RealSeconds) return real >= r.wakeAt && Time::frameCount > r.frameAwaited;
+  return Time::frameCount > r.frameAwaited;
 }
 
 void Scene::Stop(Running& r) {
@@ -360,6 +390,8 @@ void Scene::Stop(Running& r) {
   }
   r.h.destroy();
   r.h = {};
+  r.skipBelow = std::numeric_limits<double>::infinity();
+  routinesEnded_ = true;
 }
 
 void Scene::StopRoutine(RoutineId id) {
@@ -368,6 +400,7 @@ void Scene::StopRoutine(RoutineId id) {
 }
 
 void Scene::StopRoutines(Component* owner) {
+  if (!owner->hadRoutines_) return;
   for (auto& r : routines_)
     if (r.owner == owner && r.h) Stop(r);
 }
@@ -397,22 +430,35 @@ bool Scene::HasInvokes(const Component* owner) const {
   return false;
 }
 
-void Scene::RunRoutines() {
+void Scene::RunDueRoutines() {
   // Most frames no routine is due: they wait for seconds, and the earliest wake is known.
-  if (routinesChanged_ || Time::timeD + kTimeEpsilon >= nextGameWake_ ||
-      Time::unscaledTimeD + kTimeEpsilon >= nextRealWake_) {
+  const double gameNow = Time::timeD + kTimeEpsilon, realNow = Time::unscaledTimeD + kTimeEpsilon;
+  if (routinesChanged_ || gameNow >= nextGameWake_ || realNow >= nextRealWake_) {
     routinesChanged_ = false;
-    const size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (!routines_[i].h || !Due(routines_[i]) || Executing(routines_[i].id)) continue;
-      Step(routines_[i]);
-    }
-    std::erase_if(routines_, [](const Running& r) { return !r.h; });
     double game = std::numeric_limits<double>::infinity(), real = game;
-    for (const Running& r : routines_) {
+    // One walk resumes what is due and reads each routine's wait as it stands after: a routine's
+    // wait changes only at its own turn, and ones started meanwhile are read at the end. (One
+    // stopped after its turn may leave a wake too early: that pass just finds nothing due.)
+    auto note = [&](const Running& r) {
+      if (!r.h) return;
       if (r.wait == WaitKind::GameSeconds) game = std::min(game, r.wakeAt);
       else if (r.wait == WaitKind::RealSeconds) real = std::min(real, r.wakeAt);
       else routinesChanged_ = true;  // waits a frame: looked at again next frame
+    };
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+      const Running& r = routines_[i];
+      if (gameNow < r.skipBelow) {  // most of them: a wait in game seconds not yet due, or ended
+        game = std::min(game, r.skipBelow);
+        continue;
+      }
+      if (r.h && Due(r, gameNow, realNow) && (executing_.empty() || !Executing(r.id))) Step(r, i);
+      note(routines_[i]);
+    }
+    for (size_t i = n; i < routines_.size(); ++i) note(routines_[i]);
+    if (routinesEnded_) {
+      routinesEnded_ = false;
+      std::erase_if(routines_, [](const Running& r) { return !r.h; });
     }
     nextGameWake_ = game;
     nextRealWake_ = real;
@@ -420,7 +466,7 @@ void Scene::RunRoutines() {
   if (invokes_.empty() || Time::timeD + kTimeEpsilon < nextInvokeAt_) return;
 
   // Delayed calls due now, earliest first.
-  std::vector<Delayed> due;
+  std::vector<Delayed>& due = dueInvokes_;
   for (auto& d : invokes_)
     if (d.fn && Time::frameCount > d.frame && Time::timeD + kTimeEpsilon >= d.at) {
       due.push_back(std::move(d));
@@ -434,10 +480,12 @@ void Scene::RunRoutines() {
   });
   for (auto& d : due)
     if (!d.owner->destroyed_) Guarded(d.owner, "Invoke", [&] { d.fn(); });
+  due.clear();
 }
 
 void Scene::MarkDestroyed(GameObject* o) {
   HierarchyChanged();
+  ++activityEdits_;
   std::vector<GameObject*> stack{o};
   while (!stack.empty()) {
     GameObject* cur = stack.back();
@@ -463,15 +511,13 @@ void Scene::MarkDestroyed(GameObject* o) {
   haveDestroyed_ = true;
 }
 
-void Scene::FlushDestroyed() {
-  if (!haveDestroyed_) return;
+void Scene::FlushDestroyedNow() {
   haveDestroyed_ = false;
   for (Component*& c : components_)
     if (c && c->destroyed_) c = nullptr;
   std::erase(components_, nullptr);
   if (std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; }) > 0)
     std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
-  std::erase_if(animators_, [](Animator* a) { return a->destroyed_; });
   std::erase_if(canvases_, [](Canvas* c) { return c->destroyed_; });
   std::erase_if(selectables_, [](Selectable* c) { return c->destroyed_; });
   std::erase_if(triggerContacts, [](const auto& p) { return p.first->destroyed_ || p.second->destroyed_; });

@@ -11,6 +11,7 @@
 
 #include "platform/modal.h"
 #include "platform/object.h"
+#include "platform/time.h"
 
 namespace pf {
 
@@ -77,17 +78,30 @@ class Scene {
   // Kept as components come and go, so per-frame passes need not scan every component.
   // The live colliders (active and enabled), in creation order.
   const std::vector<Collider*>& colliders() const { return colliders_; }
+  // The live animators, in creation order; the count of edits changes with the list.
   const std::vector<Animator*>& animators() const { return animators_; }
+  uint64_t animatorEdits() const { return animatorEdits_; }
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   const std::vector<Selectable*>& selectables() const { return selectables_; }
   // Collider pairs touching after the last contact pass, in the order met (owned by the physics pass).
   std::vector<std::pair<const Collider*, const Collider*>> triggerContacts;
 
-  // Frame phases, driven by Engine::Frame.
-  void DeliverStarts();
+  // Frame phases, driven by Engine::Frame. Most frames have no start, routine, delayed call or
+  // destroyed object due: those phases look at that first, where the frame can inline it.
+  void DeliverStarts() {
+    if (!startQueue_.empty()) DeliverQueuedStarts();
+  }
   void RunUpdates();
-  void RunRoutines();
-  void FlushDestroyed();
+  void RunRoutines() {
+    if (routinesChanged_ || Time::timeD + kTimeEpsilon >= nextGameWake_ ||
+        Time::unscaledTimeD + kTimeEpsilon >= nextRealWake_ || Time::timeD + kTimeEpsilon >= nextInvokeAt_)
+      RunDueRoutines();
+  }
+  void FlushDestroyed() {
+    if (haveDestroyed_) FlushDestroyedNow();
+  }
+  // Waits and delayed calls fall due this close to their time.
+  static constexpr double kTimeEpsilon = 1e-5;
   void NotifyPause(bool paused);
   // Every live component in creation order (a snapshot; safe to change the scene while walking).
   std::vector<Component*> ComponentsSnapshot() const;
@@ -108,6 +122,9 @@ class Scene {
  private:
   friend class GameObject;
   void HierarchyChanged();
+  void DeliverQueuedStarts();
+  void RunDueRoutines();
+  void FlushDestroyedNow();
   struct Running {
     RoutineId id;
     Component* owner;
@@ -117,6 +134,9 @@ class Scene {
     WaitKind wait = WaitKind::None;
     double wakeAt = 0;
     uint64_t frameAwaited = 0;
+    // The pass skips the routine while the game clock (plus tolerance) is below this: its wake
+    // for a wait in game seconds, infinity once it ended, minus infinity for any other wait.
+    double skipBelow = -std::numeric_limits<double>::infinity();
   };
   struct Delayed {
     Component* owner;
@@ -126,24 +146,31 @@ class Scene {
     uint64_t frame = 0;
   };
   bool Resume(Running& r);  // false when it finished or failed
-  void Step(Running r);
+  void Step(Running r, size_t at);  // `at`: where r stands in routines_ (appends do not move it)
   void Stop(Running& r);
   bool Executing(RoutineId id) const;
-  bool Due(const Running& r) const;
+  // `game` and `real`: the clocks plus the wake tolerance, taken once per pass.
+  static bool Due(const Running& r, double game, double real);
   void SetLive(Component* c, bool live);
+  // `active`, when given, is the object's activeInHierarchy as long as activityEdits_ == edits.
+  void Refresh(Component* c, const bool* active, uint64_t edits);
 
   Engine& engine_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null slots swept
-  // Live components whose class overrides Update, in creation order; edits counts its changes.
+  // Live, started components whose class overrides Update, in creation order; edits counts its
+  // changes.
   std::vector<Component*> updaters_;
   uint64_t updaterEdits_ = 0;
   std::vector<Component*> startQueue_;  // live and not yet started: a min-heap on creation order
   std::vector<Component*> pendingLifecycle_;
   std::vector<Component*> refreshing_;
+  int lifecyclePasses_ = 0;     // passes refreshing a list of components, running now
+  uint64_t activityEdits_ = 0;  // changes of any object's activeSelf, parent or destroyed flag
   std::vector<Collider*> colliders_;
   std::vector<Animator*> animators_;
+  uint64_t animatorEdits_ = 0;
   std::vector<Canvas*> canvases_;
   std::vector<Selectable*> selectables_;
   std::vector<Running> routines_;
@@ -151,8 +178,10 @@ class Scene {
   // the next pass look at every routine.
   double nextGameWake_ = 0, nextRealWake_ = 0;
   bool routinesChanged_ = true;
+  bool routinesEnded_ = false;  // some entry of routines_ has no handle left: swept by the next pass
   double nextInvokeAt_ = std::numeric_limits<double>::infinity();  // the earliest delayed call
   std::vector<Delayed> invokes_;
+  std::vector<Delayed> dueInvokes_;  // the calls due in a pass, kept for its capacity
   std::unique_ptr<TweenSystem> tweens_;
   ModalStack modals_;
   uint64_t hierarchyVersion_ = 0;

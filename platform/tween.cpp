@@ -77,7 +77,7 @@ bool TweenSystem::IsTweening(const GameObject* target) const {
                      [&](const T& t) { return t.target == target && !t.dead; });
 }
 
-void TweenSystem::Step(float dt) {
+void TweenSystem::StepAll(float dt) {
   // Completions may start new tweens: walk by index over the ones that existed.
   const size_t n = tweens_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -32,7 +32,10 @@ class TweenSystem {
   size_t count() const { return tweens_.size(); }
 
   // Advances every tween by dt game seconds; completions run after the move that ended them.
-  void Step(float dt);
+  // Most frames have none running: that is looked at where the frame can inline it.
+  void Step(float dt) {
+    if (!tweens_.empty()) StepAll(dt);
+  }
 
  private:
   struct T {
@@ -45,6 +48,7 @@ class TweenSystem {
     std::function<void()> onComplete;
     bool dead;
   };
+  void StepAll(float dt);
   std::vector<T> tweens_;
   bool someDead_ = false;  // a tween of tweens_ is dead: the next step sweeps them out
   TweenId next_ = 1;

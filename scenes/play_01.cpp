@@ -205,7 +205,7 @@ SearchWarriorCtrl* BuildWarrior(pf::Scene& s, const SceneValues& w) {
   if (longestHit > 0 && 0.75f / warrior->maxAttackSpeed < longestHit)
     throw SceneValueError(w.source() + ": warrior.maxAttackSpeed: " + std::to_string(warrior->maxAttackSpeed) +
                           " swings faster than the hit frames land; at most " + std::to_string(0.75f / longestHit));
-  anim->speedParameter = "AttackSpeed";
+  anim->SetSpeedParameter("AttackSpeed");
   anim->SetFloat("AttackSpeed", 1.0f);
   body->AddComponent<WarriorAni>()->atkCollider = atk;
   warrior->anim = anim;

@@ -234,7 +234,7 @@ TEST_F(PartsTest, AnimatorTriggerPlaysClipFiresEventsMovesChildAndRebinds) {
   anim->clips = {idle, swing};
   anim->defaultClip = "Idle";
   anim->triggerToClip = {{"Attack_0", "Attack_0"}};
-  anim->speedParameter = "AttackSpeed";
+  anim->SetSpeedParameter("AttackSpeed");
   anim->SetFloat("AttackSpeed", 2.0f);  // twice as fast: the clip takes 0.2 s
   w.Step();
   anim->SetTrigger("Attack_0");
@@ -304,7 +304,7 @@ TEST_F(PartsTest, AnimatorSamplesTheKeysAroundTheClipTimeHoweverItMoves) {
                                        {0.55f, {}, 10}, {0.9f, {}, -35}, {1, {}, 5}};
   anim->clips = {{"Swing", 1.0f, true, {{"Pivot", false, true, keys}}, {}}};
   anim->defaultClip = "Swing";
-  anim->speedParameter = "Speed";
+  anim->SetSpeedParameter("Speed");
   anim->Play("Swing");
   auto expected = [](const std::vector<pf::Keyframe>& k, float t) {
     if (t <= k.front().time) return k.front().rotation;

@@ -86,6 +86,33 @@ TEST_F(EngineTest, ParentDeactivationReachesChildrenAndDisabledComponentSkipsUpd
   EXPECT_EQ(log, (std::vector<std::string>{"parent.Update"}));
 }
 
+// Handlers run while a branch is switched on: what they switch is what the rest of the branch
+// sees, and a child off for itself is left as it is until it is shown.
+TEST_F(EngineTest, SwitchingABranchFollowsWhatItsHandlersSwitch) {
+  struct Hook : Probe {
+    std::function<void()> onEnable;
+    void OnEnable() override {
+      Probe::OnEnable();
+      if (auto f = std::exchange(onEnable, nullptr)) f();
+    }
+  };
+  pf::GameObject* root = w.scene().CreateObject("root");
+  root->SetActive(false);
+  auto* first = w.scene().CreateObject("first", root)->AddComponent<Hook>();
+  first->id = "first";
+  Make("second", root);
+  Probe* hidden = Make("hidden", root, false);
+  first->onEnable = [root] { root->SetActive(false); };
+  root->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"first.Awake", "first.OnEnable", "first.OnDisable"}));
+  log.clear();
+  root->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"first.OnEnable", "second.Awake", "second.OnEnable"}));
+  log.clear();
+  hidden->gameObject->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"hidden.Awake", "hidden.OnEnable"}));
+}
+
 TEST_F(EngineTest, SceneBuildWiresFieldsBeforeAwake) {
   struct Reader : pf::Component {
     int value = 0;
