@@ -65,7 +65,14 @@ void EnemyInfo::EnemyInfoStart() {
 
 void EnemyInfo::UpdateUI() {
   static const pf::BigNumber kHundred(100);  // at every hit
-  Bigvalue = max.sign() > 0 ? current * kHundred / max : pf::BigNumber(0);
+  // Worked in Bigvalue's own storage: no new number a hit.
+  if (max.sign() > 0) {
+    Bigvalue = current;
+    Bigvalue *= kHundred;
+    Bigvalue /= max;
+  } else {
+    Bigvalue = pf::BigNumber(0);
+  }
   if (!slider) return;
   slider->minValue = 0;
   slider->maxValue = 100;
@@ -85,7 +92,7 @@ void EnemyInfo::OnDamaged(const std::string& power) {
 
 void EnemyInfo::OnDamaged(const pf::BigNumber& power) {
   if (current.sign() > 0) {
-    current = current - power;
+    current -= power;
     DamageScale();
     if (current.sign() <= 0) {
       auto* warrior = SearchWarriorCtrl::instance;

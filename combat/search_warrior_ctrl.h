@@ -57,11 +57,12 @@ class SearchWarriorCtrl : public pf::Component {
   void SetAttackSpeed(float _attackSpeed);
   void TargetDie(pf::GameObject* dietarget);
 
-  // The damage of one hit before defence: base by the rolls, the percent bonus W + B taken from
-  // the truncated hundredth of the base, then the attack buff.
-  static pf::BigNumber HitDamage(const pf::BigNumber& A, const pf::BigNumber& C, const pf::BigNumber& D,
-                                 const pf::BigNumber& bonusPercent, bool critical, bool doubleCritical,
-                                 bool atkbuff);
+  // The damage of one hit before defence, worked out in damage: base by the rolls, the percent
+  // bonus W + B taken from the truncated hundredth of the base, then the attack buff. scratch is
+  // only worked in; both keep their storage from hit to hit.
+  static void HitDamage(pf::BigNumber& damage, pf::BigNumber& scratch, const pf::BigNumber& A, const pf::BigNumber& C,
+                        const pf::BigNumber& D, const pf::BigNumber& bonusPercent, bool critical, bool doubleCritical,
+                        bool atkbuff);
 
   // Kills since the scene started (run summary only).
   int kills() const { return kills_; }
@@ -75,6 +76,12 @@ class SearchWarriorCtrl : public pf::Component {
   void RandomAttackAni();
   void SearchEnemy();
   void AttackEnemy();
+  // A hit's numbers, kept between hits so that a hit allocates nothing once they have grown.
+  pf::BigNumber hitBonus_, hitDamage_, hitScratch_, finalDamage_;
+  std::string finalText_;
+  // The building's attack percent as a number, remade when the building's figure changes.
+  int buildAtkFor_ = 0;
+  pf::BigNumber buildAtkBig_;
   int kills_ = 0;
   bool clampWarned_ = false;
   bool badSpeedWarned_ = false;  // one warning per run of unusable factors

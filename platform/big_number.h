@@ -28,6 +28,8 @@ class BigNumber {
   static std::optional<BigNumber> Parse(std::string_view text);
   // Decimal text: digits, leading '-' for negatives, no separators, "0" for zero.
   std::string ToString() const;
+  // The same text written over out, in the storage out already has.
+  void WriteDecimal(std::string& out) const;
 
   BigNumber operator+(const BigNumber& o) const;
   BigNumber operator-(const BigNumber& o) const;
@@ -35,18 +37,26 @@ class BigNumber {
   // Truncating division; dividing by zero yields zero (and is logged) rather than crashing.
   BigNumber operator/(const BigNumber& o) const;
   BigNumber& operator+=(const BigNumber& o);
+  BigNumber& operator-=(const BigNumber& o);
   BigNumber& operator*=(const BigNumber& o);
+  // As operator/, in place.
+  BigNumber& operator/=(const BigNumber& o);
 
   // -1, 0 or 1, without making a zero to compare with.
   int sign() const { return sgn(v_); }
 
-  std::strong_ordering operator<=>(const BigNumber& o) const;
-  bool operator==(const BigNumber& o) const;
+  std::strong_ordering operator<=>(const BigNumber& o) const {
+    const int c = cmp(v_, o.v_);
+    return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+  }
+  bool operator==(const BigNumber& o) const { return cmp(v_, o.v_) == 0; }
 
   const mpz_class& raw() const { return v_; }
 
  private:
   static mpz_class FromLongLong(long long v);
+  // True (and logged) when o is zero, which the division operators turn into a zero result.
+  bool ZeroDivisor(const BigNumber& o) const;
 
   mpz_class v_;
 };

@@ -142,11 +142,15 @@ TEST(BigNumberTest, CompoundOperatorsMatchTheirPlainForms) {
   for (const BigNumber& a : values)
     for (const BigNumber& b : values) {
       SCOPED_TRACE(a.ToString().substr(0, 30) + " and " + b.ToString().substr(0, 30));
-      BigNumber sum = a, product = a;
+      BigNumber sum = a, difference = a, product = a, quotient = a;
       sum += b;
+      difference -= b;
       product *= b;
+      quotient /= b;
       EXPECT_EQ(sum, a + b);
+      EXPECT_EQ(difference, a - b);
       EXPECT_EQ(product, a * b);
+      EXPECT_EQ(quotient, b.sign() != 0 ? a / b : BigNumber(0));
     }
   BigNumber x = Nines(1329);
   x += x;
@@ -156,6 +160,19 @@ TEST(BigNumberTest, CompoundOperatorsMatchTheirPlainForms) {
   BigNumber zero(0);
   zero += 5;
   EXPECT_EQ(zero.ToString(), "5");
+  x /= x;
+  EXPECT_EQ(x, BigNumber(1));
+}
+
+// Written over whatever the string held, longer or shorter, as a hit's damage text is.
+TEST(BigNumberTest, WriteDecimalGivesToStringsText) {
+  std::string out = Repeat('x', 2000);
+  const BigNumber values[] = {Nines(1329), 0, -1, BigNumber(-5) * PowerOfTen(700), 999, PowerOfTen(18)};
+  for (const BigNumber& v : values) {
+    v.WriteDecimal(out);
+    EXPECT_EQ(out, v.raw().get_str(10));
+    EXPECT_EQ(out, v.ToString());
+  }
 }
 
 TEST(BigNumberTest, DividesLargeOperandsDroppingTheRemainder) {
