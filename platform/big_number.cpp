@@ -73,6 +73,15 @@ BigNumber& BigNumber::operator*=(const BigNumber& o) {
   return *this;
 }
 
+namespace {
+// q = n / d, truncated. A divisor of one limb (every constant the game divides by) takes GMP's
+// short division, which gives the same quotient for less work.
+void Quotient(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) {
+  if (mpz_fits_ulong_p(d)) mpz_tdiv_q_ui(q, n, mpz_get_ui(d));
+  else mpz_tdiv_q(q, n, d);
+}
+}  // namespace
+
 bool BigNumber::ZeroDivisor(const BigNumber& o) const {
   if (sgn(o.v_) != 0) return false;
   // GMP would trap; a bad divisor from data must not take the game down.
@@ -87,13 +96,13 @@ bool BigNumber::ZeroDivisor(const BigNumber& o) const {
 BigNumber BigNumber::operator/(const BigNumber& o) const {
   if (ZeroDivisor(o)) return BigNumber();
   mpz_class q;
-  mpz_tdiv_q(q.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
+  Quotient(q.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
   return BigNumber(std::move(q));
 }
 
 BigNumber& BigNumber::operator/=(const BigNumber& o) {
   if (ZeroDivisor(o)) mpz_set_ui(v_.get_mpz_t(), 0);
-  else mpz_tdiv_q(v_.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
+  else Quotient(v_.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
   return *this;
 }
 

@@ -49,7 +49,16 @@ class BigNumber {
     const int c = cmp(v_, o.v_);
     return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
   }
-  bool operator==(const BigNumber& o) const { return cmp(v_, o.v_) == 0; }
+  // Inline: the warrior asks this of its powers every frame. GMP keeps no leading zero limbs, so
+  // equal values have equal sizes and limbs.
+  bool operator==(const BigNumber& o) const {
+    const __mpz_struct* a = v_.get_mpz_t();
+    const __mpz_struct* b = o.v_.get_mpz_t();
+    if (a->_mp_size != b->_mp_size) return false;
+    for (int i = 0, n = a->_mp_size < 0 ? -a->_mp_size : a->_mp_size; i < n; ++i)
+      if (a->_mp_d[i] != b->_mp_d[i]) return false;
+    return true;
+  }
 
   const mpz_class& raw() const { return v_; }
 
