@@ -187,10 +187,19 @@ void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const pf::BigNumber& da
   // A hit weaker than half the defence deals nothing; it never heals.
   if (finalDamage_.sign() < 0) finalDamage_ = pf::BigNumber(0);
   target->OnDamaged(finalDamage_);
-  finalDamage_.WriteDecimal(finalText_);
-
-  std::string shortText =
-      BigIntegerCtrl_global::bigInteger ? BigIntegerCtrl_global::bigInteger->ChangeMoney(finalText_) : finalText_;
+  // Most hits deal what the last one did: its text is written again only for another damage,
+  // formatter or notation.
+  auto* fmt = BigIntegerCtrl_global::bigInteger;
+  const Notation notation = fmt ? fmt->notation() : Notation::Short;
+  if (!shownValid_ || !(finalDamage_ == shownDamage_) || fmt != shownBy_ || notation != shownNotation_) {
+    shownValid_ = true;
+    shownDamage_ = finalDamage_;
+    shownBy_ = fmt;
+    shownNotation_ = notation;
+    finalDamage_.WriteDecimal(finalText_);
+    shortText_ = fmt ? fmt->ChangeMoney(finalText_) : finalText_;
+  }
+  const std::string& shortText = shortText_;
   if (damageListCtrl) damageListCtrl->DamageText_On(pos, shortText, type);
 
   if (auto* info = TestInfoManager::instance) {

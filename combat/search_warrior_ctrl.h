@@ -11,6 +11,8 @@
 namespace clockout {
 
 class AttackButton;
+class BigIntegerCtrl_global;
+enum class Notation;
 class PercentButton;
 class DamageListCtrl;
 class BgScrolling;
@@ -78,7 +80,12 @@ class SearchWarriorCtrl : public pf::Component {
   void AttackEnemy();
   // A hit's numbers, kept between hits so that a hit allocates nothing once they have grown.
   pf::BigNumber hitBonus_, hitDamage_, hitScratch_, finalDamage_;
-  std::string finalText_;
+  // The last hit's damage as shown: its digits, and its text in the notation it was written in.
+  bool shownValid_ = false;
+  pf::BigNumber shownDamage_;
+  const BigIntegerCtrl_global* shownBy_ = nullptr;
+  Notation shownNotation_{};
+  std::string finalText_, shortText_;
   // The building's attack percent as a number, remade when the building's figure changes.
   int buildAtkFor_ = 0;
   pf::BigNumber buildAtkBig_;

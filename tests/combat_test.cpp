@@ -152,6 +152,26 @@ TEST_F(HitTest, AHitNeverHeals) {
   EXPECT_EQ(LastNumber()->numberText->text, "0");
 }
 
+// Equal hits show the text of the first; the shown form follows the player's notation at once.
+TEST_F(HitTest, TheNumberOfAnEqualHitFollowsTheNotation) {
+  h.warrior().attackPower = BigNumber(int64_t{123456789});
+  auto& f = *BigIntegerCtrl_global::bigInteger;
+  const struct {
+    Notation notation;
+    const char* text;
+  } shows[] = {{Notation::Short, "123.456B"}, {Notation::Short, "123.456B"}, {Notation::Korean, "1억 2345만"},
+               {Notation::Korean, "1억 2345만"}, {Notation::English, "123.456M"}, {Notation::Scientific, "1.23e8"}};
+  for (const auto& c : shows) {
+    f.SetNotation(c.notation);
+    EXPECT_EQ(Hit(), BigNumber(int64_t{123456789}));
+    EXPECT_EQ(LastNumber()->numberText->text, c.text);
+    LastNumber()->FalseTextObject();
+  }
+  h.warrior().attackPower = BigNumber(1500);
+  Hit();
+  EXPECT_EQ(LastNumber()->numberText->text, "1.50e3");  // another damage, the same notation
+}
+
 TEST_F(HitTest, HitOnDeadOrMissingTargetDoesNothing) {
   h.warrior().attackPower = BigNumber(5);
   enemy->current = BigNumber(0);
