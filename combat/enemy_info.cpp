@@ -1,5 +1,7 @@
 #include "combat/enemy_info.h"
 
+#include <string_view>
+
 #include "board/build_data_controller.h"
 #include "combat/enemy_button.h"
 #include "combat/enemy_data_controller.h"
@@ -24,8 +26,11 @@ EnemyButton* Level() {
   return edc ? edc->enemyButton : nullptr;
 }
 
-void SetLine(pf::Text* line, const std::string& text) {
-  if (line) line->text = text;
+// caption and number written over the line's own text.
+void SetLine(pf::Text* line, std::string_view caption, const pf::BigNumber& number) {
+  if (!line) return;
+  line->text.assign(caption);
+  number.AppendDecimal(line->text);
 }
 }  // namespace
 
@@ -109,16 +114,16 @@ void EnemyInfo::OnDamaged(const pf::BigNumber& power) {
         pf::BigNumber base = lv ? lv->norGetgoldBig : pf::BigNumber(0);
         gold = KillGold(base, bonus, goldbuff);
         if (info) {
-          SetLine(info->EnemyText[1], "일반기본골드: " + base.ToString());
-          SetLine(info->EnemyText[2], "일반골드획득: " + gold.ToString());
+          SetLine(info->EnemyText[1], "일반기본골드: ", base);
+          SetLine(info->EnemyText[2], "일반골드획득: ", gold);
         }
       } else {
         // Paid from the stage being cleared, before it rises.
         pf::BigNumber base = lv ? lv->bossGetgoldBig : pf::BigNumber(0);
         gold = KillGold(base, bonus, goldbuff);
         if (info) {
-          SetLine(info->BossText[1], "보스기본골드: " + base.ToString());
-          SetLine(info->BossText[2], "보스골드획득: " + gold.ToString());
+          SetLine(info->BossText[1], "보스기본골드: ", base);
+          SetLine(info->BossText[2], "보스골드획득: ", gold);
         }
         if (edc) edc->BossClearPanel_Call();
       }

@@ -59,6 +59,10 @@ void SearchWarriorCtrl::Update() {
     target->gameObject->tag = "Enemy";
     return;
   }
+  FinishTarget();
+}
+
+void SearchWarriorCtrl::FinishTarget() {
   diebool = true;
   pf::GameObject* dead = target->gameObject;
   dead->tag = "Untagged";
@@ -196,7 +200,8 @@ void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const pf::BigNumber& da
     shownDamage_ = finalDamage_;
     shownBy_ = fmt;
     shownNotation_ = notation;
-    finalDamage_.WriteDecimal(finalText_);
+    finalText_.clear();
+    finalDamage_.AppendDecimal(finalText_);
     shortText_ = fmt ? fmt->ChangeMoney(finalText_) : finalText_;
   }
   const std::string& shortText = shortText_;

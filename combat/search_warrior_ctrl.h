@@ -78,6 +78,8 @@ class SearchWarriorCtrl : public pf::Component {
   void RandomAttackAni();
   void SearchEnemy();
   void AttackEnemy();
+  // The target's HP is gone: it is put out of the fight, paid for and replaced.
+  void FinishTarget();
   // A hit's numbers, kept between hits so that a hit allocates nothing once they have grown.
   pf::BigNumber hitBonus_, hitDamage_, hitScratch_, finalDamage_;
   // The last hit's damage as shown: its digits, and its text in the notation it was written in.

@@ -43,15 +43,16 @@ std::optional<BigNumber> BigNumber::Parse(std::string_view text) {
 
 std::string BigNumber::ToString() const {
   std::string s;
-  WriteDecimal(s);
+  AppendDecimal(s);
   return s;
 }
 
-void BigNumber::WriteDecimal(std::string& out) const {
+void BigNumber::AppendDecimal(std::string& out) const {
   // mpz_sizeinbase may count one digit too many; room for the sign and GMP's closing NUL.
-  out.resize(mpz_sizeinbase(v_.get_mpz_t(), 10) + 2);
-  mpz_get_str(out.data(), 10, v_.get_mpz_t());
-  out.resize(std::char_traits<char>::length(out.data()));
+  const size_t at = out.size();
+  out.resize(at + mpz_sizeinbase(v_.get_mpz_t(), 10) + 2);
+  mpz_get_str(out.data() + at, 10, v_.get_mpz_t());
+  out.resize(at + std::char_traits<char>::length(out.data() + at));
 }
 
 BigNumber BigNumber::operator+(const BigNumber& o) const { return BigNumber(mpz_class(v_ + o.v_)); }

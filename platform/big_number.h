@@ -28,8 +28,8 @@ class BigNumber {
   static std::optional<BigNumber> Parse(std::string_view text);
   // Decimal text: digits, leading '-' for negatives, no separators, "0" for zero.
   std::string ToString() const;
-  // The same text written over out, in the storage out already has.
-  void WriteDecimal(std::string& out) const;
+  // The same text added to the end of out, in the storage out already has.
+  void AppendDecimal(std::string& out) const;
 
   BigNumber operator+(const BigNumber& o) const;
   BigNumber operator-(const BigNumber& o) const;

@@ -164,15 +164,20 @@ TEST(BigNumberTest, CompoundOperatorsMatchTheirPlainForms) {
   EXPECT_EQ(x, BigNumber(1));
 }
 
-// Written over whatever the string held, longer or shorter, as a hit's damage text is.
-TEST(BigNumberTest, WriteDecimalGivesToStringsText) {
+// Added to what the string held, in its storage, as the texts of hits and levels are written.
+TEST(BigNumberTest, AppendDecimalAddsToStringsText) {
   std::string out = Repeat('x', 2000);
+  out.clear();
+  std::string want;
   const BigNumber values[] = {Nines(1329), 0, -1, BigNumber(-5) * PowerOfTen(700), 999, PowerOfTen(18)};
   for (const BigNumber& v : values) {
-    v.WriteDecimal(out);
-    EXPECT_EQ(out, v.raw().get_str(10));
-    EXPECT_EQ(out, v.ToString());
+    v.AppendDecimal(out);
+    want += v.raw().get_str(10);
+    EXPECT_EQ(out, want);
+    out += '/';
+    want += '/';
   }
+  EXPECT_EQ(BigNumber(-42).ToString(), "-42");
 }
 
 TEST(BigNumberTest, DividesLargeOperandsDroppingTheRemainder) {
