@@ -155,13 +155,14 @@ void SearchWarriorCtrl::TargetDamaged_Call() {
   // The double critical is rolled only after a critical: no draw otherwise.
   bool doubleCritical = critical && pm->ChanceResult_Percentage(douChance);
   int buildAtk = BuildDataController::instance ? BuildDataController::instance->buildAtk : 0;
-  if (buildAtk != buildAtkFor_) {
-    buildAtkFor_ = buildAtk;
-    buildAtkBig_ = pf::BigNumber(buildAtk);
+  if (bonusHold_ != weaponHold || bonusEquip_ != weaponEquip || bonusBuild_ != buildAtk) {
+    bonusHold_ = weaponHold;
+    bonusEquip_ = weaponEquip;
+    bonusBuild_ = buildAtk;
+    hitBonus_ = weaponHold;
+    hitBonus_ += weaponEquip;
+    if (buildAtk != 0) hitBonus_ += pf::BigNumber(buildAtk);
   }
-  hitBonus_ = weaponHold;
-  hitBonus_ += weaponEquip;
-  if (buildAtk != 0) hitBonus_ += buildAtkBig_;
   HitDamage(hitDamage_, hitScratch_, attackPower, criticalPower, doublePower, hitBonus_, critical, doubleCritical,
             atkbuffbool);
   static const std::string kNormal = "normal", kCritical1 = "critical_1", kCritical2 = "critical_2";
@@ -184,9 +185,13 @@ void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const pf::BigNumber& da
   auto* edc = EnemyDataController::instance;
   finalDamage_ = damage;
   if (edc && edc->enemyButton) {
-    hitScratch_ = edc->enemyButton->defenseValueBig;
-    hitScratch_ /= kTwo;
-    finalDamage_ -= hitScratch_;
+    const pf::BigNumber& defense = edc->enemyButton->defenseValueBig;
+    if (halfDefenseOf_ != defense) {
+      halfDefenseOf_ = defense;
+      halfDefense_ = defense;
+      halfDefense_ /= kTwo;
+    }
+    finalDamage_ -= halfDefense_;
   }
   // A hit weaker than half the defence deals nothing; it never heals.
   if (finalDamage_.sign() < 0) finalDamage_ = pf::BigNumber(0);

@@ -88,9 +88,10 @@ class SearchWarriorCtrl : public pf::Component {
   const BigIntegerCtrl_global* shownBy_ = nullptr;
   Notation shownNotation_{};
   std::string finalText_, shortText_;
-  // The building's attack percent as a number, remade when the building's figure changes.
-  int buildAtkFor_ = 0;
-  pf::BigNumber buildAtkBig_;
+  // What the percent bonus and half the defence were last worked out of: they are worked out
+  // again only when one of these differs (all zero at first, as the results).
+  pf::BigNumber bonusHold_, bonusEquip_, halfDefenseOf_, halfDefense_;
+  int bonusBuild_ = 0;
   int kills_ = 0;
   bool clampWarned_ = false;
   bool badSpeedWarned_ = false;  // one warning per run of unusable factors

@@ -88,6 +88,7 @@ TEST_F(HitTest, DamageFormula) {
       {"defence halved", 150, 0, 0, 0, 0, 0, false, false, false, 10, "145", false},
       {"bonus of a truncated hundredth", 150, 0, 0, 10, 5, 5, false, false, false, 0, "170", false},
       {"no bonus below 100", 99, 0, 0, 40, 40, 20, false, false, false, 0, "99", false},
+      {"the weapons' bonus without the building's", 150, 0, 0, 40, 40, 0, false, false, false, 0, "230", false},
       {"attack buff", 100, 0, 0, 0, 0, 0, false, false, true, 0, "300", false},
       {"buff after bonus, before defence", 150, 0, 0, 0, 20, 0, false, false, true, 4, "508", false},
       {"critical", 100, 50, 25, 0, 0, 0, true, false, false, 0, "150", true},
