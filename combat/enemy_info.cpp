@@ -69,15 +69,7 @@ void EnemyInfo::EnemyInfoStart() {
 }
 
 void EnemyInfo::UpdateUI() {
-  static const pf::BigNumber kHundred(100);  // at every hit
-  // Worked in Bigvalue's own storage: no new number a hit.
-  if (max.sign() > 0) {
-    Bigvalue = current;
-    Bigvalue *= kHundred;
-    Bigvalue /= max;
-  } else {
-    Bigvalue = pf::BigNumber(0);
-  }
+  Bigvalue.SetPercentOf(current, max);
   if (!slider) return;
   slider->minValue = 0;
   slider->maxValue = 100;

@@ -107,4 +107,17 @@ BigNumber& BigNumber::operator/=(const BigNumber& o) {
   return *this;
 }
 
+void BigNumber::SetPercentOf(const BigNumber& part, const BigNumber& whole) {
+  if (sgn(whole.v_) <= 0) {
+    mpz_set_ui(v_.get_mpz_t(), 0);
+    return;
+  }
+  if (&whole == this) {  // the product would overwrite the divisor
+    mpz_set_ui(v_.get_mpz_t(), 100);
+    return;
+  }
+  mpz_mul_ui(v_.get_mpz_t(), part.v_.get_mpz_t(), 100);
+  Quotient(v_.get_mpz_t(), v_.get_mpz_t(), whole.v_.get_mpz_t());
+}
+
 }  // namespace pf

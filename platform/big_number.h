@@ -41,6 +41,9 @@ class BigNumber {
   BigNumber& operator*=(const BigNumber& o);
   // As operator/, in place.
   BigNumber& operator/=(const BigNumber& o);
+  // This becomes part × 100 / whole, truncated (0 when whole is not positive), in its own storage:
+  // the whole percent a bar shows.
+  void SetPercentOf(const BigNumber& part, const BigNumber& whole);
 
   // -1, 0 or 1, without making a zero to compare with.
   int sign() const { return sgn(v_); }

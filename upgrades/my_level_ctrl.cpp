@@ -83,7 +83,6 @@ pf::BigNumber MyLevelCtrl::ExpAt(int startaddcurrent, int stage) {
 
 void MyLevelCtrl::UpdateUI() {
   // At every kill: the texts and the percentage are written in the storage they already have.
-  static const pf::BigNumber kHundred(100);
   if (expText) {
     std::string& t = expText->text;
     t.clear();
@@ -92,13 +91,7 @@ void MyLevelCtrl::UpdateUI() {
     max.AppendDecimal(t);
   }
   if (levelText) levelText->text = std::to_string(level);
-  if (max.sign() > 0) {
-    Bigvalue = current;
-    Bigvalue *= kHundred;
-    Bigvalue /= max;
-  } else {
-    Bigvalue = pf::BigNumber(0);
-  }
+  Bigvalue.SetPercentOf(current, max);
   Bigvaluestring.clear();
   Bigvalue.AppendDecimal(Bigvaluestring);
   if (!slider) return;
