@@ -200,7 +200,7 @@ void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const pf::BigNumber& da
   // formatter or notation.
   auto* fmt = BigIntegerCtrl_global::bigInteger;
   const Notation notation = fmt ? fmt->notation() : Notation::Short;
-  if (!shownValid_ || !(finalDamage_ == shownDamage_) || fmt != shownBy_ || notation != shownNotation_) {
+  if (!shownValid_ || finalDamage_ != shownDamage_ || fmt != shownBy_ || notation != shownNotation_) {
     shownValid_ = true;
     shownDamage_ = finalDamage_;
     shownBy_ = fmt;
