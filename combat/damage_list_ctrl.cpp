@@ -10,25 +10,33 @@ constexpr float kJitter = 0.2f;
 
 void DamageListCtrl::Start() {
   objectList.clear();
+  numbers_.clear();
   if (!damageTextTemplate) return;
   for (int i = 0; i < kPoolSize; ++i) {
     pf::GameObject* o = scene().Instantiate(damageTextTemplate, root);
     o->transform.localScale = {1, 1, 1};
     o->SetActive(false);
     objectList.push_back(o);
+    numbers_.push_back(o->GetComponent<DamageText>());
   }
 }
 
+size_t DamageListCtrl::FreeSlot() const {
+  size_t i = 0;
+  while (i < objectList.size() && objectList[i]->activeSelf()) ++i;
+  return i;
+}
+
 pf::GameObject* DamageListCtrl::GetPoolObj_A() const {
-  for (pf::GameObject* o : objectList)
-    if (!o->activeSelf()) return o;
-  return nullptr;
+  const size_t i = FreeSlot();
+  return i < objectList.size() ? objectList[i] : nullptr;
 }
 
 void DamageListCtrl::DamageText_On(pf::GameObject* pos, const std::string& damage, const std::string& type) {
-  pf::GameObject* o = GetPoolObj_A();
-  if (!o) return;  // all showing: the hit still counted
-  auto* dt = o->GetComponent<DamageText>();
+  const size_t i = FreeSlot();
+  if (i == objectList.size()) return;  // all showing: the hit still counted
+  pf::GameObject* o = objectList[i];
+  DamageText* dt = numbers_[i];
   if (dt && dt->numberText)
     dt->numberText->color = type.find("normal") != std::string::npos ? dt->ColorList[0] : dt->ColorList[1];
   o->SetActive(true);

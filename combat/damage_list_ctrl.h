@@ -7,6 +7,8 @@
 
 namespace clockout {
 
+class DamageText;
+
 class DamageListCtrl : public pf::Component {
  public:
   static constexpr int kPoolSize = 20;
@@ -20,6 +22,11 @@ class DamageListCtrl : public pf::Component {
   pf::GameObject* GetPoolObj_A() const;
 
   void Start() override;
+
+ private:
+  // The first hidden number's place in objectList; objectList.size() when all show.
+  size_t FreeSlot() const;
+  std::vector<DamageText*> numbers_;  // each pooled object's DamageText, made with objectList
 };
 
 }  // namespace clockout

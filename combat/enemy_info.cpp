@@ -1,5 +1,7 @@
 #include "combat/enemy_info.h"
 
+#include <string_view>
+
 #include "board/build_data_controller.h"
 #include "combat/enemy_button.h"
 #include "combat/enemy_data_controller.h"
@@ -24,15 +26,23 @@ EnemyButton* Level() {
   return edc ? edc->enemyButton : nullptr;
 }
 
-void SetLine(pf::Text* line, const std::string& text) {
-  if (line) line->text = text;
+// caption and number written over the line's own text.
+void SetLine(pf::Text* line, std::string_view caption, const pf::BigNumber& number) {
+  if (!line) return;
+  line->text.assign(caption);
+  number.AppendDecimal(line->text);
 }
 }  // namespace
 
-pf::BigNumber EnemyInfo::KillGold(const pf::BigNumber& base, const pf::BigNumber& bonusPercent, bool goldbuff) {
-  pf::BigNumber gold = base + (base / pf::BigNumber(100)) * bonusPercent;
-  if (goldbuff) gold = gold * pf::BigNumber(3);
-  return gold;
+void EnemyInfo::KillGold(pf::BigNumber& gold, pf::BigNumber& scratch, const pf::BigNumber& base,
+                         const pf::BigNumber& bonusPercent, bool goldbuff) {
+  static const pf::BigNumber kHundred(100), kThree(3);
+  scratch = base;
+  scratch /= kHundred;
+  scratch *= bonusPercent;
+  gold = base;
+  gold += scratch;
+  if (goldbuff) gold *= kThree;
 }
 
 pf::Vec3 EnemyInfo::RestSpritePos() const {
@@ -64,8 +74,7 @@ void EnemyInfo::EnemyInfoStart() {
 }
 
 void EnemyInfo::UpdateUI() {
-  static const pf::BigNumber kHundred(100);  // at every hit
-  Bigvalue = max.sign() > 0 ? current * kHundred / max : pf::BigNumber(0);
+  Bigvalue.SetPercentOf(current, max);
   if (!slider) return;
   slider->minValue = 0;
   slider->maxValue = 100;
@@ -85,38 +94,46 @@ void EnemyInfo::OnDamaged(const std::string& power) {
 
 void EnemyInfo::OnDamaged(const pf::BigNumber& power) {
   if (current.sign() > 0) {
-    current = current - power;
+    current -= power;
     DamageScale();
     if (current.sign() <= 0) {
       auto* warrior = SearchWarriorCtrl::instance;
       auto* build = BuildDataController::instance;
-      pf::BigNumber bonus = pf::BigNumber(build ? build->buildGold : 0);
-      if (warrior) bonus = warrior->shieldHold + warrior->shieldEquip + bonus;
+      static const pf::BigNumber kNone;
+      // The kill's numbers are worked in storage kept from kill to kill.
+      killBonus_ = pf::BigNumber(build ? build->buildGold : 0);
+      if (warrior) {
+        killBonus_ += warrior->shieldHold;
+        killBonus_ += warrior->shieldEquip;
+      }
       bool goldbuff = warrior && warrior->goldbuffbool;
       EnemyButton* lv = Level();
       auto* edc = EnemyDataController::instance;
       auto* info = TestInfoManager::instance;
-      pf::BigNumber gold;
       if (enemyType == EnemyType::Normal) {
         if (edc && edc->BossBtn && !edc->BossBtn->activeSelf()) edc->BossBtn->SetActive(true);
-        pf::BigNumber base = lv ? lv->norGetgoldBig : pf::BigNumber(0);
-        gold = KillGold(base, bonus, goldbuff);
+        const pf::BigNumber& base = lv ? lv->norGetgoldBig : kNone;
+        KillGold(killGold_, killScratch_, base, killBonus_, goldbuff);
         if (info) {
-          SetLine(info->EnemyText[1], "일반기본골드: " + base.ToString());
-          SetLine(info->EnemyText[2], "일반골드획득: " + gold.ToString());
+          SetLine(info->EnemyText[1], "일반기본골드: ", base);
+          SetLine(info->EnemyText[2], "일반골드획득: ", killGold_);
         }
       } else {
         // Paid from the stage being cleared, before it rises.
-        pf::BigNumber base = lv ? lv->bossGetgoldBig : pf::BigNumber(0);
-        gold = KillGold(base, bonus, goldbuff);
+        const pf::BigNumber& base = lv ? lv->bossGetgoldBig : kNone;
+        KillGold(killGold_, killScratch_, base, killBonus_, goldbuff);
         if (info) {
-          SetLine(info->BossText[1], "보스기본골드: " + base.ToString());
-          SetLine(info->BossText[2], "보스골드획득: " + gold.ToString());
+          SetLine(info->BossText[1], "보스기본골드: ", base);
+          SetLine(info->BossText[2], "보스골드획득: ", killGold_);
         }
         if (edc) edc->BossClearPanel_Call();
       }
-      if (CoinsManager::instance)
-        CoinsManager::instance->MissionCoinList_call("coin", 3, gold.ToString(), enemyGoldPos, 0.2f);
+      if (CoinsManager::instance) {
+        static const std::string kCoin = "coin";
+        killGoldText_.clear();
+        killGold_.AppendDecimal(killGoldText_);
+        CoinsManager::instance->MissionCoinList_call(kCoin, 3, killGoldText_, enemyGoldPos, 0.2f);
+      }
       if (auto* quests = QuestManager::instance; quests && quests->QuestTypeStr.find("enemy") != std::string::npos) {
         quests->currentEnemy(quests->currentEnemy() + 1);
         quests->Addcurrent();

@@ -33,10 +33,15 @@ class EnemyInfo : public pf::Component {
   // fight in the flinched pose.
   void OnDisable() override;
 
-  // Gold of a kill: base + (base / 100) × G percent, tripled under the gold buff.
-  static pf::BigNumber KillGold(const pf::BigNumber& base, const pf::BigNumber& bonusPercent, bool goldbuff);
+  // Gold of a kill, worked out in gold: base + (base / 100) × G percent, tripled under the gold
+  // buff. scratch is only worked in.
+  static void KillGold(pf::BigNumber& gold, pf::BigNumber& scratch, const pf::BigNumber& base,
+                       const pf::BigNumber& bonusPercent, bool goldbuff);
 
  private:
+  // A kill's bonus, gold and its text, kept from kill to kill.
+  pf::BigNumber killBonus_, killGold_, killScratch_;
+  std::string killGoldText_;
   pf::Routine DamageScaleDelay();
   pf::Vec3 RestSpritePos() const;
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "board/build_data_controller.h"
 #include "combat/auto_controller.h"
@@ -46,16 +47,22 @@ void SearchWarriorCtrl::Update() {
     SearchEnemy();
     return;
   }
-  if (attackButton[0]) attackPower = attackButton[0]->currentValueBig;
-  if (attackButton[1]) criticalPower = attackButton[1]->currentValueBig;
-  if (attackButton[2]) doublePower = attackButton[2]->currentValueBig;
+  // The powers change only on an upgrade: most frames a compare, not a copy.
+  if (attackButton[0] && attackPower != attackButton[0]->currentValueBig) attackPower = attackButton[0]->currentValueBig;
+  if (attackButton[1] && criticalPower != attackButton[1]->currentValueBig)
+    criticalPower = attackButton[1]->currentValueBig;
+  if (attackButton[2] && doublePower != attackButton[2]->currentValueBig) doublePower = attackButton[2]->currentValueBig;
   AttackEnemy();
   if (!target) return;
-  if (target->current > pf::BigNumber(0) || diebool) {
+  if (target->current.sign() > 0 || diebool) {
     // Only a taken target can be hit by the weapon.
     target->gameObject->tag = "Enemy";
     return;
   }
+  FinishTarget();
+}
+
+void SearchWarriorCtrl::FinishTarget() {
   diebool = true;
   pf::GameObject* dead = target->gameObject;
   dead->tag = "Untagged";
@@ -126,23 +133,22 @@ void SearchWarriorCtrl::SetAttackSpeed(float _attackSpeed) {
   if (anim) anim->SetFloat("AttackSpeed", animSpeed);
 }
 
-pf::BigNumber SearchWarriorCtrl::HitDamage(const pf::BigNumber& A, const pf::BigNumber& C, const pf::BigNumber& D,
-                                           const pf::BigNumber& bonusPercent, bool critical, bool doubleCritical,
-                                           bool atkbuff) {
-  // At every hit: worked in place, not through a new number for each step.
+void SearchWarriorCtrl::HitDamage(pf::BigNumber& damage, pf::BigNumber& scratch, const pf::BigNumber& A,
+                                  const pf::BigNumber& C, const pf::BigNumber& D, const pf::BigNumber& bonusPercent,
+                                  bool critical, bool doubleCritical, bool atkbuff) {
   static const pf::BigNumber kHundred(100), kThree(3);
-  pf::BigNumber damage = A;
+  damage = A;
   if (critical) damage += C;
   if (critical && doubleCritical) damage += D;
-  pf::BigNumber bonus = damage / kHundred;
-  bonus *= bonusPercent;
-  damage += bonus;
+  scratch = damage;
+  scratch /= kHundred;
+  scratch *= bonusPercent;
+  damage += scratch;
   if (atkbuff) damage *= kThree;
-  return damage;
 }
 
 void SearchWarriorCtrl::TargetDamaged_Call() {
-  if (!target || !(target->current > pf::BigNumber(0))) return;
+  if (!target || target->current.sign() <= 0) return;
   auto* pm = PercentManager::instance;
   float criChance = percentButton[0] ? percentButton[0]->currentValuefloat : 0.0f;
   float douChance = percentButton[1] ? percentButton[1]->currentValuefloat : 0.0f;
@@ -150,12 +156,18 @@ void SearchWarriorCtrl::TargetDamaged_Call() {
   // The double critical is rolled only after a critical: no draw otherwise.
   bool doubleCritical = critical && pm->ChanceResult_Percentage(douChance);
   int buildAtk = BuildDataController::instance ? BuildDataController::instance->buildAtk : 0;
-  pf::BigNumber bonus = weaponHold + weaponEquip;
-  if (buildAtk != 0) bonus += pf::BigNumber(buildAtk);
-  pf::BigNumber damage =
-      HitDamage(attackPower, criticalPower, doublePower, bonus, critical, doubleCritical, atkbuffbool);
-  const char* type = !critical ? "normal" : doubleCritical ? "critical_2" : "critical_1";
-  FinalDamage(target->enemyDamagePos, damage, type);
+  if (bonusHold_ != weaponHold || bonusEquip_ != weaponEquip || bonusBuild_ != buildAtk) {
+    bonusHold_ = weaponHold;
+    bonusEquip_ = weaponEquip;
+    bonusBuild_ = buildAtk;
+    hitBonus_ = weaponHold;
+    hitBonus_ += weaponEquip;
+    if (buildAtk != 0) hitBonus_ += pf::BigNumber(buildAtk);
+  }
+  HitDamage(hitDamage_, hitScratch_, attackPower, criticalPower, doublePower, hitBonus_, critical, doubleCritical,
+            atkbuffbool);
+  static const std::string kNormal = "normal", kCritical1 = "critical_1", kCritical2 = "critical_2";
+  FinalDamage(target->enemyDamagePos, hitDamage_, !critical ? kNormal : doubleCritical ? kCritical2 : kCritical1);
 }
 
 void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const std::string& damagestr, const std::string& type) {
@@ -172,21 +184,45 @@ void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const pf::BigNumber& da
   if (!target) return;
   static const pf::BigNumber kTwo(2);
   auto* edc = EnemyDataController::instance;
-  pf::BigNumber finalDamage =
-      edc && edc->enemyButton ? damage - edc->enemyButton->defenseValueBig / kTwo : damage;
+  finalDamage_ = damage;
+  if (edc && edc->enemyButton) {
+    const pf::BigNumber& defense = edc->enemyButton->defenseValueBig;
+    if (halfDefenseOf_ != defense) {
+      halfDefenseOf_ = defense;
+      halfDefense_ = defense;
+      halfDefense_ /= kTwo;
+    }
+    finalDamage_ -= halfDefense_;
+  }
   // A hit weaker than half the defence deals nothing; it never heals.
-  if (finalDamage.sign() < 0) finalDamage = pf::BigNumber(0);
-  target->OnDamaged(finalDamage);
-  const std::string finalText = finalDamage.ToString();
-
-  std::string shortText =
-      BigIntegerCtrl_global::bigInteger ? BigIntegerCtrl_global::bigInteger->ChangeMoney(finalText) : finalText;
+  if (finalDamage_.sign() < 0) finalDamage_ = pf::BigNumber(0);
+  target->OnDamaged(finalDamage_);
+  // Most hits deal what the last one did: its text is written again only for another damage,
+  // formatter or notation.
+  auto* fmt = BigIntegerCtrl_global::bigInteger;
+  const Notation notation = fmt ? fmt->notation() : Notation::Short;
+  if (!shownValid_ || finalDamage_ != shownDamage_ || fmt != shownBy_ || notation != shownNotation_) {
+    shownValid_ = true;
+    shownDamage_ = finalDamage_;
+    shownBy_ = fmt;
+    shownNotation_ = notation;
+    finalText_.clear();
+    finalDamage_.AppendDecimal(finalText_);
+    shortText_ = fmt ? fmt->ChangeMoney(finalText_) : finalText_;
+  }
+  const std::string& shortText = shortText_;
   if (damageListCtrl) damageListCtrl->DamageText_On(pos, shortText, type);
 
   if (auto* info = TestInfoManager::instance) {
-    if (type == "normal" && info->PlayerText[0]) info->PlayerText[0]->text = "공격력 최종댐: " + shortText;
-    if (type == "critical_1" && info->PlayerText[1]) info->PlayerText[1]->text = "치명피해 최종댐: " + shortText;
-    if (type == "critical_2" && info->PlayerText[2]) info->PlayerText[2]->text = "더블치명 최종댐: " + shortText;
+    // Written over the line's own text: no new string a hit.
+    auto line = [&](pf::Text* t, std::string_view caption) {
+      if (!t) return;
+      t->text.assign(caption);
+      t->text += shortText;
+    };
+    if (type == "normal") line(info->PlayerText[0], "공격력 최종댐: ");
+    if (type == "critical_1") line(info->PlayerText[1], "치명피해 최종댐: ");
+    if (type == "critical_2") line(info->PlayerText[2], "더블치명 최종댐: ");
   }
 }
 

@@ -12,6 +12,8 @@
 namespace clockout {
 
 class AttackButton;
+class BigIntegerCtrl_global;
+enum class Notation;
 class PercentButton;
 class DamageListCtrl;
 class BgScrolling;
@@ -58,11 +60,12 @@ class SearchWarriorCtrl : public pf::Component {
   void SetAttackSpeed(float _attackSpeed);
   void TargetDie(pf::GameObject* dietarget);
 
-  // The damage of one hit before defence: base by the rolls, the percent bonus W + B taken from
-  // the truncated hundredth of the base, then the attack buff.
-  static pf::BigNumber HitDamage(const pf::BigNumber& A, const pf::BigNumber& C, const pf::BigNumber& D,
-                                 const pf::BigNumber& bonusPercent, bool critical, bool doubleCritical,
-                                 bool atkbuff);
+  // The damage of one hit before defence, worked out in damage: base by the rolls, the percent
+  // bonus W + B taken from the truncated hundredth of the base, then the attack buff. scratch is
+  // only worked in; both keep their storage from hit to hit.
+  static void HitDamage(pf::BigNumber& damage, pf::BigNumber& scratch, const pf::BigNumber& A, const pf::BigNumber& C,
+                        const pf::BigNumber& D, const pf::BigNumber& bonusPercent, bool critical, bool doubleCritical,
+                        bool atkbuff);
 
   // Kills since the scene started (run summary only).
   int kills() const { return kills_; }
@@ -76,6 +79,20 @@ class SearchWarriorCtrl : public pf::Component {
   void RandomAttackAni();
   void SearchEnemy();
   void AttackEnemy();
+  // The target's HP is gone: it is put out of the fight, paid for and replaced.
+  void FinishTarget();
+  // A hit's numbers, kept between hits so that a hit allocates nothing once they have grown.
+  pf::BigNumber hitBonus_, hitDamage_, hitScratch_, finalDamage_;
+  // The last hit's damage as shown: its digits, and its text in the notation it was written in.
+  bool shownValid_ = false;
+  pf::BigNumber shownDamage_;
+  const BigIntegerCtrl_global* shownBy_ = nullptr;
+  Notation shownNotation_{};
+  std::string finalText_, shortText_;
+  // What the percent bonus and half the defence were last worked out of: they are worked out
+  // again only when one of these differs (all zero at first, as the results).
+  pf::BigNumber bonusHold_, bonusEquip_, halfDefenseOf_, halfDefense_;
+  int bonusBuild_ = 0;
   int kills_ = 0;
   bool clampWarned_ = false;
   bool badSpeedWarned_ = false;  // one warning per run of unusable factors

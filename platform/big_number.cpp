@@ -41,7 +41,19 @@ std::optional<BigNumber> BigNumber::Parse(std::string_view text) {
   return BigNumber(std::move(v));
 }
 
-std::string BigNumber::ToString() const { return v_.get_str(10); }
+std::string BigNumber::ToString() const {
+  std::string s;
+  AppendDecimal(s);
+  return s;
+}
+
+void BigNumber::AppendDecimal(std::string& out) const {
+  // mpz_sizeinbase may count one digit too many; room for the sign and GMP's closing NUL.
+  const size_t at = out.size();
+  out.resize(at + mpz_sizeinbase(v_.get_mpz_t(), 10) + 2);
+  mpz_get_str(out.data() + at, 10, v_.get_mpz_t());
+  out.resize(at + std::char_traits<char>::length(out.data() + at));
+}
 
 BigNumber BigNumber::operator+(const BigNumber& o) const { return BigNumber(mpz_class(v_ + o.v_)); }
 BigNumber BigNumber::operator-(const BigNumber& o) const { return BigNumber(mpz_class(v_ - o.v_)); }
@@ -52,33 +64,60 @@ BigNumber& BigNumber::operator+=(const BigNumber& o) {
   return *this;
 }
 
+BigNumber& BigNumber::operator-=(const BigNumber& o) {
+  v_ -= o.v_;
+  return *this;
+}
+
 BigNumber& BigNumber::operator*=(const BigNumber& o) {
   v_ *= o.v_;
   return *this;
 }
 
+namespace {
+// q = n / d, truncated. A divisor of one limb (every constant the game divides by) takes GMP's
+// short division, which gives the same quotient for less work.
+void Quotient(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) {
+  if (mpz_fits_ulong_p(d)) mpz_tdiv_q_ui(q, n, mpz_get_ui(d));
+  else mpz_tdiv_q(q, n, d);
+}
+}  // namespace
+
+bool BigNumber::ZeroDivisor(const BigNumber& o) const {
+  if (sgn(o.v_) != 0) return false;
+  // GMP would trap; a bad divisor from data must not take the game down.
+  const size_t digits = mpz_sizeinbase(v_.get_mpz_t(), 10);
+  if (digits <= 40)
+    log::Warn("BigNumber: division of {} by zero, result is 0", ToString());
+  else
+    log::Warn("BigNumber: division of a ~{}-digit number by zero, result is 0", digits);
+  return true;
+}
+
 BigNumber BigNumber::operator/(const BigNumber& o) const {
-  if (sgn(o.v_) == 0) {
-    // GMP would trap; a bad divisor from data must not take the game down.
-    const size_t digits = mpz_sizeinbase(v_.get_mpz_t(), 10);
-    if (digits <= 40)
-      log::Warn("BigNumber: division of {} by zero, result is 0", ToString());
-    else
-      log::Warn("BigNumber: division of a ~{}-digit number by zero, result is 0", digits);
-    return BigNumber();
-  }
+  if (ZeroDivisor(o)) return BigNumber();
   mpz_class q;
-  mpz_tdiv_q(q.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
+  Quotient(q.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
   return BigNumber(std::move(q));
 }
 
-std::strong_ordering BigNumber::operator<=>(const BigNumber& o) const {
-  const int c = cmp(v_, o.v_);
-  if (c < 0) return std::strong_ordering::less;
-  if (c > 0) return std::strong_ordering::greater;
-  return std::strong_ordering::equal;
+BigNumber& BigNumber::operator/=(const BigNumber& o) {
+  if (ZeroDivisor(o)) mpz_set_ui(v_.get_mpz_t(), 0);
+  else Quotient(v_.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
+  return *this;
 }
 
-bool BigNumber::operator==(const BigNumber& o) const { return cmp(v_, o.v_) == 0; }
+void BigNumber::SetPercentOf(const BigNumber& part, const BigNumber& whole) {
+  if (sgn(whole.v_) <= 0) {
+    mpz_set_ui(v_.get_mpz_t(), 0);
+    return;
+  }
+  if (&whole == this) {  // the product would overwrite the divisor
+    mpz_set_ui(v_.get_mpz_t(), 100);
+    return;
+  }
+  mpz_mul_ui(v_.get_mpz_t(), part.v_.get_mpz_t(), 100);
+  Quotient(v_.get_mpz_t(), v_.get_mpz_t(), whole.v_.get_mpz_t());
+}
 
 }  // namespace pf

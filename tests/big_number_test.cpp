@@ -142,11 +142,15 @@ TEST(BigNumberTest, CompoundOperatorsMatchTheirPlainForms) {
   for (const BigNumber& a : values)
     for (const BigNumber& b : values) {
       SCOPED_TRACE(a.ToString().substr(0, 30) + " and " + b.ToString().substr(0, 30));
-      BigNumber sum = a, product = a;
+      BigNumber sum = a, difference = a, product = a, quotient = a;
       sum += b;
+      difference -= b;
       product *= b;
+      quotient /= b;
       EXPECT_EQ(sum, a + b);
+      EXPECT_EQ(difference, a - b);
       EXPECT_EQ(product, a * b);
+      EXPECT_EQ(quotient, b.sign() != 0 ? a / b : BigNumber(0));
     }
   BigNumber x = Nines(1329);
   x += x;
@@ -156,6 +160,48 @@ TEST(BigNumberTest, CompoundOperatorsMatchTheirPlainForms) {
   BigNumber zero(0);
   zero += 5;
   EXPECT_EQ(zero.ToString(), "5");
+  x /= x;
+  EXPECT_EQ(x, BigNumber(1));
+}
+
+TEST(BigNumberTest, PercentOfTruncatesAndIsZeroForNoWhole) {
+  struct Case {
+    BigNumber part, whole, want;
+  };
+  const Case cases[] = {
+      {1, 3, 33}, {2, 3, 66}, {3, 3, 100}, {0, 5, 0}, {-1, 2, -50}, {7, 0, 0}, {7, -2, 0}, {250, 100, 250},
+      {Nines(1329), PowerOfTen(1329) * 2, 49},
+      {PowerOfTen(700), 3, P("3" + Repeat('3', 701))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part.ToString().substr(0, 30) + " of " + c.whole.ToString().substr(0, 30));
+    BigNumber pct = Nines(40);  // storage of some earlier value
+    pct.SetPercentOf(c.part, c.whole);
+    EXPECT_EQ(pct, c.want);
+    EXPECT_EQ(pct, c.whole.sign() > 0 ? c.part * 100 / c.whole : BigNumber(0));
+  }
+  BigNumber x = 40;
+  x.SetPercentOf(x, 80);
+  EXPECT_EQ(x, BigNumber(50));
+  x = 80;
+  x.SetPercentOf(x, x);
+  EXPECT_EQ(x, BigNumber(100));
+}
+
+// Added to what the string held, in its storage, as the texts of hits and levels are written.
+TEST(BigNumberTest, AppendDecimalAddsToStringsText) {
+  std::string out = Repeat('x', 2000);
+  out.clear();
+  std::string want;
+  const BigNumber values[] = {Nines(1329), 0, -1, BigNumber(-5) * PowerOfTen(700), 999, PowerOfTen(18)};
+  for (const BigNumber& v : values) {
+    v.AppendDecimal(out);
+    want += v.raw().get_str(10);
+    EXPECT_EQ(out, want);
+    out += '/';
+    want += '/';
+  }
+  EXPECT_EQ(BigNumber(-42).ToString(), "-42");
 }
 
 TEST(BigNumberTest, DividesLargeOperandsDroppingTheRemainder) {

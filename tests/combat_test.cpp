@@ -88,6 +88,7 @@ TEST_F(HitTest, DamageFormula) {
       {"defence halved", 150, 0, 0, 0, 0, 0, false, false, false, 10, "145", false},
       {"bonus of a truncated hundredth", 150, 0, 0, 10, 5, 5, false, false, false, 0, "170", false},
       {"no bonus below 100", 99, 0, 0, 40, 40, 20, false, false, false, 0, "99", false},
+      {"the weapons' bonus without the building's", 150, 0, 0, 40, 40, 0, false, false, false, 0, "230", false},
       {"attack buff", 100, 0, 0, 0, 0, 0, false, false, true, 0, "300", false},
       {"buff after bonus, before defence", 150, 0, 0, 0, 20, 0, false, false, true, 4, "508", false},
       {"critical", 100, 50, 25, 0, 0, 0, true, false, false, 0, "150", true},
@@ -150,6 +151,26 @@ TEST_F(HitTest, AHitNeverHeals) {
   h.warrior().TargetDamaged_Call();
   EXPECT_EQ(enemy->current, before);
   EXPECT_EQ(LastNumber()->numberText->text, "0");
+}
+
+// Equal hits show the text of the first; the shown form follows the player's notation at once.
+TEST_F(HitTest, TheNumberOfAnEqualHitFollowsTheNotation) {
+  h.warrior().attackPower = BigNumber(int64_t{123456789});
+  auto& f = *BigIntegerCtrl_global::bigInteger;
+  const struct {
+    Notation notation;
+    const char* text;
+  } shows[] = {{Notation::Short, "123.456B"}, {Notation::Short, "123.456B"}, {Notation::Korean, "1억 2345만"},
+               {Notation::Korean, "1억 2345만"}, {Notation::English, "123.456M"}, {Notation::Scientific, "1.23e8"}};
+  for (const auto& c : shows) {
+    f.SetNotation(c.notation);
+    EXPECT_EQ(Hit(), BigNumber(int64_t{123456789}));
+    EXPECT_EQ(LastNumber()->numberText->text, c.text);
+    LastNumber()->FalseTextObject();
+  }
+  h.warrior().attackPower = BigNumber(1500);
+  Hit();
+  EXPECT_EQ(LastNumber()->numberText->text, "1.50e3");  // another damage, the same notation
 }
 
 TEST_F(HitTest, HitOnDeadOrMissingTargetDoesNothing) {

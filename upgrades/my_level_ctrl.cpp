@@ -82,10 +82,18 @@ pf::BigNumber MyLevelCtrl::ExpAt(int startaddcurrent, int stage) {
 }
 
 void MyLevelCtrl::UpdateUI() {
-  if (expText) expText->text = current.ToString() + "/" + max.ToString();
+  // At every kill: the texts and the percentage are written in the storage they already have.
+  if (expText) {
+    std::string& t = expText->text;
+    t.clear();
+    current.AppendDecimal(t);
+    t += '/';
+    max.AppendDecimal(t);
+  }
   if (levelText) levelText->text = std::to_string(level);
-  Bigvalue = max > pf::BigNumber(0) ? current * pf::BigNumber(100) / max : pf::BigNumber(0);
-  Bigvaluestring = Bigvalue.ToString();
+  Bigvalue.SetPercentOf(current, max);
+  Bigvaluestring.clear();
+  Bigvalue.AppendDecimal(Bigvaluestring);
   if (!slider) return;
   slider->minValue = 0;
   slider->maxValue = 100;
