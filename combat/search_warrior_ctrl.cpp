@@ -55,8 +55,10 @@ void SearchWarriorCtrl::Update() {
   AttackEnemy();
   if (!target) return;
   if (target->current.sign() > 0 || diebool) {
-    // Only a taken target can be hit by the weapon.
-    target->gameObject->tag = "Enemy";
+    // Only a taken target can be hit by the weapon. Tagged on the first frame it is held, so most
+    // frames only compare.
+    static constexpr std::string_view kEnemyTag = "Enemy";
+    if (std::string& tag = target->gameObject->tag; tag != kEnemyTag) tag = kEnemyTag;
     return;
   }
   FinishTarget();
