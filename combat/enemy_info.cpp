@@ -128,12 +128,7 @@ void EnemyInfo::OnDamaged(const pf::BigNumber& power) {
         }
         if (edc) edc->BossClearPanel_Call();
       }
-      if (CoinsManager::instance) {
-        static const std::string kCoin = "coin";
-        killGoldText_.clear();
-        killGold_.AppendDecimal(killGoldText_);
-        CoinsManager::instance->MissionCoinList_call(kCoin, 3, killGoldText_, enemyGoldPos, 0.2f);
-      }
+      if (CoinsManager::instance) CoinsManager::instance->DropGold(3, killGold_, enemyGoldPos, 0.2f);
       if (auto* quests = QuestManager::instance; quests && quests->QuestTypeStr.find("enemy") != std::string::npos) {
         quests->currentEnemy(quests->currentEnemy() + 1);
         quests->Addcurrent();

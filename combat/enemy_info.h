@@ -39,9 +39,8 @@ class EnemyInfo : public pf::Component {
                        const pf::BigNumber& bonusPercent, bool goldbuff);
 
  private:
-  // A kill's bonus, gold and its text, kept from kill to kill.
+  // A kill's bonus and gold, kept from kill to kill.
   pf::BigNumber killBonus_, killGold_, killScratch_;
-  std::string killGoldText_;
   pf::Routine DamageScaleDelay();
   pf::Vec3 RestSpritePos() const;
 };
