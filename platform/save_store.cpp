@@ -173,6 +173,8 @@ struct Entry {
   // Set as a big number: the decimal text is made only when something needs it (a write, a
   // GetString), so a gold of a million digits changing every frame is not printed every frame.
   mutable bool text_stale = false;
+  // The group whose undo already holds this key's earlier state (groups are counted from 1).
+  uint64_t remembered_in = 0;
 
   const std::string& Text() const {
     if (text_stale) {
@@ -492,15 +494,15 @@ class SqliteSaveStore final : public SaveStore {
   bool DeleteKey(std::string_view key) override {
     auto it = mirror_.find(key);
     if (it == mirror_.end()) return Healthy();
-    Remember(it->first);
+    Remember(it->first, &it->second);
     pending_deletes_.emplace(it->first);
     mirror_.erase(it);
     NewLayout();
     return Changed();
   }
   bool DeleteAll() override {
-    for (auto& [k, e] : mirror_) Remember(k);
-    for (const std::string& k : pending_deletes_) Remember(k);
+    for (auto& [k, e] : mirror_) Remember(k, &e);
+    for (const std::string& k : pending_deletes_) Remember(k, nullptr);
     if (depth_ > 0 && !undo_all_) {
       undo_all_ = true;
       undo_clear_ = pending_clear_;
@@ -512,7 +514,9 @@ class SqliteSaveStore final : public SaveStore {
     return Changed();
   }
 
-  void BeginGroup() override { ++depth_; }
+  void BeginGroup() override {
+    if (depth_++ == 0) ++group_;
+  }
   bool EndGroup(bool commit) override {
     if (depth_ == 0) {
       log::Error("save store: a group ended that never began");
@@ -671,9 +675,10 @@ class SqliteSaveStore final : public SaveStore {
       at->Text();
       if (SameValue(at->value, v)) return Healthy();
     }
-    Remember(key);
+    Remember(key, at);
     if (!at) {
       at = &mirror_.emplace(std::string(key), Entry{}).first->second;
+      if (depth_ > 0) at->remembered_in = group_;  // its absence is what the undo holds
       if (auto d = pending_deletes_.find(key); d != pending_deletes_.end()) pending_deletes_.erase(d);
     }
     Entry& e = *at;
@@ -690,13 +695,21 @@ class SqliteSaveStore final : public SaveStore {
   }
 
   // Within a group, the first touch of a key keeps what it was, so the group can be undone.
-  void Remember(std::string_view key) {
+  // `e`: the key's entry, null when it is absent. A present key is marked on its entry, an absent
+  // one in undo_keys_: no lookup for the common case. Should a key get a second step (deleted and
+  // set again), the undo still ends on the group's start, as it runs the steps last to first.
+  void Remember(std::string_view key, Entry* e) {
     if (depth_ == 0) return;
-    if (!undo_keys_.emplace(key).second) return;
+    if (e) {
+      if (e->remembered_in == group_) return;
+      e->remembered_in = group_;
+    } else if (!undo_keys_.emplace(key).second) {
+      return;
+    }
     UndoStep u;
     u.key.assign(key);
-    if (const Entry* e = Find(key)) u.before = *e;
-    u.pending_delete = pending_deletes_.count(key) > 0;
+    if (e) u.before = *e;
+    u.pending_delete = !pending_deletes_.empty() && pending_deletes_.count(key) > 0;
     undo_.push_back(std::move(u));
   }
 
@@ -930,6 +943,7 @@ class SqliteSaveStore final : public SaveStore {
   KeySet pending_deletes_;
   bool pending_clear_ = false;
   int depth_ = 0;
+  uint64_t group_ = 0;  // the outermost groups begun so far
   int page_size_ = 4096;
   std::string refused_;
   bool watched_ = false;  // a file on disk whose deletion is looked for at each commit
