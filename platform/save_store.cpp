@@ -487,6 +487,13 @@ class SqliteSaveStore final : public SaveStore {
   }
   bool SetBig(std::string_view key, const BigNumber& value, Entry* e) {
     if (e && e->big_checked && e->big && *e->big == value) return Healthy();
+    // A text set as text (or loaded) that is this number's decimal text already holds it: it is
+    // kept as the number from now on, so the next set of the same number is a compare.
+    if (e && !e->big_checked && e->value.kind == Kind::Text && e->value.text == value.ToString()) {
+      e->big_checked = true;
+      e->big = value;
+      return Healthy();
+    }
     DecodedValue v;
     v.kind = Kind::Text;
     return Set(key, std::move(v), &value, e);

@@ -565,6 +565,10 @@ TEST(SaveStore, TheRevisionMovesWithEveryChangeAndOnlyThen) {
       {"a big number", [&] { s->SetBigNumber("gold", pf::BigNumber(500)); }, true},
       {"the same big number", [&] { s->SetBigNumber("gold", pf::BigNumber(500)); }, false},
       {"the same text", [&] { s->SetString("gold", "500"); }, false},
+      {"a number's text", [&] { s->SetString("need", "123"); }, true},
+      {"the number of that text", [&] { s->SetBigNumber("need", pf::BigNumber(123)); }, false},
+      {"a text with a leading zero", [&] { s->SetString("need", "0123"); }, true},
+      {"the number it reads as", [&] { s->SetBigNumber("need", pf::BigNumber(123)); }, true},
       {"a read", [&] { s->GetInt("level"); }, false},
       {"an absent key deleted", [&] { s->DeleteKey("none"); }, false},
       {"a key deleted", [&] { s->DeleteKey("level"); }, true},
@@ -579,6 +583,9 @@ TEST(SaveStore, TheRevisionMovesWithEveryChangeAndOnlyThen) {
   for (const Step& step : steps) {
     step.act();
     EXPECT_EQ(watch.Changed(*s), step.changes) << step.what;
+    if (std::string_view(step.what) == "the number it reads as") {
+      EXPECT_EQ(s->GetString("need"), "123");
+    }
   }
 }
 
