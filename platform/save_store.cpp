@@ -403,8 +403,9 @@ class SqliteSaveStore final : public SaveStore {
 
   int GetInt(std::string_view key, int def) const override { return IntOf(key, Find(key), def); }
   int GetInt(const StoreKey& key, int def) const override { return IntOf(key.name(), Find(key), def); }
-  float GetFloat(std::string_view key, float def) const override {
-    const Entry* e = Find(key);
+  float GetFloat(std::string_view key, float def) const override { return FloatOf(key, Find(key), def); }
+  float GetFloat(const StoreKey& key, float def) const override { return FloatOf(key.name(), Find(key), def); }
+  float FloatOf(std::string_view key, const Entry* e, float def) const {
     if (!e) return def;
     if (e->value.kind == Kind::Float) return e->value.f;
     WarnUnusable(key, *e, Kind::Float);

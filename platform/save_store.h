@@ -76,6 +76,7 @@ class SaveStore {
   virtual bool HasKey(std::string_view key) const = 0;
   // The same through a StoreKey; a store that keeps no places looks the name up.
   virtual int GetInt(const StoreKey& key, int def = 0) const { return GetInt(key.name(), def); }
+  virtual float GetFloat(const StoreKey& key, float def = 0.0f) const { return GetFloat(key.name(), def); }
   int GetInt(const StoreKey& key, int def, int least, int most) const;
   virtual BigNumber GetBigNumber(const StoreKey& key, const BigNumber& def, const BigNumber& least) const {
     return GetBigNumber(key.name(), def, least);
