@@ -68,8 +68,8 @@ void SearchWarriorCtrl::FinishTarget() {
   diebool = true;
   pf::GameObject* dead = target->gameObject;
   dead->tag = "Untagged";
-  if (auto* box = dead->GetComponent<pf::BoxCollider>()) box->SetEnabled(false);
-  if (auto* mover = dead->GetComponent<EnemyMove>()) mover->Movebool = false;
+  if (auto* box = target->box()) box->SetEnabled(false);
+  if (auto* mover = target->mover()) mover->Movebool = false;
   target = nullptr;
   ++kills_;
   Statistics::Count(Stat::Kills);

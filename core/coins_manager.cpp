@@ -166,17 +166,17 @@ void CoinsManager::MissionCoinList_call(const std::string& type, int count, cons
   CoinListGet_All(type, count, pos, label);
 }
 
-void CoinsManager::DropGold(int count, const pf::BigNumber& gold, pf::GameObject* pos, float spread2) {
+void CoinsManager::DropGold(int count, const pf::BigNumber& gold, std::string_view digits, pf::GameObject* pos,
+                            float spread2) {
   pf::GameObject* label = coinValueList ? coinValueList->GetPoolObj_A() : nullptr;
   CoinValue* coinValue = label ? label->GetComponent<CoinValue>() : nullptr;
   if (!coinValue) {
-    CreditWithoutLabel("coin", gold.ToString(), GemSource::Other);
+    CreditWithoutLabel("coin", std::string(digits), GemSource::Other);
     return;
   }
   label->SetActive(true);
   spread = spread2;
-  coinValue->value.clear();
-  gold.AppendDecimal(coinValue->value);
+  coinValue->value.assign(digits);
   coinValue->valueBig = gold;
   coinValue->source = GemSource::Other;
   // As CoinListGet_All does for "coin": tokens first, then the label at the counter.

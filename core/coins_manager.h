@@ -77,8 +77,9 @@ class CoinsManager : public pf::Component {
   // type "coin" or "dia"; value the amount as decimal text; pos where the tokens start.
   void MissionCoinList_call(const std::string& type, int count, const std::string& value, pf::GameObject* pos,
                             float spread2, GemSource source = GemSource::Other);
-  // The same drop of gold for a caller that holds the amount as a number (a kill): nothing parsed.
-  void DropGold(int count, const pf::BigNumber& gold, pf::GameObject* pos, float spread2);
+  // The same drop of gold for a caller that holds the amount as a number and its decimal text
+  // (a kill): nothing parsed or printed again.
+  void DropGold(int count, const pf::BigNumber& gold, std::string_view digits, pf::GameObject* pos, float spread2);
 
   void Awake() override;
   void OnDestroy() override;
