@@ -532,7 +532,9 @@ class SqliteSaveStore final : public SaveStore {
     }
     if (--depth_ > 0) return Healthy();
     if (!commit) UndoGroup();
-    undo_.clear();
+    undo_used_ = 0;
+    if (undo_.size() > kUndoBuckets) [[unlikely]]
+      TrimUndo();
     // Every frame is a group, most of them touching nothing: clearing an empty set would still wipe
     // its buckets, as many as the largest group ever needed (the scene's build touches hundreds).
     if (!undo_keys_.empty()) {
@@ -714,18 +716,22 @@ class SqliteSaveStore final : public SaveStore {
     } else if (!undo_keys_.emplace(key).second) {
       return;
     }
-    UndoStep u;
+    if (undo_used_ == undo_.size()) undo_.emplace_back();
+    UndoStep& u = undo_[undo_used_++];  // written over a spare step's storage
     u.key.assign(key);
     if (e) u.before = *e;
+    else u.before.reset();
     u.pending_delete = !pending_deletes_.empty() && pending_deletes_.count(key) > 0;
-    undo_.push_back(std::move(u));
   }
+
+  // The scene's build leaves no hundreds of spare steps.
+  [[gnu::noinline]] void TrimUndo() { undo_.erase(undo_.begin() + kUndoBuckets, undo_.end()); }
 
   void UndoGroup() {
     ++revision_;
     NewLayout();
     if (undo_all_) pending_clear_ = undo_clear_;
-    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+    for (auto it = undo_.rend() - static_cast<std::ptrdiff_t>(undo_used_); it != undo_.rend(); ++it) {
       mirror_.erase(it->key);
       if (it->before) {
         auto& e = mirror_.emplace(it->key, *it->before).first->second;
@@ -960,7 +966,9 @@ class SqliteSaveStore final : public SaveStore {
   bool deferred_ = false;
   uint64_t revision_ = 0;
   uint64_t layout_ = NextLayout();
+  // The open group's steps are undo_[0, undo_used_); the rest are spares kept for their storage.
   std::vector<UndoStep> undo_;
+  size_t undo_used_ = 0;
   KeySet undo_keys_;
   bool undo_all_ = false;  // DeleteAll ran in the group
   bool undo_clear_ = false;
