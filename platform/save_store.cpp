@@ -522,6 +522,7 @@ class SqliteSaveStore final : public SaveStore {
     return Changed();
   }
 
+  bool GroupHasChanges() const override { return undo_used_ > 0 || undo_all_; }
   void BeginGroup() override {
     if (depth_++ == 0) ++group_;
   }
@@ -1225,7 +1226,8 @@ int SaveStore::GetInt(std::string_view key, int def, int least, int most) const 
 }
 
 SaveGroup::SaveGroup(SaveStore& store) : store_(store), exceptions_(std::uncaught_exceptions()) { store_.BeginGroup(); }
-SaveGroup::~SaveGroup() { store_.EndGroup(std::uncaught_exceptions() == exceptions_); }
+// Most frames' groups change nothing, and then the end needs no look at the exceptions in flight.
+SaveGroup::~SaveGroup() { store_.EndGroup(!store_.GroupHasChanges() || std::uncaught_exceptions() == exceptions_); }
 
 namespace {
 // SQLite takes a name that starts with "file:" as a URI whose parameters change how and where it

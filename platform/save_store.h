@@ -105,6 +105,8 @@ class SaveStore {
   // Use SaveGroup rather than calling these by hand.
   virtual void BeginGroup() = 0;
   virtual bool EndGroup(bool commit) = 0;
+  // Whether the open group changed anything: one that did not ends the same committed or undone.
+  virtual bool GroupHasChanges() const { return true; }
 
   // A consistent copy of the whole save in `file` (SQLite's online copy, never a file copy of a
   // live database), checked before it counts; a copy that fails is removed. `file` must not exist.
