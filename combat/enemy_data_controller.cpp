@@ -35,7 +35,7 @@ void EnemyDataController::OnDestroy() {
 }
 
 int EnemyDataController::ImageCount() const {
-  const int n = Store().GetInt("BossImageCount_" + key, 0);
+  const int n = Store().GetInt(imageCountKey_.Of(key), 0);
   if (n >= 0 && n <= EnemyButton::kLastPicture) return n;
   // An edited count would name a picture that does not exist; the stages cycle through these.
   if (n != reportedBadImageCount_) {
@@ -45,7 +45,7 @@ int EnemyDataController::ImageCount() const {
   }
   return 0;
 }
-void EnemyDataController::ImageCount(int value) { Store().SetInt("BossImageCount_" + key, value); }
+void EnemyDataController::ImageCount(int value) { Store().SetInt(imageCountKey_.Of(key), value); }
 float EnemyDataController::BossTimer() const { return Store().GetFloat("BossTimer_" + key, startBossTimer); }
 void EnemyDataController::BossTimer(float value) { Store().SetFloat("BossTimer_" + key, value); }
 int EnemyDataController::OfflineReward() const { return Store().GetInt("OfflineReward_" + key, startOfflineReward); }

@@ -3,6 +3,7 @@
 // multiplier, and runs the boss fight: the call, the clear and the lost fight with their panels.
 #include <string>
 
+#include "core/save_key.h"
 #include "platform/object.h"
 #include "platform/widgets.h"
 
@@ -73,6 +74,7 @@ class EnemyDataController : public pf::Component {
   mutable int reportedBadImageCount_ = 0;  // the out-of-range count already logged
   int bossWins_ = 0;
   int bossLosses_ = 0;
+  SaveKey imageCountKey_{"BossImageCount_"};  // read at every kill
 };
 
 }  // namespace clockout

@@ -5,6 +5,7 @@
 #include "board/build_data_controller.h"
 #include "combat/enemy_button.h"
 #include "combat/enemy_data_controller.h"
+#include "combat/enemy_move.h"
 #include "combat/search_warrior_ctrl.h"
 #include "core/coins_manager.h"
 #include "core/test_info_manager.h"
@@ -31,6 +32,11 @@ void SetLine(pf::Text* line, std::string_view caption, const pf::BigNumber& numb
   if (!line) return;
   line->text.assign(caption);
   number.AppendDecimal(line->text);
+}
+void SetLine(pf::Text* line, std::string_view caption, std::string_view digits) {
+  if (!line) return;
+  line->text.assign(caption);
+  line->text += digits;
 }
 }  // namespace
 
@@ -70,7 +76,17 @@ void EnemyInfo::EnemyInfoStart() {
   UpdateUI();
   // The warrior tags it "Enemy" once it has taken it as target.
   gameObject->tag = "Untagged";
-  if (auto* box = gameObject->GetComponent<pf::BoxCollider>()) box->SetEnabled(true);
+  if (auto* b = box()) b->SetEnabled(true);
+}
+
+pf::BoxCollider* EnemyInfo::box() {
+  if (!box_) box_ = gameObject->GetComponent<pf::BoxCollider>();
+  return box_;
+}
+
+EnemyMove* EnemyInfo::mover() {
+  if (!mover_) mover_ = gameObject->GetComponent<EnemyMove>();
+  return mover_;
 }
 
 void EnemyInfo::UpdateUI() {
@@ -114,26 +130,25 @@ void EnemyInfo::OnDamaged(const pf::BigNumber& power) {
         if (edc && edc->BossBtn && !edc->BossBtn->activeSelf()) edc->BossBtn->SetActive(true);
         const pf::BigNumber& base = lv ? lv->norGetgoldBig : kNone;
         KillGold(killGold_, killScratch_, base, killBonus_, goldbuff);
+        killGoldText_.clear();
+        killGold_.AppendDecimal(killGoldText_);
         if (info) {
           SetLine(info->EnemyText[1], "일반기본골드: ", base);
-          SetLine(info->EnemyText[2], "일반골드획득: ", killGold_);
+          SetLine(info->EnemyText[2], "일반골드획득: ", killGoldText_);
         }
       } else {
         // Paid from the stage being cleared, before it rises.
         const pf::BigNumber& base = lv ? lv->bossGetgoldBig : kNone;
         KillGold(killGold_, killScratch_, base, killBonus_, goldbuff);
+        killGoldText_.clear();
+        killGold_.AppendDecimal(killGoldText_);
         if (info) {
           SetLine(info->BossText[1], "보스기본골드: ", base);
-          SetLine(info->BossText[2], "보스골드획득: ", killGold_);
+          SetLine(info->BossText[2], "보스골드획득: ", killGoldText_);
         }
         if (edc) edc->BossClearPanel_Call();
       }
-      if (CoinsManager::instance) {
-        static const std::string kCoin = "coin";
-        killGoldText_.clear();
-        killGold_.AppendDecimal(killGoldText_);
-        CoinsManager::instance->MissionCoinList_call(kCoin, 3, killGoldText_, enemyGoldPos, 0.2f);
-      }
+      if (CoinsManager::instance) CoinsManager::instance->DropGold(3, killGold_, killGoldText_, enemyGoldPos, 0.2f);
       if (auto* quests = QuestManager::instance; quests && quests->QuestTypeStr.find("enemy") != std::string::npos) {
         quests->currentEnemy(quests->currentEnemy() + 1);
         quests->Addcurrent();

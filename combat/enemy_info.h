@@ -6,7 +6,13 @@
 #include "platform/object.h"
 #include "platform/widgets.h"
 
+namespace pf {
+class BoxCollider;
+}
+
 namespace clockout {
+
+class EnemyMove;
 
 enum class EnemyType { Normal = 0, Boss = 1 };
 
@@ -27,6 +33,9 @@ class EnemyInfo : public pf::Component {
   void OnDamaged(const pf::BigNumber& power);
   void OnDamaged(const std::string& power);
   void EnemyInfoStart();
+  // Its collider and its mover, found on first use: an enemy keeps its components for its life.
+  pf::BoxCollider* box();
+  EnemyMove* mover();
   void UpdateUI();
   void DamageScale();
   // A flinch cut short by the kill (deactivation stops its routine) must not leave the next
@@ -39,9 +48,11 @@ class EnemyInfo : public pf::Component {
                        const pf::BigNumber& bonusPercent, bool goldbuff);
 
  private:
-  // A kill's bonus, gold and its text, kept from kill to kill.
+  // A kill's bonus, gold and the gold's decimal text, kept from kill to kill.
   pf::BigNumber killBonus_, killGold_, killScratch_;
   std::string killGoldText_;
+  pf::BoxCollider* box_ = nullptr;
+  EnemyMove* mover_ = nullptr;
   pf::Routine DamageScaleDelay();
   pf::Vec3 RestSpritePos() const;
 };

@@ -55,8 +55,10 @@ void SearchWarriorCtrl::Update() {
   AttackEnemy();
   if (!target) return;
   if (target->current.sign() > 0 || diebool) {
-    // Only a taken target can be hit by the weapon.
-    target->gameObject->tag = "Enemy";
+    // Only a taken target can be hit by the weapon. Tagged on the first frame it is held, so most
+    // frames only compare.
+    static constexpr std::string_view kEnemyTag = "Enemy";
+    if (std::string& tag = target->gameObject->tag; tag != kEnemyTag) tag = kEnemyTag;
     return;
   }
   FinishTarget();
@@ -66,8 +68,8 @@ void SearchWarriorCtrl::FinishTarget() {
   diebool = true;
   pf::GameObject* dead = target->gameObject;
   dead->tag = "Untagged";
-  if (auto* box = dead->GetComponent<pf::BoxCollider>()) box->SetEnabled(false);
-  if (auto* mover = dead->GetComponent<EnemyMove>()) mover->Movebool = false;
+  if (auto* box = target->box()) box->SetEnabled(false);
+  if (auto* mover = target->mover()) mover->Movebool = false;
   target = nullptr;
   ++kills_;
   Statistics::Count(Stat::Kills);

@@ -28,10 +28,11 @@ pf::TextMesh* LabelText(pf::GameObject* display) {
   return display->children().front()->GetComponent<pf::TextMesh>();
 }
 
-std::string ShortForm(const pf::BigNumber& v) {
-  const std::string text = v.ToString();
-  if (auto* f = BigIntegerCtrl_global::bigInteger) return f->ChangeMoney(text);
-  return text;
+// "+" and the amount's short form, written over the label's own text.
+void SetPlusText(std::string& text, std::string_view digits) {
+  text.assign("+");
+  if (auto* f = BigIntegerCtrl_global::bigInteger) text += f->ChangeMoney(digits);
+  else text += digits;
 }
 
 pf::BigNumber ParseGold(const std::string& value) {
@@ -75,11 +76,17 @@ void CoinValue::OnEnable() {
 
 void CoinValue::MissionClearCoin() {
   valueBig = ParseGold(value);
+  ClearGold(valueBig.ToString());
+}
+
+void CoinValue::ClearGold(std::string_view digits) {
   if (DataController* wallet = DataController::Instance()) {
-    wallet->gold(wallet->gold() + valueBig);
+    pf::BigNumber sum = wallet->gold();
+    sum += valueBig;
+    wallet->gold(sum);
     Statistics::GoldEarned(valueBig);
   }
-  if (auto* t = LabelText(coinNumObject)) t->text = fmt::format("+{}", ShortForm(valueBig));
+  if (auto* t = LabelText(coinNumObject)) SetPlusText(t->text, digits);
   CamSizeCheck();
   Invoke([this] { ObjectFalse(); }, kLabelSeconds);
 }
@@ -157,6 +164,25 @@ void CoinsManager::MissionCoinList_call(const std::string& type, int count, cons
   coinValue->value = value;
   coinValue->source = source;
   CoinListGet_All(type, count, pos, label);
+}
+
+void CoinsManager::DropGold(int count, const pf::BigNumber& gold, std::string_view digits, pf::GameObject* pos,
+                            float spread2) {
+  pf::GameObject* label = coinValueList ? coinValueList->GetPoolObj_A() : nullptr;
+  CoinValue* coinValue = label ? label->GetComponent<CoinValue>() : nullptr;
+  if (!coinValue) {
+    CreditWithoutLabel("coin", std::string(digits), GemSource::Other);
+    return;
+  }
+  label->SetActive(true);
+  spread = spread2;
+  coinValue->value.assign(digits);
+  coinValue->valueBig = gold;
+  coinValue->source = GemSource::Other;
+  // As CoinListGet_All does for "coin": tokens first, then the label at the counter.
+  CoinAnimate(pos ? pos->transform.position() : pf::Vec3{}, count);
+  if (goldTextPos) label->transform.SetPosition(goldTextPos->transform.position());
+  coinValue->ClearGold(coinValue->value);
 }
 
 void CoinsManager::CreditWithoutLabel(const std::string& type, const std::string& value, GemSource source) {

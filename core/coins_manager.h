@@ -4,6 +4,7 @@
 // to the counter.
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/big_number.h"
@@ -29,6 +30,8 @@ class CoinValue : public pf::Component {
   void OnEnable() override;
 
   void MissionClearCoin();
+  // The credit and "+amount" of a gold drop whose valueBig is set and value is its decimal text.
+  void ClearGold(std::string_view digits);
   void MissionClearDia();
   void CamSizeCheck();
   void ObjectFalse();
@@ -74,6 +77,9 @@ class CoinsManager : public pf::Component {
   // type "coin" or "dia"; value the amount as decimal text; pos where the tokens start.
   void MissionCoinList_call(const std::string& type, int count, const std::string& value, pf::GameObject* pos,
                             float spread2, GemSource source = GemSource::Other);
+  // The same drop of gold for a caller that holds the amount as a number and its decimal text
+  // (a kill): nothing parsed or printed again.
+  void DropGold(int count, const pf::BigNumber& gold, std::string_view digits, pf::GameObject* pos, float spread2);
 
   void Awake() override;
   void OnDestroy() override;

@@ -130,9 +130,11 @@ void DataController::LoadMyLevel(MyLevelCtrl* c) {
 void DataController::SaveMyLevel(MyLevelCtrl* c) {
   auto& store = pf::Engine::Get().store();
   store.SetInt(levelKey_.Of(c->myname, key), c->level);
-  store.SetString(maxKey_.Of(c->myname, key), c->max.ToString());
-  store.SetString(currentKey_.Of(c->myname, key), c->current.ToString());
-  store.SetString(addKey_.Of(c->myname, key), c->addcurrent.ToString());
+  // As numbers: the need and the experience per kill stay the same for most kills, and a number
+  // equal to the one held is a compare, not a print of its digits.
+  store.SetBigNumber(maxKey_.Of(c->myname, key), c->max);
+  store.SetBigNumber(currentKey_.Of(c->myname, key), c->current);
+  store.SetBigNumber(addKey_.Of(c->myname, key), c->addcurrent);
   store.SetInt(waitingKey_.Of(c->myname, key), c->rewardsWaiting);
 }
 

@@ -18,13 +18,17 @@ VoiceId NullAudioDevice::Play(const AudioClip& clip, bool loop, float) {
   ++byClip_[clip.path];
   VoiceId v = next_++;
   if (loop)
-    for (auto& slot : loopVoice_)
-      if (slot == 0) { slot = v; break; }
+    for (int i = 0; i < std::ssize(loopVoice_); ++i)
+      if (loopVoice_[i] == 0) {
+        loopVoice_[i] = v;
+        loopSlots_ = std::max(loopSlots_, i + 1);
+        break;
+      }
   return v;
 }
 void NullAudioDevice::Stop(VoiceId v) {
-  for (auto& slot : loopVoice_)
-    if (slot == v) slot = 0;
+  for (int i = 0; i < loopSlots_; ++i)
+    if (loopVoice_[i] == v) loopVoice_[i] = 0;
 }
 int NullAudioDevice::plays(const std::string& clipPath) const {
   auto it = byClip_.find(clipPath);
@@ -32,8 +36,8 @@ int NullAudioDevice::plays(const std::string& clipPath) const {
 }
 bool NullAudioDevice::IsPlaying(VoiceId v) const {
   if (v == 0) return false;
-  for (auto slot : loopVoice_)
-    if (slot == v) return true;
+  for (int i = 0; i < loopSlots_; ++i)
+    if (loopVoice_[i] == v) return true;
   return false;  // one-shots end at once without a device
 }
 
@@ -67,7 +71,7 @@ void AudioSource::Play() {
   voice_ = Engine::Get().audio().Play(*clip, loop, silent() ? 0.0f : volume);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale) {
   if (!c) return;
   ++oneShots_;
   if (silent()) return;

@@ -1,9 +1,9 @@
 #pragma once
 // Audio sources on objects, played through the backend's device. Mute is by volume, so a muted
 // loop keeps its place. Every level change is ramped by the device, never a step.
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/object.h"
@@ -63,8 +63,9 @@ class NullAudioDevice final : public AudioDevice {
  private:
   int next_ = 1;
   int plays_ = 0;
-  std::map<std::string, int> byClip_;
+  std::unordered_map<std::string, int> byClip_;
   VoiceId loopVoice_[64] = {};
+  int loopSlots_ = 0;  // the slots past this one have never held a loop: no look goes there
 };
 
 class AudioSource : public Component {
@@ -83,7 +84,7 @@ class AudioSource : public Component {
   // As mute, while the application is in the background; not remembered.
   void SetPaused(bool p);
   void Play();
-  void PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeScale = 1.0f);
+  void PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale = 1.0f);
   void Stop();
   bool isPlaying() const;
   int oneShots() const { return oneShots_; }  // how many one-shots were asked for

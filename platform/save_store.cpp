@@ -173,6 +173,8 @@ struct Entry {
   // Set as a big number: the decimal text is made only when something needs it (a write, a
   // GetString), so a gold of a million digits changing every frame is not printed every frame.
   mutable bool text_stale = false;
+  // The group whose undo already holds this key's earlier state (groups are counted from 1).
+  uint64_t remembered_in = 0;
 
   const std::string& Text() const {
     if (text_stale) {
@@ -401,8 +403,9 @@ class SqliteSaveStore final : public SaveStore {
 
   int GetInt(std::string_view key, int def) const override { return IntOf(key, Find(key), def); }
   int GetInt(const StoreKey& key, int def) const override { return IntOf(key.name(), Find(key), def); }
-  float GetFloat(std::string_view key, float def) const override {
-    const Entry* e = Find(key);
+  float GetFloat(std::string_view key, float def) const override { return FloatOf(key, Find(key), def); }
+  float GetFloat(const StoreKey& key, float def) const override { return FloatOf(key.name(), Find(key), def); }
+  float FloatOf(std::string_view key, const Entry* e, float def) const {
     if (!e) return def;
     if (e->value.kind == Kind::Float) return e->value.f;
     WarnUnusable(key, *e, Kind::Float);
@@ -485,6 +488,13 @@ class SqliteSaveStore final : public SaveStore {
   }
   bool SetBig(std::string_view key, const BigNumber& value, Entry* e) {
     if (e && e->big_checked && e->big && *e->big == value) return Healthy();
+    // A text set as text (or loaded) that is this number's decimal text already holds it: it is
+    // kept as the number from now on, so the next set of the same number is a compare.
+    if (e && !e->big_checked && e->value.kind == Kind::Text && e->value.text == value.ToString()) {
+      e->big_checked = true;
+      e->big = value;
+      return Healthy();
+    }
     DecodedValue v;
     v.kind = Kind::Text;
     return Set(key, std::move(v), &value, e);
@@ -492,15 +502,15 @@ class SqliteSaveStore final : public SaveStore {
   bool DeleteKey(std::string_view key) override {
     auto it = mirror_.find(key);
     if (it == mirror_.end()) return Healthy();
-    Remember(it->first);
+    Remember(it->first, &it->second);
     pending_deletes_.emplace(it->first);
     mirror_.erase(it);
     NewLayout();
     return Changed();
   }
   bool DeleteAll() override {
-    for (auto& [k, e] : mirror_) Remember(k);
-    for (const std::string& k : pending_deletes_) Remember(k);
+    for (auto& [k, e] : mirror_) Remember(k, &e);
+    for (const std::string& k : pending_deletes_) Remember(k, nullptr);
     if (depth_ > 0 && !undo_all_) {
       undo_all_ = true;
       undo_clear_ = pending_clear_;
@@ -512,7 +522,10 @@ class SqliteSaveStore final : public SaveStore {
     return Changed();
   }
 
-  void BeginGroup() override { ++depth_; }
+  bool GroupHasChanges() const override { return undo_used_ > 0 || undo_all_; }
+  void BeginGroup() override {
+    if (depth_++ == 0) ++group_;
+  }
   bool EndGroup(bool commit) override {
     if (depth_ == 0) {
       log::Error("save store: a group ended that never began");
@@ -520,7 +533,9 @@ class SqliteSaveStore final : public SaveStore {
     }
     if (--depth_ > 0) return Healthy();
     if (!commit) UndoGroup();
-    undo_.clear();
+    undo_used_ = 0;
+    if (undo_.size() > kUndoBuckets) [[unlikely]]
+      TrimUndo();
     // Every frame is a group, most of them touching nothing: clearing an empty set would still wipe
     // its buckets, as many as the largest group ever needed (the scene's build touches hundreds).
     if (!undo_keys_.empty()) {
@@ -671,9 +686,10 @@ class SqliteSaveStore final : public SaveStore {
       at->Text();
       if (SameValue(at->value, v)) return Healthy();
     }
-    Remember(key);
+    Remember(key, at);
     if (!at) {
       at = &mirror_.emplace(std::string(key), Entry{}).first->second;
+      if (depth_ > 0) at->remembered_in = group_;  // its absence is what the undo holds
       if (auto d = pending_deletes_.find(key); d != pending_deletes_.end()) pending_deletes_.erase(d);
     }
     Entry& e = *at;
@@ -690,21 +706,33 @@ class SqliteSaveStore final : public SaveStore {
   }
 
   // Within a group, the first touch of a key keeps what it was, so the group can be undone.
-  void Remember(std::string_view key) {
+  // `e`: the key's entry, null when it is absent. A present key is marked on its entry, an absent
+  // one in undo_keys_: no lookup for the common case. Should a key get a second step (deleted and
+  // set again), the undo still ends on the group's start, as it runs the steps last to first.
+  void Remember(std::string_view key, Entry* e) {
     if (depth_ == 0) return;
-    if (!undo_keys_.emplace(key).second) return;
-    UndoStep u;
+    if (e) {
+      if (e->remembered_in == group_) return;
+      e->remembered_in = group_;
+    } else if (!undo_keys_.emplace(key).second) {
+      return;
+    }
+    if (undo_used_ == undo_.size()) undo_.emplace_back();
+    UndoStep& u = undo_[undo_used_++];  // written over a spare step's storage
     u.key.assign(key);
-    if (const Entry* e = Find(key)) u.before = *e;
-    u.pending_delete = pending_deletes_.count(key) > 0;
-    undo_.push_back(std::move(u));
+    if (e) u.before = *e;
+    else u.before.reset();
+    u.pending_delete = !pending_deletes_.empty() && pending_deletes_.count(key) > 0;
   }
+
+  // The scene's build leaves no hundreds of spare steps.
+  [[gnu::noinline]] void TrimUndo() { undo_.erase(undo_.begin() + kUndoBuckets, undo_.end()); }
 
   void UndoGroup() {
     ++revision_;
     NewLayout();
     if (undo_all_) pending_clear_ = undo_clear_;
-    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+    for (auto it = undo_.rend() - static_cast<std::ptrdiff_t>(undo_used_); it != undo_.rend(); ++it) {
       mirror_.erase(it->key);
       if (it->before) {
         auto& e = mirror_.emplace(it->key, *it->before).first->second;
@@ -930,6 +958,7 @@ class SqliteSaveStore final : public SaveStore {
   KeySet pending_deletes_;
   bool pending_clear_ = false;
   int depth_ = 0;
+  uint64_t group_ = 0;  // the outermost groups begun so far
   int page_size_ = 4096;
   std::string refused_;
   bool watched_ = false;  // a file on disk whose deletion is looked for at each commit
@@ -938,7 +967,9 @@ class SqliteSaveStore final : public SaveStore {
   bool deferred_ = false;
   uint64_t revision_ = 0;
   uint64_t layout_ = NextLayout();
+  // The open group's steps are undo_[0, undo_used_); the rest are spares kept for their storage.
   std::vector<UndoStep> undo_;
+  size_t undo_used_ = 0;
   KeySet undo_keys_;
   bool undo_all_ = false;  // DeleteAll ran in the group
   bool undo_clear_ = false;
@@ -1195,7 +1226,8 @@ int SaveStore::GetInt(std::string_view key, int def, int least, int most) const 
 }
 
 SaveGroup::SaveGroup(SaveStore& store) : store_(store), exceptions_(std::uncaught_exceptions()) { store_.BeginGroup(); }
-SaveGroup::~SaveGroup() { store_.EndGroup(std::uncaught_exceptions() == exceptions_); }
+// Most frames' groups change nothing, and then the end needs no look at the exceptions in flight.
+SaveGroup::~SaveGroup() { store_.EndGroup(!store_.GroupHasChanges() || std::uncaught_exceptions() == exceptions_); }
 
 namespace {
 // SQLite takes a name that starts with "file:" as a URI whose parameters change how and where it

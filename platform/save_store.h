@@ -76,6 +76,7 @@ class SaveStore {
   virtual bool HasKey(std::string_view key) const = 0;
   // The same through a StoreKey; a store that keeps no places looks the name up.
   virtual int GetInt(const StoreKey& key, int def = 0) const { return GetInt(key.name(), def); }
+  virtual float GetFloat(const StoreKey& key, float def = 0.0f) const { return GetFloat(key.name(), def); }
   int GetInt(const StoreKey& key, int def, int least, int most) const;
   virtual BigNumber GetBigNumber(const StoreKey& key, const BigNumber& def, const BigNumber& least) const {
     return GetBigNumber(key.name(), def, least);
@@ -104,6 +105,8 @@ class SaveStore {
   // Use SaveGroup rather than calling these by hand.
   virtual void BeginGroup() = 0;
   virtual bool EndGroup(bool commit) = 0;
+  // Whether the open group changed anything: one that did not ends the same committed or undone.
+  virtual bool GroupHasChanges() const { return true; }
 
   // A consistent copy of the whole save in `file` (SQLite's online copy, never a file copy of a
   // live database), checked before it counts; a copy that fails is removed. `file` must not exist.

@@ -111,7 +111,7 @@ void Statistics::Count(Stat s, long n) {
 void Statistics::GoldEarned(const pf::BigNumber& amount) {
   Statistics* st = instance;
   if (!st || amount.sign() <= 0) return;
-  st->gold_ = st->gold_ + amount;
+  st->gold_ += amount;
   Store().SetBigNumber(st->GoldKey(), st->gold_);
 }
 

@@ -460,6 +460,46 @@ TEST(SaveStore, GroupsAfterALargeGroupStillUndoWhole) {
   EXPECT_EQ(s->GetInt("row9", -1), 90);
 }
 
+// A key touched again and again in one group (set, deleted, set anew, wiped) comes back as the
+// group found it when the group is undone, in the mirror and on disk, group after group.
+TEST(SaveStore, AKeyTouchedManyTimesInAGroupIsUndoneToTheGroupsStart) {
+  TempDir dir;
+  {
+    auto s = MustOpen(dir.path);
+    ASSERT_TRUE(s->SetInt("kept", 1));
+    ASSERT_TRUE(s->SetString("gone", "x"));
+    ASSERT_TRUE(s->DeleteKey("gone"));
+    for (int round = 0; round < 3; ++round) {
+      s->BeginGroup();
+      s->SetInt("kept", 2);
+      s->DeleteKey("kept");
+      s->SetInt("kept", 3);
+      s->SetString("gone", "y");
+      s->DeleteKey("gone");
+      s->SetString("gone", "z");
+      s->SetInt("fresh", 4);
+      s->DeleteKey("fresh");
+      s->SetInt("fresh", 5);
+      if (round == 2) s->DeleteAll();
+      s->SetInt("kept", 6);
+      s->EndGroup(false);
+      EXPECT_EQ(s->GetInt("kept", -1), 1) << round;
+      EXPECT_FALSE(s->HasKey("gone")) << round;
+      EXPECT_FALSE(s->HasKey("fresh")) << round;
+    }
+    {
+      pf::SaveGroup g(*s);  // a committed group after the undone ones writes what it sets
+      s->SetInt("kept", 7);
+      s->SetInt("kept", 8);
+    }
+    EXPECT_FALSE(s->status().unsaved);
+  }
+  auto s = MustOpen(dir.path);
+  EXPECT_EQ(s->GetInt("kept", -1), 8);
+  EXPECT_FALSE(s->HasKey("gone"));
+  EXPECT_FALSE(s->HasKey("fresh"));
+}
+
 // A StoreKey reads and writes what its name does, whatever happened to the key since it was last
 // found: deleted, set again, wiped with the rest, brought back by an undone group, or asked of
 // another store.
@@ -525,6 +565,10 @@ TEST(SaveStore, TheRevisionMovesWithEveryChangeAndOnlyThen) {
       {"a big number", [&] { s->SetBigNumber("gold", pf::BigNumber(500)); }, true},
       {"the same big number", [&] { s->SetBigNumber("gold", pf::BigNumber(500)); }, false},
       {"the same text", [&] { s->SetString("gold", "500"); }, false},
+      {"a number's text", [&] { s->SetString("need", "123"); }, true},
+      {"the number of that text", [&] { s->SetBigNumber("need", pf::BigNumber(123)); }, false},
+      {"a text with a leading zero", [&] { s->SetString("need", "0123"); }, true},
+      {"the number it reads as", [&] { s->SetBigNumber("need", pf::BigNumber(123)); }, true},
       {"a read", [&] { s->GetInt("level"); }, false},
       {"an absent key deleted", [&] { s->DeleteKey("none"); }, false},
       {"a key deleted", [&] { s->DeleteKey("level"); }, true},
@@ -539,6 +583,9 @@ TEST(SaveStore, TheRevisionMovesWithEveryChangeAndOnlyThen) {
   for (const Step& step : steps) {
     step.act();
     EXPECT_EQ(watch.Changed(*s), step.changes) << step.what;
+    if (std::string_view(step.what) == "the number it reads as") {
+      EXPECT_EQ(s->GetString("need"), "123");
+    }
   }
 }
 

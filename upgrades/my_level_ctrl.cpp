@@ -49,7 +49,7 @@ void MyLevelCtrl::PurchaseExp() {
     UpdateUI();
     return;
   }
-  current = current + addcurrent;
+  current += addcurrent;
   if (current >= max) {
     PurchaseExp();
     return;
