@@ -1,6 +1,5 @@
 #include "timers/refill_timer.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
