@@ -16,7 +16,6 @@
 #include "combat/enemy_list_ctrl.h"
 #include "combat/enemy_move.h"
 #include "combat/percent_manager.h"
-#include "core/big_integer_ctrl_global.h"
 #include "core/player_data_controller.h"
 #include "core/test_info_manager.h"
 #include "platform/engine.h"
@@ -199,20 +198,9 @@ void SearchWarriorCtrl::FinalDamage(pf::GameObject* pos, const pf::BigNumber& da
   // A hit weaker than half the defence deals nothing; it never heals.
   if (finalDamage_.sign() < 0) finalDamage_ = pf::BigNumber(0);
   target->OnDamaged(finalDamage_);
-  // Most hits deal what the last one did: its text is written again only for another damage,
+  // Most hits deal what the last one did: its text is made again only for another damage,
   // formatter or notation.
-  auto* fmt = BigIntegerCtrl_global::bigInteger;
-  const Notation notation = fmt ? fmt->notation() : Notation::Short;
-  if (!shownValid_ || finalDamage_ != shownDamage_ || fmt != shownBy_ || notation != shownNotation_) {
-    shownValid_ = true;
-    shownDamage_ = finalDamage_;
-    shownBy_ = fmt;
-    shownNotation_ = notation;
-    finalText_.clear();
-    finalDamage_.AppendDecimal(finalText_);
-    shortText_ = fmt ? fmt->ChangeMoney(finalText_) : finalText_;
-  }
-  const std::string& shortText = shortText_;
+  const std::string& shortText = shownText_.Of(finalDamage_);
   if (damageListCtrl) damageListCtrl->DamageText_On(pos, shortText, type);
 
   if (auto* info = TestInfoManager::instance) {

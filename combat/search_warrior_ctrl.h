@@ -8,12 +8,11 @@
 #include "platform/animator.h"
 #include "platform/big_number.h"
 #include "platform/object.h"
+#include "upgrades/upgrade_rules.h"
 
 namespace clockout {
 
 class AttackButton;
-class BigIntegerCtrl_global;
-enum class Notation;
 class PercentButton;
 class DamageListCtrl;
 class BgScrolling;
@@ -83,12 +82,7 @@ class SearchWarriorCtrl : public pf::Component {
   void FinishTarget();
   // A hit's numbers, kept between hits so that a hit allocates nothing once they have grown.
   pf::BigNumber hitBonus_, hitDamage_, hitScratch_, finalDamage_;
-  // The last hit's damage as shown: its digits, and its text in the notation it was written in.
-  bool shownValid_ = false;
-  pf::BigNumber shownDamage_;
-  const BigIntegerCtrl_global* shownBy_ = nullptr;
-  Notation shownNotation_{};
-  std::string finalText_, shortText_;
+  ShortTextCache shownText_;  // the last hit's damage as shown
   // What the percent bonus and half the defence were last worked out of: they are worked out
   // again only when one of these differs (all zero at first, as the results).
   pf::BigNumber bonusHold_, bonusEquip_, halfDefenseOf_, halfDefense_;

@@ -151,37 +151,40 @@ void CoinsManager::PrepareCoins() {
   }
 }
 
-void CoinsManager::MissionCoinList_call(const std::string& type, int count, const std::string& value,
-                                        pf::GameObject* pos, float spread2, GemSource source) {
+CoinValue* CoinsManager::TakeLabel(float spread2) {
   pf::GameObject* label = coinValueList ? coinValueList->GetPoolObj_A() : nullptr;
   CoinValue* coinValue = label ? label->GetComponent<CoinValue>() : nullptr;
+  if (!coinValue) return nullptr;
+  label->SetActive(true);
+  spread = spread2;
+  return coinValue;
+}
+
+void CoinsManager::MissionCoinList_call(const std::string& type, int count, const std::string& value,
+                                        pf::GameObject* pos, float spread2, GemSource source) {
+  CoinValue* coinValue = TakeLabel(spread2);
   if (!coinValue) {
     CreditWithoutLabel(type, value, source);
     return;
   }
-  label->SetActive(true);
-  spread = spread2;
   coinValue->value = value;
   coinValue->source = source;
-  CoinListGet_All(type, count, pos, label);
+  CoinListGet_All(type, count, pos, coinValue->gameObject);
 }
 
 void CoinsManager::DropGold(int count, const pf::BigNumber& gold, std::string_view digits, pf::GameObject* pos,
                             float spread2) {
-  pf::GameObject* label = coinValueList ? coinValueList->GetPoolObj_A() : nullptr;
-  CoinValue* coinValue = label ? label->GetComponent<CoinValue>() : nullptr;
+  CoinValue* coinValue = TakeLabel(spread2);
   if (!coinValue) {
     CreditWithoutLabel("coin", std::string(digits), GemSource::Other);
     return;
   }
-  label->SetActive(true);
-  spread = spread2;
   coinValue->value.assign(digits);
   coinValue->valueBig = gold;
   coinValue->source = GemSource::Other;
   // As CoinListGet_All does for "coin": tokens first, then the label at the counter.
   CoinAnimate(pos ? pos->transform.position() : pf::Vec3{}, count);
-  if (goldTextPos) label->transform.SetPosition(goldTextPos->transform.position());
+  if (goldTextPos) coinValue->transform().SetPosition(goldTextPos->transform.position());
   coinValue->ClearGold(coinValue->value);
 }
 

@@ -94,6 +94,8 @@ class CoinsManager : public pf::Component {
   void Fly(std::deque<pf::GameObject*>& queue, pf::Vec3 from, pf::Vec3 to, int amount);
   // With no label to carry it, a drop still pays in full.
   void CreditWithoutLabel(const std::string& type, const std::string& value, GemSource source);
+  // A free "+amount" label, shown, the drop's spread taken; null when every label is busy.
+  CoinValue* TakeLabel(float spread2);
 };
 
 // Shared by the label and the label-less credit: add a gem amount given as text to the wallet.

@@ -15,7 +15,6 @@
 
 namespace pf {
 namespace {
-
 template <class F>
 void Guarded(Component* c, const char* hook, F&& f) {
   try {
@@ -268,7 +267,6 @@ void Scene::DeliverQueuedStarts() {
     std::push_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
   }
 }
-
 
 // Keeps the update list to the live and started components that have an Update, and the
 // colliders' and animators' lists to the live ones.
